@@ -398,7 +398,7 @@ void writeIdentificationComputer(const std::string& investigation, HubFiles& hub
         const char* text;
     };
     for (const Result& r : {Result{"err_not_enought_info", "Not enough information"},
-                            {"err_no_missing_persons_match", "No missing person matches"},
+                            {"err_no_missing_persons_match", "One missing person matches"},
                             {"err_no_match_in_db", "No match in the data base"}})
         room.image(std::string(r.file) + ".png", label(font, 320, 60, r.text, kScreenInk, 0xFF1A4660));
     room.image("marker.png", marker());
@@ -412,7 +412,7 @@ void writeSearchComputer(const std::string& investigation, HubFiles& hub) {
     PictureFonts& fonts = room.fonts();
     room.image("capt_enter_phone.png", window(fonts.body, 440, 290, "Enter a number"));
     room.image("profile_title.png", window(fonts.body, 480, 300, "Number found"));
-    room.image("phone1.png", note(fonts.body, 180, 40, "555 0101"));
+    room.image("phone1.png", note(fonts.body, 180, 40, "5550101"));
     room.image("two_numbers.png", note(fonts.body, 180, 60, "Docks and tower"));
     room.image("movie_detector.png", note(fonts.body, 180, 40, "Detector"));
     computerSounds(room);
