@@ -82,6 +82,7 @@ void writeStudy(DataWriter& out, const std::string& room) {
     out.image(images, folder, "safe_open.png", safe(true));
     out.image(images, folder, "fingerprint.png", fingerprintCard());
     out.image(images, folder, "letter.png", envelope());
+    out.image(images, folder, "sign_board.png", signBoard());
     out.write(folder + "_images.list", images);
 
     std::string sounds;

@@ -194,8 +194,9 @@ Canvas letterCard(PictureFonts& fonts) {
 Canvas comicPage(PictureFonts& fonts, int page) {
     Canvas c(1024, 768, kNight);
     c.fillRect(0, 0, 1024, 768, 0xFFF4E8C8);
-    // Two panels a page: the harbour at night, then the inspector at the door.
-    const int panelH = 330;
+    // Two panels a page: the harbour at night, then the inspector at the door. The bottom margin
+    // below them is the buttons' row.
+    const int panelH = 300;
     for (int i = 0; i < 2; ++i) {
         const int y = 40 + i * (panelH + 40);
         c.fillRect(40, y, 944, panelH, 0xFF101010);
