@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-// The chemistry bench: the hub's BENCH slot, the bench close-up "zoom_CrimeLabMain" (800 x 600) and the
-// bottle rack close-up "zoom_CrimeLabButtles" (520 x 390), their pictures, animations' frames and
-// sounds. Where each object stands is the rooms' objects.ini; the checklist's cells are drawn on the
-// bench's screen where its ColorCells and EffectCells lay them (28 x 28, 56 and 36 apart).
+// The chemistry bench: the hub's BENCH and RACK slots, the bench close-up "zoom_CrimeLabMain"
+// (800 x 600) and the bottle rack close-up "zoom_CrimeLabButtles" (520 x 390), their pictures,
+// animations' frames and sounds. Where each object stands is the rooms' objects.ini; the checklist's
+// cells are drawn on the bench's screen where its ColorCells and EffectCells lay them (28 x 28, 56
+// and 36 apart).
 
 namespace {
 
@@ -180,15 +181,15 @@ Canvas report() {
     return c;
 }
 
-// The cabinet where the rack stands: a glass door, three vials behind it.
+// The hub's cabinet where the rack stands: a glass door, three vials behind it.
 Canvas rackCabinet() {
-    Canvas c(200, 160, 0);
-    c.fillRoundRect(0, 0, 200, 160, 6, kWood);
-    c.fillRect(12, 12, 176, 136, 0xFF2A3238);
+    Canvas c(130, 150, 0);
+    c.fillRoundRect(0, 0, 130, 150, 6, kWood);
+    c.fillRect(10, 10, 110, 130, 0xFF2A3238);
     for (int i = 0; i < 3; ++i)
-        c.draw(vial(40, 80), 30 + i * 50, 50);
-    c.fillRect(12, 130, 176, 8, kDarkWood);
-    c.fillRect(12, 12, 176, 136, 0x20B8E0E8);
+        c.draw(vial(30, 70), 17 + i * 33, 52);
+    c.fillRect(10, 122, 110, 8, kDarkWood);
+    c.fillRect(10, 10, 110, 130, 0x20B8E0E8);
     return c;
 }
 
@@ -216,16 +217,16 @@ Canvas sortedSign(TextRenderer& font) {
 
 // The hub's bench: a long table with vials and a small screen.
 Canvas hubBench() {
-    Canvas c(560, 150, 0);
-    c.fillRect(0, 96, 560, 16, kSteel);
+    Canvas c(400, 150, 0);
+    c.fillRect(0, 96, 400, 16, kSteel);
     c.fillRect(20, 112, 12, 38, kDarkSteel);
-    c.fillRect(528, 112, 12, 38, kDarkSteel);
-    for (int i = 0; i < 5; ++i)
-        c.draw(vial(30, 60), 40 + i * 40, 36);
-    c.fillRoundRect(360, 10, 150, 86, 6, 0xFF1A1E22);
-    c.fillRect(368, 18, 134, 70, kScreen);
+    c.fillRect(368, 112, 12, 38, kDarkSteel);
+    for (int i = 0; i < 4; ++i)
+        c.draw(vial(30, 60), 30 + i * 40, 36);
+    c.fillRoundRect(220, 10, 150, 86, 6, 0xFF1A1E22);
+    c.fillRect(228, 18, 134, 70, kScreen);
     for (int y = 28; y < 80; y += 12)
-        c.fillRect(378, y, 100, 3, kScreenInk);
+        c.fillRect(238, y, 100, 3, kScreenInk);
     return c;
 }
 
@@ -312,7 +313,6 @@ void writeBench(DataWriter& out, const std::string& folder, PictureFonts& fonts)
     room.image("confirm.png", button(110, 34, 0xFF3A8A4A));
     room.image("continue.png", button(110, 34, 0xFF8A6A2A));
     room.image("report.png", report());
-    room.image("rack_cabinet.png", rackCabinet());
     room.image("screen.png", screenCatcher());
     room.sound("lab_bottle_move.wav", clink(1800));
     room.sound("lab_pc_checkbox_set.wav", beep(1320, 0.08f));
@@ -341,6 +341,7 @@ void writeRack(DataWriter& out, const std::string& folder, PictureFonts& fonts) 
 
 void writeLabChemistry(const std::string& investigation, HubFiles& hub) {
     hub.image("bench.png", hubBench());
+    hub.image("rack.png", rackCabinet());
     writeBench(hub.out(), investigation + "zoom_CrimeLabMain/", hub.fonts());
     writeRack(hub.out(), investigation + "zoom_CrimeLabButtles/", hub.fonts());
 }

@@ -16,7 +16,8 @@ namespace {
 //   PROFILE_PC    computers   ZoomRoom 215  110  180  120  "Profiles"
 //   VICTIM_PC     computers   ZoomRoom 425  110  180  120  "Victim's computer"
 //   SEARCH_PC     computers   ZoomRoom 635  110  180  120  "Search"
-//   BENCH         chemistry   ZoomRoom 215  300  600  170  "Chemistry bench"
+//   BENCH         chemistry   ZoomRoom 215  300  440  170  "Chemistry bench"
+//   RACK          chemistry   ZoomRoom 675  300  140  170  "Vial rack"
 //   on the shelf, no label:
 //   CASE_FILE     the lab     quest     40  540   90   60
 //   ID_CARD       computers   quest    200  540   90   60
@@ -28,7 +29,8 @@ const std::vector<HubSlot> kLabSlots = {
     {"PROFILE_PC", "Profiles", 215, 110, 180, 120},
     {"VICTIM_PC", "Victim's computer", 425, 110, 180, 120},
     {"SEARCH_PC", "Search", 635, 110, 180, 120},
-    {"BENCH", "Chemistry bench", 215, 300, 600, 170},
+    {"BENCH", "Chemistry bench", 215, 300, 440, 170},
+    {"RACK", "Vial rack", 675, 300, 140, 170},
     {"CASE_FILE", nullptr, 40, 540, 90, 60},
     {"ID_CARD", nullptr, 200, 540, 90, 60},
     {"FINGERPRINTS", nullptr, 360, 540, 90, 60},

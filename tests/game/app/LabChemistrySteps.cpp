@@ -5,8 +5,9 @@
 #include <optional>
 #include <string>
 
-// The lab's chemistry: the rack sorted as the bench's vials say, then every vial tested from the left
-// and its colour and reaction ticked on the bench's screen, the checklist handed in, the report.
+// The lab's chemistry: the bench's vials read and its pipette refused while the rack is unsorted, the
+// rack sorted from the hub as the vials say, then every vial tested from the left and its colour and
+// reaction ticked on the bench's screen, the checklist handed in, the report.
 
 using namespace play;
 
@@ -73,11 +74,16 @@ void tick(CasePlayer& player, bool effect) {
                    });
 }
 
-void enterBench(CasePlayer& player, bool first) {
+void enterBench(CasePlayer& player, const char* message) {
     player.clickItem("room_Lab", "BENCH");
     player.waitForInvestigation(CInvestigation::Playing, 10);
-    if (first)
-        player.closeMessage("BENCH_FIRST_ENTER", Bench);
+    player.closeMessage(message, Bench);
+}
+
+void enterRack(CasePlayer& player) {
+    player.clickItem("room_Lab", "RACK");
+    player.add("in the rack", 10, [] { return currentRoom() == Rack; });
+    player.closeMessage("RACK_ENTER", Rack);
 }
 
 // Back to the room before, whose entry message is closed.
@@ -86,18 +92,29 @@ void back(CasePlayer& player, const char* to, const char* message, const char* s
     player.add(std::string("back in ") + to, 10, [to] { return currentRoom() == to; });
     player.closeMessage(message, section);
 }
-void backToBench(CasePlayer& player) {
-    back(player, Bench, "BENCH_ENTER", Bench);
-}
-void backToTheHub(CasePlayer& player) {
+void backToHub(CasePlayer& player) {
     back(player, "room_Lab", "LAB_ENTER", "room_Lab");
+}
+void backToTheHubDone(CasePlayer& player) {
+    backToHub(player);
     player.add("the chemistry done", 10, [] { return eventDone("LabChemistryDone"); });
 }
 
+// Before the rack is sorted the vials' places name the wrong vials: the pipette stays on its stand.
+void tryThePipetteTooEarly(CasePlayer& player) {
+    player.clickItem(Bench, "B1");
+    player.clickItem(Bench, "TABLE_PIPETKA");
+    player.closeMessage("PIPETTE_WAITS", Bench);
+    player.check("the pipette left on its stand", [] {
+        EXPECT_EQ(Scenario::game().GetRoomsManager().GetRoom(Bench)->GetItemOnCursor(), nullptr);
+        EXPECT_TRUE(item(Bench, "TABLE_PIPETKA")->IsVisible());
+    });
+    player.clickItem(Bench, "BIG_FS");
+    backToHub(player);
+}
+
 void sortTheRack(CasePlayer& player) {
-    player.clickItem(Bench, "ROOMDOOR");
-    player.add("in the rack", 10, [] { return currentRoom() == Rack; });
-    player.closeMessage("RACK_ENTER", Rack);
+    enterRack(player);
     // Three places are sorted in two exchanges at most.
     for (int exchange = 0; exchange < 2; ++exchange) {
         clickRackVial(player, false);
@@ -109,7 +126,8 @@ void sortTheRack(CasePlayer& player) {
         EXPECT_TRUE(item(Rack, "SORTED")->IsVisible());
         EXPECT_EQ(personage().GetRoomInfo(Bench).m_RoomTask, "ROOM_TASKAFTERSORT");
     });
-    backToBench(player);
+    backToHub(player);
+    enterBench(player, "BENCH_ENTER");
 }
 
 void testTheVials(CasePlayer& player) {
@@ -152,24 +170,23 @@ void handIn(CasePlayer& player) {
 }
 
 void playChemistry(CasePlayer& player) {
-    enterBench(player, true);
+    enterBench(player, "BENCH_FIRST_ENTER");
+    tryThePipetteTooEarly(player);
     sortTheRack(player);
     testTheVials(player);
     handIn(player);
-    backToTheHub(player);
+    backToTheHubDone(player);
 }
 
 } // namespace
 
 void solveLabChemistryToTheResult(CasePlayer& player) {
-    enterBench(player, true);
-    player.clickItem(Bench, "ROOMDOOR");
-    player.add("in the rack", 10, [] { return currentRoom() == Rack; });
-    player.closeMessage("RACK_ENTER", Rack);
+    enterRack(player);
     player.solveRoom(Rack);
     player.closeMessage("MSG_WINORDER", Rack);
     player.check("the rack solved", [] { EXPECT_TRUE(rack()->IsOrderCorrect()); });
-    backToBench(player);
+    backToHub(player);
+    enterBench(player, "BENCH_FIRST_ENTER");
     player.solveRoom(Bench);
     player.add("the result screen", 10, [] { return item(Bench, "CONTINUE_ON")->IsVisible(); });
 }
@@ -181,7 +198,7 @@ void solveChemistry(CasePlayer& player) {
     player.clickItem(Bench, "CONTINUE_ON");
     player.closeMessage("MESSAGE_WIN1", Bench);
     readTheReport(player);
-    backToTheHub(player);
+    backToTheHubDone(player);
 }
 
 } // namespace
