@@ -6,8 +6,9 @@
 
 // The lab's computers: the evidence taken from the shelf; in the archive the reader's films sorted,
 // the fire searched and its film projected; the victim's name typed on the profile computer; the
-// fingerprint search and the feature table on the identification computer; on the search terminal the
-// name, the first number, and once the phone numbers are in hand the other two.
+// fingerprint search, the feature table and the printed report read on the identification computer;
+// on the search terminal the name, the first number, and once the phone numbers are in hand the
+// other two.
 
 using namespace play;
 
@@ -145,6 +146,13 @@ void playTheProfileComputer(CasePlayer& player) {
     back(player, Hub);
 }
 
+// The computers' part of the case waits until the printed report has been read.
+void readTheVictimReport(CasePlayer& player) {
+    player.check("the report not read yet", [] { EXPECT_FALSE(eventDone("LabComputersDone")); });
+    player.clickItem(Victim, "ID_REPORT");
+    player.closeMessage("ID_REPORT_ABOUT", Victim);
+}
+
 void playTheIdentificationComputer(CasePlayer& player) {
     enter(player, Hub, "VICTIM_PC", Victim);
     player.clickItem(Victim, "BTN_VICTIMID");
@@ -160,6 +168,7 @@ void playTheIdentificationComputer(CasePlayer& player) {
     player.clickItem(Victim, "SUBMIT");
     player.clickItem(Victim, "ESCAPE");
     player.check("the victim report printed", [] { EXPECT_TRUE(item(Victim, "ID_REPORT")->IsWin()); });
+    readTheVictimReport(player);
     back(player, Hub);
 }
 
@@ -215,7 +224,10 @@ void solveComputers(CasePlayer& player) {
     player.solveRoom(Reader);
     leaveTheArchive(player);
     solveIn(player, "PROFILE_PC", Profile);
-    solveIn(player, "VICTIM_PC", Victim);
+    enter(player, Hub, "VICTIM_PC", Victim);
+    player.solveRoom(Victim);
+    readTheVictimReport(player);
+    back(player, Hub);
     // Without the phone numbers the terminal finds the first; with them the other two.
     solveIn(player, "SEARCH_PC", Searcher);
     takeFromTheShelf(player, "PHONE_NUMBER");
