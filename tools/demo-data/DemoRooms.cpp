@@ -1,6 +1,7 @@
 #include "DemoRooms.h"
 
 #include "CasePictures.h"
+#include "HubRoom.h"
 #include "InGamePictures.h"
 #include "RoomPictures.h"
 #include "Synth.h"
@@ -63,7 +64,7 @@ void writeDeskTop(DataWriter& out, const std::string& room) {
     const std::string folder = room + "Images/";
     out.image(images, folder, "background.png", deskTopBackground());
     out.image(images, folder, "key.png", brassKey());
-    out.image(images, folder, "key_icon.png", brassKeyIcon());
+    out.image(images, folder, "key_icon.png", stripIcon(brassKeyIcon()));
     out.image(images, folder, "key_glow.png", keyGlow());
     out.image(images, folder, "papers.png", papers());
     out.write(folder + "_images.list", images);

@@ -84,3 +84,12 @@ Canvas fitted(const Canvas& src, int size) {
         }
     return c;
 }
+
+Canvas stripIcon(const Canvas& picture) {
+    constexpr int kIcon = 38, kInside = 32;
+    const Canvas inner =
+        picture.width() > kInside || picture.height() > kInside ? fitted(picture, kInside) : picture;
+    Canvas c(kIcon, kIcon, 0);
+    c.draw(inner, (kIcon - inner.width()) / 2, (kIcon - inner.height()) / 2);
+    return c;
+}

@@ -58,9 +58,13 @@ private:
     std::string m_images, m_sounds;
 };
 
-// The picture shrunk to fit a square of `size`, each pixel the average of those it covers: the
-// smaller picture the inventory strip shows of a find ("<picture>_icon").
+// The picture shrunk to fit a square of `size`, each pixel the average of those it covers.
 Canvas fitted(const Canvas& src, int size);
+
+// What the inventory strip shows of a find ("<picture>_icon"). The strip lays an icon from the left
+// edge of a column 39 pixels wide, so the icon is 38 square, with the picture (shrunk to 32 when it
+// is larger) in its middle: nothing touches the cell's frame or is cut off by the column.
+Canvas stripIcon(const Canvas& picture);
 
 // The sound of a sheet of paper taken up, which both hubs play when their note is picked.
 std::vector<uint8_t> paperSlide();

@@ -128,9 +128,9 @@ Canvas note(TextRenderer& font, int w, int h, const char* text) {
 
 // A thing's picture in the strip: a small card with a word on it.
 Canvas icon(TextRenderer& font, const char* text, Canvas::Color card = kPaper, Canvas::Color ink = kInk) {
-    Canvas c(40, 40);
-    c.fillRoundRect(1, 4, 38, 32, 4, card);
-    font.drawCentered(c, 20, 20 - font.lineHeight() / 2, text, ink);
+    Canvas c(38, 38, 0);
+    c.fillRoundRect(1, 5, 36, 28, 4, card);
+    font.drawCentered(c, 19, 19 - font.lineHeight() / 2, text, ink);
     return c;
 }
 

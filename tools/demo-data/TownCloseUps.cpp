@@ -258,7 +258,7 @@ void writeFax(DataWriter& out, const std::string& room, PictureFonts& fonts) {
     files.picture("fax_button", faxButton(fonts.body));
     files.picture("fax_waiting", light(28, 0xFFFF9030));
     files.picture("report", report(fonts.body));
-    files.picture("report_icon", fitted(report(fonts.body), 38));
+    files.picture("report_icon", stripIcon(report(fonts.body)));
     files.wave("fax_printing", printing());
 }
 
@@ -298,7 +298,7 @@ void writeStain(DataWriter& out, const std::string& room, PictureFonts& fonts) {
     RoomFolder files(out, room);
     files.picture("background", stainBackground());
     files.picture("swab", swab());
-    files.picture("swab_icon", fitted(swab(), 38));
+    files.picture("swab_icon", stripIcon(swab()));
     files.picture("blood", bloodStain());
     files.picture("packet", packet(fonts.body));
 }
@@ -525,7 +525,7 @@ void writeTownCloseUps(const std::string& investigation, HubFiles& hub) {
     hub.image("box.png", hubPlace(font, 0xFF2A1A10, kLacquer, "BOX"));
     hub.image("figures.png", hubPlace(font, 0xFF141E14, 0xFF2A4A8A, "FIGURES"));
     hub.image("jade.png", jade());
-    hub.image("jade_icon.png", fitted(jade(), 38));
+    hub.image("jade_icon.png", stripIcon(jade()));
     writeBox(hub.out(), investigation + "zoom_Box/", hub.fonts());
     writeFigures(hub.out(), investigation + "zoom_Figures/", hub.fonts());
     hub.image("fax.png", hubPlace(font, 0xFF3A3A44, 0xFFB8BCC4, "FAX"));
@@ -535,7 +535,7 @@ void writeTownCloseUps(const std::string& investigation, HubFiles& hub) {
     hub.image("tiles.png", hubPlace(font, 0xFF4A3424, 0xFF3A78C8, "TILES"));
     hub.image("table.png", hubPlace(font, 0xFF08080C, 0xFF141018, "TABLE"));
     hub.image("torch.png", torch());
-    hub.image("torch_icon.png", fitted(torch(), 38));
+    hub.image("torch_icon.png", stripIcon(torch()));
     writeFax(hub.out(), investigation + "zoom_Fax/", hub.fonts());
     writeStain(hub.out(), investigation + "zoom_Stain/", hub.fonts());
     writeExit(hub.out(), investigation + "zoom_Exit/", hub.fonts());

@@ -206,14 +206,6 @@ Canvas brushFrames() {
     return c;
 }
 
-// The strip lays each icon from its cell's left edge: a picture narrower than the cell stands in the
-// middle of a cell-sized icon.
-Canvas stripIcon(const Canvas& picture) {
-    Canvas c(36, 36, 0);
-    c.draw(picture, (36 - picture.width()) / 2, (36 - picture.height()) / 2);
-    return c;
-}
-
 Canvas brushIcon() {
     Canvas c(36, 36, 0);
     c.fillPolygon({2, 4, 8, 2, 28, 20, 22, 24}, kDarkWood);
@@ -234,7 +226,7 @@ void writeGarden(DataWriter& out, const std::string& room) {
          {"shed.png", shed()},
          {"sandpit.png", sandpit()},
          {"apple.png", apple(36)},
-         {"apple_icon.png", apple(36)},
+         {"apple_icon.png", stripIcon(apple(36))},
          {"cork.png", cork(28, 28)},
          {"cork_icon.png", stripIcon(cork(30, 30))},
          {"packet.png", cigarettes(30, 40)},
@@ -242,9 +234,9 @@ void writeGarden(DataWriter& out, const std::string& room) {
          {"lighter.png", lighter(22, 36)},
          {"lighter_icon.png", stripIcon(lighter(22, 34))},
          {"twig.png", twig(90, 24)},
-         {"twig_icon.png", twig(36, 36)},
+         {"twig_icon.png", stripIcon(twig(36, 36))},
          {"brush_frames.png", brushFrames()},
-         {"brush_icon.png", brushIcon()}},
+         {"brush_icon.png", stripIcon(brushIcon())}},
         {{"garden_birds.wav", [] {
               // Two blackbird phrases over the wall.
               Synth s(1.4f);

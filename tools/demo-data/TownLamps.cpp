@@ -44,9 +44,10 @@ Canvas lamp(TextRenderer& font, int number, int w, int h) {
     const float cx = float(w) / 2;
     c.radialGlow(cx, float(h) * 0.38f, float(w) * 0.5f, kGlass[number - 1] & 0x80FFFFFF);
     c.fillCircle(cx, float(h) * 0.38f, float(w) * 0.28f, kGlass[number - 1]);
-    c.fillRoundRect(cx - float(w) * 0.22f, float(h) * 0.66f, float(w) * 0.44f, float(h) * 0.26f, 4,
-                    0xFF8A8A94);
-    font.drawCentered(c, int(cx), int(float(h) * 0.68f), std::to_string(number), kInk);
+    // The number's plate stands on the picture's bottom edge, tall enough for the digit.
+    const int plateH = font.lineHeight() + 2;
+    c.fillRoundRect(cx - float(w) * 0.22f, float(h - plateH), float(w) * 0.44f, float(plateH), 4, 0xFF8A8A94);
+    font.drawCentered(c, int(cx), h - plateH + 1, std::to_string(number), kInk);
     return c;
 }
 
@@ -105,7 +106,7 @@ void writeTownLamps(const std::string& investigation, HubFiles& hub) {
     for (int number = 1; number <= 2; ++number) {
         const std::string name = "lamp0" + std::to_string(number);
         hub.image(name + ".png", lamp(font, number, 54, 54));
-        hub.image(name + "_icon.png", fitted(lamp(font, number, 54, 54), 38));
+        hub.image(name + "_icon.png", stripIcon(lamp(font, number, 54, 54)));
     }
     writeLamps(hub.out(), investigation + "zoom_Lamps/", hub.fonts());
 }

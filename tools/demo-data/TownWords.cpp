@@ -194,7 +194,7 @@ void writeMachine(DataWriter& out, const std::string& room, PictureFonts& fonts)
     files.picture("hole_end", slotPart(30, 16, false));
     files.picture("coin", coin(22, kGold));
     files.picture("ticket", ticket());
-    files.picture("ticket_icon", fitted(ticket(), 38));
+    files.picture("ticket_icon", stripIcon(ticket()));
     files.picture("ticket_hole", ticketHole());
     files.picture("sheen", glassSheen());
     files.picture("light", lamp(14, 0xFFFFD060));
@@ -555,7 +555,7 @@ void writeTownWords(const std::string& investigation, HubFiles& hub) {
         {"piece3", pieceScrap(3)}};
     for (const auto& [name, picture] : finds) {
         hub.image(name + ".png", picture);
-        hub.image(name + "_icon.png", fitted(picture, 38));
+        hub.image(name + "_icon.png", stripIcon(picture));
     }
     writeMachine(hub.out(), investigation + "zoom_CapOJoe/", hub.fonts());
     writeZodiacBook(hub.out(), investigation + "zoom_ZodiacBook/", hub.fonts());
