@@ -412,9 +412,11 @@ void writeSearchComputer(const std::string& investigation, HubFiles& hub) {
     PictureFonts& fonts = room.fonts();
     room.image("capt_enter_phone.png", window(fonts.body, 440, 290, "Enter a number"));
     room.image("profile_title.png", window(fonts.body, 480, 300, "Number found"));
-    room.image("phone1.png", note(fonts.body, 180, 40, "5550101"));
-    room.image("two_numbers.png", note(fonts.body, 180, 60, "Docks and tower"));
-    room.image("movie_detector.png", note(fonts.body, 180, 40, "Detector"));
+    // The found cards stand from x 370 up to the right edge of the narrower of the windows drawn over
+    // them (the number entry, 100 to 540), so none peeks out beside it.
+    room.image("phone1.png", note(fonts.body, 160, 40, "5550101"));
+    room.image("two_numbers.png", note(fonts.body, 160, 60, "Docks and tower"));
+    room.image("movie_detector.png", note(fonts.body, 160, 40, "Detector"));
     computerSounds(room);
 }
 
