@@ -67,16 +67,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeScratchFile(folder(), std::string(chosen.name) + "/room.ini",
                      std::string("[Room]\nClass = ") + chosen.className + "\n" +
                          std::string(reinterpret_cast<const char*>(data + 1), size - 1));
-    const ReloadedRoom reloaded(engine.res, w.rooms, folder(), chosen.name);
-    CRoomBase* room = reloaded.get();
-    w.rooms.ResetRooms(folder());
-    w.personages.ResetForNewGame(false);
-    if (room) {
+    if (const ReloadedRoom reloaded(engine.res, w.rooms, folder(), chosen.name);
+        CRoomBase* room = reloaded.get()) {
         enterCloseUp(*room, chosen, w.rooms, w.personages);
         playCloseUp(engine.input, *room, w.personages, chosen, 50, u32(size));
         room->Render();
         saveToStream(*room, folder() + "out.save");
         room->Leave();
     }
+    // The square and Corwin back as a new game's before the next input; what this one changed in
+    // them is freed within it.
+    w.rooms.ResetRooms(folder());
+    w.personages.ResetForNewGame(false);
     return 0;
 }

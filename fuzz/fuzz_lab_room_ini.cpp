@@ -77,12 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      std::string("[Room]\nClass = ") + Classes[pick] + "\n" + rest.substr(0, split));
     writeScratchFile(scratch, "lang/Investigations/Demo/" + room + "/room.txt",
                      split == std::string::npos ? std::string() : rest.substr(split + 1));
-    const ReloadedRoom played(engine().res, w.rooms, scratch, room);
+    if (const ReloadedRoom reloaded(engine().res, w.rooms, scratch, room);
+        CRoomBase* played = reloaded.get()) {
+        played->Enter("Demo", nullptr);
+        labfuzz::play(*played, engine().input, 100);
+    }
+    // The archive and Rusca back as a new game's before the next input; what this one changed in
+    // them is freed within it.
     w.rooms.ResetRooms(scratch);
     w.personages.ResetForNewGame(false);
-    if (played.get()) {
-        played.get()->Enter("Demo", nullptr);
-        labfuzz::play(*played.get(), engine().input, 100);
-    }
     return 0;
 }
