@@ -8,6 +8,8 @@
 #include "game/SpyGame/Rooms/CRoomBase.h"
 #include "tk2v/gfx/aGraphServer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -56,14 +58,14 @@ inline CloseUpEngine& closeUpEngine() {
 inline const std::vector<CloseUp>& closeUps() {
     static const std::vector<CloseUp> rooms = {
         {"zoom_Box", "ChineseBoxPuzzleRoom", {"JADE", "DISK1", "ELEMENT1"}, {"JADE"}},
-        {"zoom_Figures", "ChineseFigurinePuzzleRoom", {"FIGURE1", "FIGURE3"}},
-        {"zoom_Stain", "GettingBloodSample", {"TAMPON", "PAKET"}},
-        {"zoom_Fax", "FaxMachinePuzzleRoom", {"REPORT"}},
-        {"zoom_Exit", "BackMooverPuzzle", {"NOTE"}},
+        {"zoom_Figures", "ChineseFigurinePuzzleRoom", {"FIGURE1", "FIGURE3"}, {}},
+        {"zoom_Stain", "GettingBloodSample", {"TAMPON", "PAKET"}, {}},
+        {"zoom_Fax", "FaxMachinePuzzleRoom", {"REPORT"}, {}},
+        {"zoom_Exit", "BackMooverPuzzle", {"NOTE"}, {}},
         {"zoom_Lamps", "DilaryLightsPuzzle", {"LAMP01", "LAMP02"}, {"LAMP01", "LAMP02"}},
         {"zoom_Table", "TanPheisRoom", {"TORCH", "PRINT"}, {"TORCH"}},
         {"room_Shower", "CursorRoomShower", {"TORCH", "BEAM", "RADIO"}, {"TORCH"}},
-        {"zoom_Tiles", "PiatnashkiRoom", {"CARD", "CELL11"}},
+        {"zoom_Tiles", "PiatnashkiRoom", {"CARD", "CELL11"}, {}},
     };
     return rooms;
 }
@@ -117,6 +119,19 @@ inline CSpyItem* carriedItem(CRoomBase& room, CPersonagesManager& personages, co
     return personage ? personage->GetInventory().FindItem(name) : nullptr;
 }
 
+// A pixel for the pointer: a place far off the screen, or none at all, as a damaged record can give
+// an item, is put at the nearest pixel a pointer can stand on.
+inline i32 pointerPixel(f32 place) {
+    constexpr f32 Reach = 4096;
+    return std::isfinite(place) ? i32(std::clamp(place, -Reach, Reach)) : 0;
+}
+
+// The pointer put over the item at the fractions of its width and height.
+inline void pointAt(aInputServer& input, const CSpyItem& item, f32 across, f32 down) {
+    input.setMousePos(pointerPixel(item.GetPos().x + across * item.GetWidth()),
+                      pointerPixel(item.GetPos().y + down * item.GetHeight()));
+}
+
 // Frames of play seeded by `seed` (and srand with it): the pointer goes from item to item of the
 // room with the button pressed, held, released or resting, now and then a long frame that runs the
 // room's timers on, and the carried items put on the cursor in turn and dropped again.
@@ -130,8 +145,7 @@ inline void playCloseUp(aInputServer& input, CRoomBase& room, CPersonagesManager
         const u32 step = seed + u32(i) * 2654435761u;
         if (const CSpyItem* item =
                 items.GetItemCount() ? items.GetItemAt(step / 6 % items.GetItemCount()) : nullptr)
-            input.setMousePos(i32(item->GetPos().x) + i32(step % 7) * i32(item->GetWidth()) / 6,
-                              i32(item->GetPos().y) + i32(step / 7 % 7) * i32(item->GetHeight()) / 6);
+            pointAt(input, *item, f32(step % 7) / 6, f32(step / 7 % 7) / 6);
         input.mouseButtons[0] = buttons[step % 6];
         if (i % 10 == 4 && !data.carried.empty()) {
             const char* carried = data.carried[step / 10 % data.carried.size()];
@@ -148,9 +162,7 @@ inline void playCloseUp(aInputServer& input, CRoomBase& room, CPersonagesManager
 inline void clickEveryItem(aInputServer& input, CRoomBase& room) {
     CSpyItemManager& items = room.GetItemManager();
     for (size_t i = 0; i < items.GetItemCount(); ++i) {
-        const CSpyItem* item = items.GetItemAt(i);
-        input.setMousePos(i32(item->GetPos().x) + i32(item->GetWidth()) / 2,
-                          i32(item->GetPos().y) + i32(item->GetHeight()) / 2);
+        pointAt(input, *items.GetItemAt(i), 0.5f, 0.5f);
         for (const aKeyState button : {KEY_PRESSED, KEY_RELEASED}) {
             input.mouseButtons[0] = button;
             room.FrameMove(0.01f, false);

@@ -3,6 +3,7 @@
 #include "tk2v/gui/Style.h"
 #include "tk2v/gui/Widget.h"
 
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -14,7 +15,9 @@ namespace {
 
 void readAll(const std::string& text) {
     volatile u32 sink = 0;
-    sink = sink + u32(GUI::ParseInt(text)) + GUI::ParseBool(text) + u32(GUI::ParseFloat(text));
+    // Read numbers go into the sink by their bits: a conversion of a float out of range would be a
+    // fault of this target, not of the readers.
+    sink = sink + u32(GUI::ParseInt(text)) + GUI::ParseBool(text) + std::bit_cast<u32>(GUI::ParseFloat(text));
     const aRect r = GUI::ParseRect(text);
     f32 x = 0, y = 0;
     GUI::ParsePoint(text, x, y);
@@ -22,9 +25,9 @@ void readAll(const std::string& text) {
     GUI::ParseColor4(text, colors);
     u32 key = 0, modifiers = 0;
     GUI::ParseHotkey(text, key, modifiers);
-    sink = sink + r.w + u32(x) + GUI::ParseColor(text) + colors[3] + u32(GUI::ParseHorizontalAlign(text)) +
-           u32(GUI::ParseVerticalAlign(text)) + key + modifiers + u32(GUI::Style::ParseDrawType(text)) +
-           GUI::ColorByte(y);
+    sink = sink + r.w + std::bit_cast<u32>(x) + GUI::ParseColor(text) + colors[3] +
+           u32(GUI::ParseHorizontalAlign(text)) + u32(GUI::ParseVerticalAlign(text)) + key + modifiers +
+           u32(GUI::Style::ParseDrawType(text)) + GUI::ColorByte(y);
     std::wstring wide;
     for (unsigned char c : text)
         wide += wchar_t(c < 0x80 ? c : 0x400 + c);

@@ -1,4 +1,6 @@
 #pragma once
+#include "tk2v/platform/System.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,7 +9,8 @@
 // The readers under test open files by name, so each input is written to a file of this process,
 // removed at exit. The extension is the one the reader expects.
 inline const std::string& fuzzInputPath(const char* stem, const char* extension) {
-    static const std::string path = "/tmp/" + std::string(stem) + "_" + std::to_string(getpid()) + extension;
+    static const std::string path =
+        platform::tempDir() + std::string(stem) + "_" + std::to_string(getpid()) + extension;
     static const bool cleanedUp = std::atexit([] { std::remove(path.c_str()); }) == 0;
     (void)cleanedUp;
     return path;

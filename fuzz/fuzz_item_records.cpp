@@ -2,6 +2,7 @@
 #include "game/SaveLoadSystem.h"
 #include "game/SpyGame/CSpyItem.h"
 #include "game/SpyGame/CSpyItemManager.h"
+#include "tk2v/platform/System.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -23,7 +24,8 @@ const char* const kItems =
     "[C]\nObject = c\nClass = Door\nUseRoom = Study\n[D]\nClass = ZoomRoom\nUseRoom = Desk\n";
 
 const std::string& folder() {
-    static const std::string path = "/tmp/fuzz_item_records_" + std::to_string(getpid()) + "/";
+    static const std::string path =
+        platform::tempDir() + "fuzz_item_records_" + std::to_string(getpid()) + "/";
     static const bool made = [] {
         std::filesystem::create_directories(path);
         for (auto [name, text] : {std::pair{"objects.ini", kObjects}, std::pair{"items.ini", kItems}})

@@ -5,8 +5,8 @@
 
 // Input: a selector byte naming the microfiche reader, the profile, identification or search computer
 // (its value modulo 4), then that room's room.ini after its class line and, after a NUL byte, its
-// texts. The room and the archive are loaded, reset and entered as a new game's, run 100 frames of
-// scripted clicks and keys and are solved; the other rooms keep their shipped files.
+// texts. The room is loaded, it and the archive (loaded once per process) reset as a new game's, the
+// room entered, run 100 frames of scripted clicks and keys, solved and unloaded.
 //
 // The seeds are the shipped rooms' files:
 //   FUZZ_LAB_ROOM_INI_SEEDS=fuzz/corpus/fuzz_lab_room_ini build-fuzz/fuzz/fuzz_lab_room_ini
@@ -30,6 +30,15 @@ const std::string& folder() {
         return scratch;
     }();
     return path;
+}
+
+// The archive, loaded once; each input loads its own room beside it.
+labfuzz::World& world() {
+    static labfuzz::World* w = [] {
+        writeScratchFile(folder(), "_rooms.list", std::string(labfuzz::Archive) + "\n");
+        return new labfuzz::World(engine().res, folder());
+    }();
+    return *w;
 }
 
 // The shipped room.ini after its class line, a NUL and the shipped texts.
@@ -58,6 +67,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > 1 << 16)
         return 0;
+    labfuzz::World& w = world();
     const std::string& scratch = folder();
     const u8 pick = data[0] % 4;
     const std::string room = labfuzz::Rooms[pick];
@@ -67,13 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      std::string("[Room]\nClass = ") + Classes[pick] + "\n" + rest.substr(0, split));
     writeScratchFile(scratch, "lang/Investigations/Demo/" + room + "/room.txt",
                      split == std::string::npos ? std::string() : rest.substr(split + 1));
-    writeScratchFile(scratch, "_rooms.list", room + "\n" + labfuzz::Archive + "\n");
-    labfuzz::Engine& e = engine();
-    {
-        labfuzz::World world(e.res, scratch);
-        if (CRoomBase* played = world.get(room))
-            labfuzz::play(*played, e.input, 100);
-        world.rooms.UnloadRooms(scratch);
+    if (const ReloadedRoom reloaded(engine().res, w.rooms, scratch, room);
+        CRoomBase* played = reloaded.get()) {
+        played->Enter("Demo", nullptr);
+        labfuzz::play(*played, engine().input, 100);
     }
+    // The archive and Rusca back as a new game's before the next input; what this one changed in
+    // them is freed within it.
+    w.rooms.ResetRooms(scratch);
+    w.personages.ResetForNewGame(false);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "tk2v/file/aLocaleServer.h"
+#include "tk2v/platform/System.h"
 #include "tk2v/util/str.h"
 
 #include <cstdint>
@@ -10,7 +11,7 @@ namespace {
 
 // The one text file of this process; "file," names of the input are looked up beside it.
 struct TextFile {
-    const std::string name = "/tmp/fuzz_locale_text_" + std::to_string(getpid()) + ".txt";
+    const std::string name = platform::tempDir() + "fuzz_locale_text_" + std::to_string(getpid()) + ".txt";
     ~TextFile() { std::remove(name.c_str()); }
 
     void write(const uint8_t* data, size_t size) const {

@@ -9,7 +9,7 @@
 namespace {
 // The profiles manager adds the file name to its folder; a prefix of this process serves.
 const std::string& folder() {
-    static const std::string prefix = "/tmp/fuzz_profiles_" + std::to_string(getpid()) + "_";
+    static const std::string prefix = platform::tempDir() + "fuzz_profiles_" + std::to_string(getpid()) + "_";
     static const bool cleanedUp =
         std::atexit([] { std::remove((prefix + "RVH_profiles.dat").c_str()); }) == 0;
     (void)cleanedUp;

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/SaveLoadSystem.h"
+#include "tk2v/platform/System.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -12,9 +13,10 @@
 
 // What the record fuzz targets share: a scratch folder of their own and streams of records.
 
-// A folder of this process under /tmp, removed at exit. The first call names it for the process.
+// A folder of this process under the system's temporary folder, removed at exit. The first call names it for
+// the process.
 inline const std::string& fuzzScratchFolder(const std::string& program) {
-    static const std::string path = "/tmp/" + program + "_" + std::to_string(getpid()) + "/";
+    static const std::string path = platform::tempDir() + program + "_" + std::to_string(getpid()) + "/";
     // Registered after the path is made, so the removal runs before the path is destroyed.
     static const bool made = [] {
         std::filesystem::create_directories(path);

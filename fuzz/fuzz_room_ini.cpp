@@ -20,7 +20,7 @@
 namespace {
 
 const std::string& folder() {
-    static const std::string path = "/tmp/fuzz_room_ini_" + std::to_string(getpid()) + "/";
+    static const std::string path = platform::tempDir() + "fuzz_room_ini_" + std::to_string(getpid()) + "/";
     static const bool made = [] {
         std::filesystem::create_directories(path + "Hall");
         std::atexit([] { std::filesystem::remove_all(path); });

@@ -26,6 +26,39 @@ inline void loadRooms(CResManager& res, CRoomsManager& rooms, CPersonagesManager
     rooms.ResetRooms(folder);
 }
 
+// One room of the investigation "Demo" loaded from its folder below `folder`, with its resources,
+// after-load set-up and reset, for as long as this lives; the other rooms and their resources stay as
+// they are. What a target that changes one room's files per input needs: loading the rest once per
+// process keeps each input cheap, and what the input loads it also frees, so that libFuzzer sees no
+// growth to search for leaks.
+class ReloadedRoom {
+public:
+    ReloadedRoom(CResManager& res, CRoomsManager& rooms, const std::string& folder, const std::string& room)
+        : m_rooms(rooms), m_list(folder + "reloaded/") {
+        writeScratchFile(m_list, "_rooms.list", room + "\n");
+        rooms.UnloadRooms(m_list);
+        if (!rooms.LoadRooms(room, folder + room + "/", "language:Investigations/Demo/" + room + "/"))
+            return;
+        res.BeginLoading();
+        while (!res.isDone())
+            res.LoadStep();
+        rooms.AfterLoadInitRoom(room);
+        m_room = rooms.GetRoom(room);
+        m_room->Reset();
+    }
+    ~ReloadedRoom() { m_rooms.UnloadRooms(m_list); }
+    ReloadedRoom(const ReloadedRoom&) = delete;
+    ReloadedRoom& operator=(const ReloadedRoom&) = delete;
+
+    // Null when the room did not load.
+    CRoomBase* get() const { return m_room; }
+
+private:
+    CRoomsManager& m_rooms;
+    std::string m_list;
+    CRoomBase* m_room = nullptr;
+};
+
 // The application and its input server, which the rooms read the mouse from.
 struct RoomInput {
     aApplication app;

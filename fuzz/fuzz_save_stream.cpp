@@ -1,5 +1,6 @@
 #include "game/SaveLoadEntity.h"
 #include "game/SaveLoadSystem.h"
+#include "tk2v/platform/System.h"
 
 #include <cstdio>
 #include <string>
@@ -37,7 +38,7 @@ std::vector<u8> sealed(const u8* plain, size_t size) {
 
 // A plain write: the file layer's durable replace would spend each run in fsync.
 struct InputFile {
-    std::string path = "/tmp/fuzz_save_stream_" + std::to_string(getpid()) + ".save";
+    std::string path = platform::tempDir() + "fuzz_save_stream_" + std::to_string(getpid()) + ".save";
     ~InputFile() { std::remove(path.c_str()); }
     bool put(const std::vector<u8>& bytes) const {
         std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -4,6 +4,7 @@
 #include "game/SpyGame/CSpyItemManager.h"
 #include "game/SpyGame/CSpyObjManager.h"
 #include "game/SpyGame/CSpyObject.h"
+#include "tk2v/platform/System.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,7 +22,7 @@
 namespace {
 
 const std::string& folder() {
-    static const std::string path = "/tmp/fuzz_scene_ini_" + std::to_string(getpid()) + "/";
+    static const std::string path = platform::tempDir() + "fuzz_scene_ini_" + std::to_string(getpid()) + "/";
     static const bool made = [] {
         std::filesystem::create_directories(path);
         std::atexit([] { std::filesystem::remove_all(path); });

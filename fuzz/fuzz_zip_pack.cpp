@@ -19,7 +19,7 @@ const std::string& folder() {
         Scratch() {
             std::string pattern = platform::tempDir() + "rvh-fuzz-XXXXXX";
             const char* made = mkdtemp(pattern.data());
-            path = std::string(made ? made : "/tmp") + "/";
+            path = made ? std::string(made) + "/" : platform::tempDir();
         }
         ~Scratch() {
             std::remove((path + "Pack.zip").c_str());

@@ -144,8 +144,10 @@ void CTipManager::Place(const std::string& id, i32 x, i32 y, const std::wstring&
     if (m_balloon->IsA("Window"))
         static_cast<GUI::Window*>(m_balloon)->SetNormalStyle(m_styles[quarter & 3]);
 
-    const i32 px = x == -1 ? m_current->x : x;
-    const i32 py = y == -1 ? m_current->y : y;
+    // A point far off any screen (the tips file may hold any number) is held to what a widget's
+    // position can take, so that the balloon's sums below stay in range.
+    const i32 px = std::clamp(x == -1 ? m_current->x : x, i32(INT16_MIN), i32(INT16_MAX));
+    const i32 py = std::clamp(y == -1 ? m_current->y : y, i32(INT16_MIN), i32(INT16_MAX));
     const i32 width = m_balloon->GetArea().w;
     const i32 left = quarter & QUARTER_LEFT ? px + m_tailOffset - width : px - m_tailOffset;
     const bool above = quarter & QUARTER_ABOVE;

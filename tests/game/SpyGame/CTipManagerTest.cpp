@@ -114,6 +114,9 @@ TEST_F(TipsTest, PlacementByQuarterAroundThePoint) {
         {"corner", -1, 385, 2, {70, 201, 320, 184}},   // decided on the point as passed
         {"lower_right", -1, -1, 3, {410, 416, 320, 184}},
         {"lower_right", 100, 100, 3, {-190, -84, 320, 184}},
+        // Points no screen holds stand at the farthest place a widget can take.
+        {"corner", INT32_MAX, 100, 1, {32477, 100, 320, 184}},
+        {"corner", 100, INT32_MIN, 0, {70, -32768, 320, 184}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " at " << c.x << ", " << c.y);

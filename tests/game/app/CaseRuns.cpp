@@ -149,6 +149,10 @@ void playTheCase(CasePlayer& player, const PuzzleCase& c, CaseStart start) {
     enterTheHub(player, c, start);
     for (const RoomGroupSteps& group : c.groups)
         group.play(player);
+    finishTheCase(player, c);
+}
+
+void finishTheCase(CasePlayer& player, const PuzzleCase& c) {
     takeTheFind(player, c);
     if (isLastCase(c))
         endTheStory(player);

@@ -81,5 +81,8 @@ void enterTheHub(CasePlayer& player, const PuzzleCase& c, CaseStart start);
 void playTheCase(CasePlayer& player, const PuzzleCase& c, CaseStart start);
 // Every room of every group solved; play goes on in the hub.
 void solveTheCase(CasePlayer& player, const PuzzleCase& c);
+// In the hub with every group done: the hub's find taken and the case won; after the last case the
+// story ends.
+void finishTheCase(CasePlayer& player, const PuzzleCase& c);
 // On the case's map once it has followed the case before it: saved under its name before entry.
 void checkTheCaseFollowed(CasePlayer& player, const PuzzleCase& c);

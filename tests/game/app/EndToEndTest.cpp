@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <functional>
 #include <regex>
+#include <set>
 #include <sys/wait.h>
 
 namespace {
@@ -577,6 +578,129 @@ TEST(EndToEnd, APuzzleCaseWithEveryRoomSolvedContinuesInAFreshProcessToTheSameSa
             });
             solveTheCase(player, *c);
         });
+    }
+}
+
+// A room of the demo that shows Solve, and what one Solve there leaves done once the player has left
+// it (with at most the one click its room leaves to him): its win items, or what its group's
+// milestone waits for.
+struct SolveRow {
+    const char* room;
+    const char* leaves;
+    std::function<bool()> done;
+};
+
+std::function<bool()> won(const char* room, const char* find) {
+    return [room, find] { return item(room, find)->IsWin(); };
+}
+std::function<bool()> shown(const char* room, std::vector<const char*> finds) {
+    return [room, finds] {
+        return std::all_of(finds.begin(), finds.end(),
+                           [room](const char* f) { return item(room, f)->IsVisible(); });
+    };
+}
+std::function<bool()> tasksDone(const char* room) {
+    return [room] { return personage().IsRoomTaskListDone(room); };
+}
+std::function<bool()> eventFired(const char* event) {
+    return [event] { return eventDone(event); };
+}
+
+const std::vector<SolveRow>& solveRows() {
+    static const std::vector<SolveRow> rows = {
+        // ---- Lab ----
+        {"zoom_CrimeLabButtles", "the chemistry milestone", eventFired("LabChemistryDone")},
+        {"zoom_CrimeLabMain", "the chemistry milestone, after the result's button",
+         eventFired("LabChemistryDone")},
+        {"zoom_Microfiche", "the clipping", won("zoom_Microfiche", "CLIPPING")},
+        {"zoom_VictimId2", "the profile report", won("zoom_VictimId2", "PROFILE_REPORT")},
+        {"zoom_VictimId", "the identity report", won("zoom_VictimId", "ID_REPORT")},
+        {"zoom_CrimeSearcher", "both numbers", won("zoom_CrimeSearcher", "TWO_NUMBERS")},
+        // ---- Town ----
+        {"zoom_GardenMaze", "the suspect's card", won("zoom_GardenMaze", "WO_TEZ_SUSPECT")},
+        {"zoom_VentMaze", "the mazes milestone", eventFired("TownMazesDone")},
+        {"zoom_CapOJoe", "the ticket, once picked up", won("zoom_CapOJoe", "TICKET")},
+        {"zoom_ZodiacBook", "the open book", won("zoom_ZodiacBook", "OPEN")},
+        {"zoom_AppointmentBook", "the hidden text", won("zoom_AppointmentBook", "HIDDEN_TEXT")},
+        {"zoom_Register", "the register's task", tasksDone("zoom_Register")},
+        {"zoom_TornLetter", "the letter assembled", won("zoom_TornLetter", "ASSEMBLE_COMPLETE")},
+        {"zoom_CrabPuzzle", "the crystal held", won("zoom_CrabPuzzle", "CRISTAL")},
+        {"zoom_GardenRose", "the stain bared", shown("zoom_GardenRose", {"BLOOD"})},
+        {"zoom_NetPuzzle", "the keys found", tasksDone("zoom_NetPuzzle")},
+        {"zoom_Warehouse", "the hook's find", won("zoom_Warehouse", "LASTWIN_ITEM")},
+        {"zoom_SandCleaning", "the sand and every patch off the tattoo, the garden's milestone",
+         [] {
+             return !item("zoom_SandCleaning", "SAND")->IsVisible() &&
+                    !item("zoom_SandCleaning", "PATCH1")->IsVisible() &&
+                    !item("zoom_SandCleaning", "PATCH2")->IsVisible() && eventDone("TownGardenDone");
+         }},
+        {"zoom_Box", "the box open", won("zoom_Box", "BOXISOPEN")},
+        {"zoom_Figures", "the coin", won("zoom_Figures", "COIN")},
+        {"zoom_Stain", "the sample", won("zoom_Stain", "PAKET")},
+        {"zoom_Exit", "the note, after the handle", shown("zoom_Exit", {"NOTE"})},
+        {"zoom_Lamps", "both lamps in their holes", shown("zoom_Lamps", {"1_IN_1", "2_IN_2"})},
+        {"room_Shower", "the shower's task", tasksDone("room_Shower")},
+        {"zoom_Tiles", "the card", won("zoom_Tiles", "CARD")},
+        {"zoom_Table", "the print", won("zoom_Table", "PRINT2")},
+    };
+    return rows;
+}
+
+// Each room of a puzzle case that shows Solve, from the case's start: entered, solved with one press
+// of Solve and left; then each row's room has what its Solve leaves, every room of the case that
+// shows Solve has a row and was solved, and the case can be finished. One loaded game per case.
+TEST(EndToEnd, OneSolveInEachRoomThatShowsItLeavesTheCaseFinishable) {
+    for (const PuzzleCase* c : {&labCase(), &townCase()}) {
+        SCOPED_TRACE(c->name);
+        GameHome home(gameIni(false));
+        GameHome::writeFile(GameHome::profilesFile(), testerProfilesFile());
+        std::filesystem::create_directories(GameHome::savesFolder());
+        ASSERT_TRUE(demo::writeCaseStartSave(GameHome::savesFolder() + "RVH_Tester.save", c->name));
+
+        CasePlayer player;
+        // The rooms solved, and the one solved in the room played now, until the player leaves it.
+        std::set<std::string> solved;
+        std::string solvedHere;
+        player.onStepDone([&](const std::string& step) {
+            if (currentRoom() != solvedHere)
+                solvedHere.clear();
+            const std::string pressed = "release on Solve in ";
+            if (step.rfind(pressed, 0) != 0)
+                return;
+            const std::string room = step.substr(pressed.size());
+            EXPECT_NE(solvedHere, room) << "a second Solve in one visit";
+            solvedHere = room;
+            solved.insert(room);
+        });
+        player.waitForState(CGameFlow::MAIN_MENU, 60);
+        player.clickOn("MainMenu", "Play");
+        player.waitForInvestigation(CInvestigation::OnMap, 120);
+        enterTheHub(player, *c, CaseStart::AtItsStart);
+        solveTheCase(player, *c);
+        player.check("what each Solve left", [&solved] {
+            std::set<std::string> showingSolve;
+            for (const auto& [name, room] : Scenario::game().GetRoomsManager().GetRooms())
+                if (room->GetPropertys().SolveButtonShown)
+                    showingSolve.insert(name);
+            for (const SolveRow& row : solveRows()) {
+                if (!showingSolve.erase(row.room))
+                    continue;
+                EXPECT_TRUE(solved.count(row.room)) << row.room << " never solved";
+                EXPECT_TRUE(row.done()) << row.room << ": " << row.leaves;
+            }
+            for (const std::string& room : showingSolve)
+                ADD_FAILURE() << room << " shows Solve and has no row";
+        });
+        finishTheCase(player, *c);
+        // The lab is followed by the town; the town ends the story, back in the menu.
+        if (c == &labCase()) {
+            checkTheCaseFollowed(player, townCase());
+            player.saveAndExit();
+        }
+        player.clickOn("MainMenu", "Exit");
+        EXPECT_EQ(runGame(), 0);
+        EXPECT_EQ(player.failure(), "");
+        expectOnlyTheseErrorLines({});
     }
 }
 

@@ -108,9 +108,16 @@ void playFax(CasePlayer& p) {
     backToTheSquare(p);
 }
 
+// Into the stain's close-up, which takes its swab by itself at once, before its greeting is read.
+void enterTheStain(CasePlayer& p) {
+    p.clickItem(kHub, "STAIN");
+    p.add(std::string("in ") + kStain, 10, [] { return currentRoom() == kStain; });
+    takePickedByItself(p, "TAMPON");
+    p.closeMessage("STAIN_FIRST_ENTER", kStain);
+}
+
 void playStain(CasePlayer& p) {
-    enterRoom(p, "STAIN", kStain, "STAIN_FIRST_ENTER");
-    pickInRoom(p, kStain, "TAMPON");
+    enterTheStain(p);
     takeFromStrip(p, "TAMPON");
     p.clickItem(kStain, "BLOOD");
     p.add("the sample taken", 5, [] { return item(kStain, "PAKET")->IsVisible(); });
@@ -121,13 +128,18 @@ void playStain(CasePlayer& p) {
     backToTheSquare(p);
 }
 
-void playExit(CasePlayer& p) {
-    enterRoom(p, "EXIT", kExit, "EXIT_FIRST_ENTER");
+// The handle turned: it leads back to the square.
+void turnTheHandle(CasePlayer& p) {
     p.clickItem(kExit, "HANDLE");
     p.add("led back to the square", 10,
           [] { return currentRoom() == kHub && investigation().GetState() == CInvestigation::Playing; });
     p.closeMessage("TOWN_ENTER", kHub);
     p.check("the note left in view", [] { EXPECT_TRUE(item(kExit, "NOTE")->IsVisible()); });
+}
+
+void playExit(CasePlayer& p) {
+    enterRoom(p, "EXIT", kExit, "EXIT_FIRST_ENTER");
+    turnTheHandle(p);
 }
 
 // Each lamp dragged from the strip into its own hole (holes at room (400, 200) and (560, 200)).
@@ -315,15 +327,17 @@ void solveCloseUps(CasePlayer& p) {
         return investigation().GetState() == CInvestigation::Playing && !item(kFax, "REPORT")->IsDisabled();
     });
     backToTheSquare(p);
-    enterRoom(p, "STAIN", kStain, "STAIN_FIRST_ENTER");
-    pickInRoom(p, kStain, "TAMPON");
+    enterTheStain(p);
     p.solveRoom(kStain);
     p.check("the stain solved", [] {
         EXPECT_TRUE(item(kStain, "PAKET")->IsVisible());
         EXPECT_FALSE(holds("TAMPON"));
     });
     backToTheSquare(p);
-    solveIn(p, "EXIT", kExit, "EXIT_FIRST_ENTER", [] { EXPECT_EQ(currentRoom(), kExit); });
+    // Its solve leaves the handle, the room's way out, to the player.
+    enterRoom(p, "EXIT", kExit, "EXIT_FIRST_ENTER");
+    p.solveRoom(kExit);
+    turnTheHandle(p);
     takeFind(p, "LAMP01");
     takeFind(p, "LAMP02");
     solveIn(p, "LAMPS", kLamps, "LAMPS_FIRST_ENTER", [] {

@@ -3,6 +3,7 @@
 // ropes taken off the keys, the keys in the shed's console until the hook falls, and the tattoo
 // brushed clear of sand; and, anew, each close-up solved with the panel's Solve.
 #include "CaseRuns.h"
+#include "TownSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,13 +122,14 @@ void playTheBeach(CasePlayer& p) {
         EXPECT_EQ(investigation().GetCurrentRoomPtr()->GetItemOnCursor(), item(kBeach, "PALKA1"));
     });
     p.pointAtRoom(kBeach, 320, 400);
+    // The crystal shaken off is taken as soon as it shows, before the message is read.
+    town::takePickedByItself(p, "CRISTAL");
     p.closeMessage("MARWENN_CRISTAL_DOWN", kBeach);
     clickRoom(p, kBeach, 320, 400);
     p.check("the crab let go", [] {
         EXPECT_EQ(investigation().GetCurrentRoomPtr()->GetItemOnCursor(), nullptr);
         EXPECT_FALSE(holds("TWIG"));
     });
-    takeFind(p, kBeach, "CRISTAL", Words::Shown);
     p.check("the crystal won", [] { EXPECT_TRUE(item(kBeach, "CRISTAL")->IsWin()); });
     backToTheGarden(p);
 }
@@ -193,7 +195,11 @@ void playTheSand(CasePlayer& p) {
     p.add("the first patch brushed away", 20, [] { return messageShows("TATU_FOUND", kSand, false); });
     p.release();
     p.closeMessage("TATU_FOUND", kSand);
-    p.check("the tattoo found", [] { EXPECT_TRUE(item(kSand, "TATU")->IsWin()); });
+    p.check("the tattoo found, no sand left over it", [] {
+        EXPECT_TRUE(item(kSand, "TATU")->IsWin());
+        for (const char* sand : {"SAND", "PATCH1", "PATCH2"})
+            EXPECT_FALSE(item(kSand, sand)->IsVisible()) << sand;
+    });
     backToTheGarden(p);
 }
 
@@ -214,6 +220,7 @@ void solveTownGarden(CasePlayer& p) {
     enterTheGarden(p);
     enterTheBeach(p);
     p.solveRoom(kBeach);
+    town::takePickedByItself(p, "CRISTAL");
     p.closeMessage("MARWENN_CRISTAL_DOWN", kBeach);
     p.check("the blockers used and the twig taken", [] {
         for (const char* find : {"APPLE", "CORK", "PACKET_OF_CIGARETTES", "LIGHTER", "TWIG"})
@@ -225,10 +232,14 @@ void solveTownGarden(CasePlayer& p) {
     p.solveRoom(kRose);
     backToTheGarden(p);
 
+    // The shed's hook falls once its console shows: the player waits for its find before leaving.
     for (const auto& [place, room] :
          {std::pair{"NETS", kNets}, std::pair{"SHED", kShed}, std::pair{"SANDPIT", kSand}}) {
         enterRoom(p, kGarden, place, room);
         p.solveRoom(room);
+        if (std::string(room) == kShed)
+            p.add("the hook down and the last find out", 30,
+                  [] { return item(kShed, "LASTWIN_ITEM")->IsVisible(); });
         backToTheGarden(p);
     }
     backToTheSquare(p);

@@ -12,13 +12,18 @@ using namespace play;
 
 inline const char* const kHub = "room_Town";
 
-// A quest item of the room played picked up and taken into the strip.
-inline void pickInRoom(CasePlayer& p, const std::string& room, const std::string& find) {
-    p.clickItem(room, find);
+// A quest item that the room picks up by itself, once it shows, taken into the strip.
+inline void takePickedByItself(CasePlayer& p, const std::string& find) {
     p.waitForInvestigation(CInvestigation::ItemPick, 60);
     p.clickOn("PickItem", "Continue");
     p.add(find + " in the strip", 5,
           [find] { return investigation().GetState() == CInvestigation::Playing && holds(find); });
+}
+
+// A quest item of the room played picked up and taken into the strip.
+inline void pickInRoom(CasePlayer& p, const std::string& room, const std::string& find) {
+    p.clickItem(room, find);
+    takePickedByItself(p, find);
 }
 
 // A find of the square picked up and taken into the strip.

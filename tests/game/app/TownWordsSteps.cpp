@@ -57,6 +57,14 @@ void buyALetter(CasePlayer& p) {
     clickRoom(p, kMachine, 600, 150);
 }
 
+// The ticket the machine paid out picked up.
+void takeTheTicket(CasePlayer& p) {
+    p.clickItem(kMachine, "TICKET");
+    p.waitForInvestigation(CInvestigation::ItemPick, 60);
+    p.clickOn("PickItem", "Continue");
+    p.waitForInvestigation(CInvestigation::Playing, 10);
+}
+
 void playMachine(CasePlayer& p) {
     buyALetter(p);
     // The theme typed: its free vowels and the C leave the two Fs.
@@ -68,10 +76,7 @@ void playMachine(CasePlayer& p) {
     }
     p.clickItem(kMachine, "BTN_ENTER_SOLUTION");
     p.closeMessage("MSG_HaveACap", kMachine);
-    p.clickItem(kMachine, "TICKET");
-    p.waitForInvestigation(CInvestigation::ItemPick, 60);
-    p.clickOn("PickItem", "Continue");
-    p.waitForInvestigation(CInvestigation::Playing, 10);
+    takeTheTicket(p);
     p.check("the ticket won", [] {
         EXPECT_TRUE(item(kMachine, "TICKET")->IsWin());
         EXPECT_FALSE(holds("TOKEN1"));
@@ -209,10 +214,16 @@ void playWords(CasePlayer& p) {
 void solveWords(CasePlayer& p) {
     for (const char* find : {"STAKANSKARAND", "PIECE1", "PIECE2", "PIECE3"})
         takeFind(p, find);
-    solveIn(p, "MACHINE", kMachine, "CAPOJOE_FIRST_ENTER",
-            [] { EXPECT_TRUE(item(kMachine, "TICKET")->IsVisible()); });
-    solveIn(p, "ZODIAC", kZodiac, "ZODIAC_FIRST_ENTER",
-            [] { EXPECT_TRUE(item(kZodiac, "OPEN_LOCKS")->IsVisible()); });
+    // The ticket the machine pays out is the player's to pick up.
+    enterRoom(p, "MACHINE", kMachine, "CAPOJOE_FIRST_ENTER");
+    p.solveRoom(kMachine);
+    takeTheTicket(p);
+    backToTheSquare(p);
+    // The open book fades in over the opened lock before the player leaves.
+    enterRoom(p, "ZODIAC", kZodiac, "ZODIAC_FIRST_ENTER");
+    p.solveRoom(kZodiac);
+    waitUntil(p, "the book open", 10, [] { return item(kZodiac, "OPEN")->IsVisible(); });
+    backToTheSquare(p);
     solveIn(p, "DIARY", kDiary, "DIARY_FIRST_ENTER",
             [] { EXPECT_TRUE(item(kDiary, "HIDDEN_TEXT")->IsVisible()); });
     solveIn(p, "REGISTER", kRegister, "REGISTER_FIRST_ENTER",

@@ -5,6 +5,34 @@
 #include "game/SpyGame/ItemRefs.h"
 #include "game/SpyGame/Rooms/Toolkit/cRoomTransform.h"
 #include "game/SpyGame/SaveCounts.h"
+#include "tk2v/util/log.h"
+
+#include <cmath>
+#include <tuple>
+
+namespace {
+
+// Room-local places this far out lie beyond any room picture; such a place, drawn or converted to
+// pixels, would be a damaged record, not a pulse.
+constexpr f32 FarOutside = 1 << 20;
+
+bool IsPlace(f32 value) {
+    return std::isfinite(value) && std::fabs(value) < FarOutside;
+}
+
+// Whether the numbers of a loaded pulse and its records can be played.
+bool AllSound(const f32 (&numbers)[5], const std::list<cAnimateItems::Record>& records) {
+    for (f32 value : numbers)
+        if (!std::isfinite(value))
+            return false;
+    for (const cAnimateItems::Record& record : records)
+        if (!IsPlace(record.pos.x) || !IsPlace(record.pos.y) || !std::isfinite(record.zoom.x) ||
+            !std::isfinite(record.zoom.y))
+            return false;
+    return true;
+}
+
+} // namespace
 
 void cAnimateItems::SetParams(f32 duration, f32 start, f32 peak, f32 end) {
     m_Duration = duration;
@@ -102,19 +130,30 @@ u8* cAnimateItems::SaveSelf(SaveLoadSystem& sys, u8* pos) const {
 
 const u8* cAnimateItems::LoadSelf(CRoomItemLookup& rooms, SaveLoadSystem& sys, const u8* pos) {
     pos = cItemsAsOne::LoadSelf(rooms, sys, pos);
-    for (f32* value : {&m_Duration, &m_StartScale, &m_PeakScale, &m_EndScale, &m_Elapsed})
-        pos = sys.readF32(pos, *value);
-    pos = sys.readBool(pos, m_Active);
-    m_Records.clear();
+    f32 numbers[5] = {};
+    for (f32& value : numbers)
+        pos = sys.readF32(pos, value);
+    bool active = false;
+    pos = sys.readBool(pos, active);
+    std::list<Record> records;
     u32 count = 0;
     pos = sys.readU32(pos, count);
     if (!countFits(sys, pos, count, MinRecordSize, "cAnimateItems::LoadSelf()"))
         return pos + sys.bytesLeftInRecord(pos);
     for (u32 i = 0; i < count; ++i) {
-        Record& record = m_Records.emplace_back();
+        Record& record = records.emplace_back();
         for (f32* value : {&record.pos.x, &record.pos.y, &record.zoom.x, &record.zoom.y})
             pos = sys.readF32(pos, *value);
         pos = LoadItemRef(rooms, sys, pos, record.item);
     }
+    if (!AllSound(numbers, records)) {
+        log("cAnimateItems::LoadSelf(). A scale, time or item place that is not finite or lies far "
+            "outside any room: the pulse is not loaded");
+        return pos;
+    }
+    std::tie(m_Duration, m_StartScale, m_PeakScale, m_EndScale, m_Elapsed) =
+        std::tie(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4]);
+    m_Active = active;
+    m_Records = std::move(records);
     return pos;
 }

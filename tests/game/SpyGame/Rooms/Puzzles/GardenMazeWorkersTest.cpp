@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -13,6 +14,18 @@ size_t threadCount() {
     size_t count = 0;
     for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
         ++count;
+    return count;
+}
+
+// The process's thread count once it has come down to `expected`, or what it still is after a few
+// seconds: a joined thread may stay listed under /proc/self/task for some microseconds after the join.
+size_t threadCountSettledAt(size_t expected) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    size_t count = threadCount();
+    while (count > expected && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        count = threadCount();
+    }
     return count;
 }
 
@@ -74,7 +87,7 @@ TEST_P(GardenMazeWorkers, RoundsOfPlayLeaveNoRaceHangOrThread) {
     clickAt(i32(cellCentre(1).x), i32(cellCentre(1).y));
     playing = nullptr;
     rooms.Clear();
-    EXPECT_EQ(threadCount(), threads);
+    EXPECT_EQ(threadCountSettledAt(threads), threads);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GardenMazeWorkers, testing::Values(1u, 2u, 3u, 4u, 5u));

@@ -172,4 +172,34 @@ TEST_F(ItemGroupsTest, RecordsListTheItemsThenTheAnimation) {
     loadedPulse.Finish();
 }
 
+TEST_F(ItemGroupsTest, APulseWithAnUnplayableNumberIsRefusedWithALineAndChangesNothing) {
+    cAnimateItems pulse(transform);
+    pulse.AddItem(a);
+    pulse.SetParams(1.0f, 1.0f, 1.5f, 1.0f);
+    pulse.Start();
+    const std::string saved = record([&](SaveLoadSystem& sys, u8* pos) { return pulse.SaveSelf(sys, pos); });
+    const std::string nan = "\0\0\xc0\x7f"s, huge = "\x7e\xd0\x6d\x6d"s /* 4.6e27 */, inf = "\0\0\x80\x7f"s;
+    const struct {
+        size_t at;
+        std::string value;
+    } damages[] = {{36, nan}, {40, huge}, {36, "\0\0\x80\xcb"s /* -16777216 */}, {44, inf}, {27, nan}};
+    for (const auto& damage : damages) {
+        cAnimateItems loaded(transform);
+        loaded.AddItem(a);
+        loaded.SetParams(0.4f, 1.0f, 1.4f, 1.0f);
+        const std::string before =
+            record([&](SaveLoadSystem& sys, u8* pos) { return loaded.SaveSelf(sys, pos); });
+        std::string damaged = saved;
+        damaged.replace(damage.at, 4, damage.value);
+        LogCapture capture;
+        ASSERT_TRUE(load(
+            damaged, [&](SaveLoadSystem& sys, const u8* pos) { return loaded.LoadSelf(rooms, sys, pos); }));
+        EXPECT_EQ(host.leftAfterLoad, 0u) << damage.at;
+        EXPECT_EQ(capture.messages().size(), 1u) << damage.at;
+        EXPECT_EQ(record([&](SaveLoadSystem& sys, u8* pos) { return loaded.SaveSelf(sys, pos); }), before)
+            << damage.at;
+        EXPECT_FALSE(loaded.IsActive());
+    }
+}
+
 } // namespace
