@@ -9,6 +9,7 @@
 //  - LoadInvestigationScripts of the 124 scripts (one per room and one for the investigation, per
 //    personage) beside aOptionsFile::load of the same 124 files, the reading any reader of them does
 //    (target: within 1.5x).
+#include "BenchCase.h"
 #include "BenchFolder.h"
 #include "BenchRatio.h"
 #include "game/CResManager.h"
@@ -86,13 +87,7 @@ struct World {
             return;
         res = std::make_unique<CResManager>(false);
         writeInvestigation(folder);
-        rooms.LoadSharedRoomsList(&personages, nullptr);
-        rooms.Init(folder.path, "Demo");
-        res->BeginLoading();
-        while (!res->isDone())
-            res->LoadStep();
-        rooms.AfterLoadInitRooms(folder.path);
-        rooms.ResetRooms(folder.path);
+        bench::loadCase(*res, {{rooms, folder.path, "Demo"}}, &personages);
         personages.CreatePersonages(aOptionsFile(folder.path + "_investigation.ini"), nullptr, &rooms);
         personages.LoadInvestigationScripts(folder.path, "Demo");
         for (int i = 0; i < kLookups; ++i) {
