@@ -19,6 +19,7 @@
 // Each save appends the record to a stream in memory through SaveEntity; each load reads it from a
 // record in memory; both sides read the same bytes.
 // Both sides of each pair run on the same room, reset to the same state.
+#include "BenchCase.h"
 #include "BenchFolder.h"
 #include "BenchRatio.h"
 #include "BenchRecord.h"
@@ -501,17 +502,8 @@ struct World {
         res = std::make_unique<CResManager>(false);
         writeRooms(folder);
         writeTestBench(testFolder);
-        rooms.LoadSharedRoomsList(&personages, nullptr);
-        rooms.Init(folder.path, "Demo");
-        testRooms.Init(testFolder.path, "Bench");
-        res->BeginLoading();
-        while (!res->isDone())
-            res->LoadStep();
-        rooms.AfterLoadInitRooms(folder.path);
-        testRooms.AfterLoadInitRooms(testFolder.path);
-        platform::srand(7);
-        rooms.ResetRooms(folder.path);
-        testRooms.ResetRooms(testFolder.path);
+        bench::loadCase(*res, {{rooms, folder.path, "Demo"}, {testRooms, testFolder.path, "Bench"}},
+                        &personages, 7);
         lab = dynamic_cast<Bench*>(rooms.GetRoom(kBench));
         rack = dynamic_cast<Rack*>(rooms.GetRoom(kRack));
         testBench = dynamic_cast<TwoBottles*>(testRooms.GetRoom("zoom_Bench"));

@@ -11,6 +11,7 @@
 // box's disks, elements, pop and fade, the tiles' box fade, the lamp table's moves and pulses)
 // through theirs; both append to a stream
 // begun afresh outside the timing every thousand iterations and read the same bytes.
+#include "BenchCase.h"
 #include "BenchFolder.h"
 #include "BenchRatio.h"
 #include "game/CResManager.h"
@@ -282,13 +283,7 @@ struct Town {
             return;
         cMain::SetGameAssigns(app.getFileServer(), "English", std::string(RVH_DEMO_DATA) + "GameData/");
         res = std::make_unique<CResManager>(false);
-        rooms.LoadSharedRoomsList(nullptr, nullptr);
-        rooms.Init("investigations:Town/", "Town");
-        res->BeginLoading();
-        while (!res->isDone())
-            res->LoadStep();
-        rooms.AfterLoadInitRooms("investigations:Town/");
-        rooms.ResetRooms("investigations:Town/");
+        bench::loadCase(*res, {{rooms, "investigations:Town/", "Town"}});
         for (const Row& row : kRows)
             closeUps.push_back(rooms.HasRoom(row.room) ? rooms.GetRoom(row.room) : nullptr);
         if (auto* fax = dynamic_cast<Fax*>(rooms.HasRoom("zoom_Fax") ? rooms.GetRoom("zoom_Fax") : nullptr)) {

@@ -7,6 +7,7 @@
 // cleared, one pixel read back to wait for the draws). The baseline loads the very same room data
 // under the class "ReservationsRegisterRoom", carries the same lamp and runs the same frame: what
 // the table adds on top of its book is what the ratio shows.
+#include "BenchCase.h"
 #include "BenchFolder.h"
 #include "BenchFrame.h"
 #include "BenchRatio.h"
@@ -137,13 +138,7 @@ struct Case {
         folder.write("GameData/Investigations/Bench/_rooms.list", "Hall\nzoom_Lamps\nzoom_Book\n");
         cMain::SetGameAssigns(engine().app.getFileServer(), "English", folder.path + "GameData/");
         res = std::make_unique<CResManager>(false);
-        rooms.LoadSharedRoomsList(nullptr, nullptr);
-        rooms.Init("investigations:Bench/", "Bench");
-        res->BeginLoading();
-        while (!res->isDone())
-            res->LoadStep();
-        rooms.AfterLoadInitRooms("investigations:Bench/");
-        rooms.ResetRooms("investigations:Bench/");
+        bench::loadCase(*res, {{rooms, "investigations:Bench/", "Bench"}});
         std::vector<CSpyItem*> lamps;
         CRoomBase* hall = rooms.GetRoom("Hall");
         for (int i = 1; i <= kLamps; ++i) {

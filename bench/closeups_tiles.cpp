@@ -9,6 +9,7 @@
 //    places, and after each attempt the same layout test (the win tiles met in row order, each held
 //    against those met before by row and column), over its own copy of the room's grid.
 // Before timing, both sides shuffle the same grid from the same seed and must end in the same layout.
+#include "BenchCase.h"
 #include "BenchFolder.h"
 #include "BenchRatio.h"
 #include "game/CResManager.h"
@@ -110,13 +111,7 @@ struct World {
                      imagefiles::text(imagefiles::png(16, 16, std::vector<u32>(256, 0xFF806040))));
         folder.write("tiles/Images/_images.list", "pic.png 8888 8888\n");
         folder.write("_rooms.list", "tiles\n");
-        rooms.LoadSharedRoomsList(&personages, nullptr);
-        rooms.Init(folder.path, "Bench");
-        res->BeginLoading();
-        while (!res->isDone())
-            res->LoadStep();
-        rooms.AfterLoadInitRooms(folder.path);
-        rooms.ResetRooms(folder.path);
+        bench::loadCase(*res, {{rooms, folder.path, "Bench"}}, &personages);
         room = dynamic_cast<cPiatnashkiRoom*>(rooms.GetRoom("tiles"));
         if (!room || room->GetGrid().size() != size_t(kSide))
             return;

@@ -19,6 +19,7 @@
 // The drawing is most of a frame and would hide the puzzles' own cost, so each pair is also timed
 // without the scene: FrameMove alone (the rose's baseline with its plain fall), by processor time.
 #include "BenchBmp.h"
+#include "BenchCase.h"
 #include "BenchFolder.h"
 #include "BenchFrame.h"
 #include "BenchRatio.h"
@@ -169,13 +170,7 @@ struct World {
         writeRoom(folder, "sand", "RoomCleaning", sandData());
         writeRoom(folder, "sand_base", "RoomBase", sandData());
         folder.write("_rooms.list", "crab\ncrab_base\nrose\nrose_base\nsand\nsand_base\n");
-        rooms.LoadSharedRoomsList(&personages, nullptr);
-        rooms.Init(folder.path, "Bench");
-        res->BeginLoading();
-        while (!res->isDone())
-            res->LoadStep();
-        rooms.AfterLoadInitRooms(folder.path);
-        rooms.ResetRooms(folder.path);
+        bench::loadCase(*res, {{rooms, folder.path, "Bench"}}, &personages);
         for (const auto& [name, room] : rooms.GetRooms()) {
             room->SetPosition({179, 0});
             room->Enter("Bench", nullptr);

@@ -23,6 +23,7 @@
 // Each save appends the record to one stream in memory through SaveEntity; each load reads the same
 // record from memory.
 #include "BenchBmp.h"
+#include "BenchCase.h"
 #include "BenchFolder.h"
 #include "BenchRatio.h"
 #include "BenchRecord.h"
@@ -224,15 +225,9 @@ struct World {
         folder.write("_rooms.list", std::string(kArchive) + "\n" + kReader + "\n" + kComputer + "\n" +
                                         kPlainComputer + "\n");
         folder.write("_investigation.ini", "[Personages]\nPersonagesList = Rusca\nStartPersonages = Rusca\n");
-        rooms.LoadSharedRoomsList(&personages, nullptr);
-        rooms.Init(folder.path, "Demo");
-        personages.CreatePersonages(aOptionsFile(folder.path + "_investigation.ini"), nullptr, &rooms);
-        res->BeginLoading();
-        while (!res->isDone())
-            res->LoadStep();
-        rooms.AfterLoadInitRooms(folder.path);
-        platform::srand(5);
-        rooms.ResetRooms(folder.path);
+        bench::loadCase(*res, {{rooms, folder.path, "Demo"}}, &personages, 5, [&] {
+            personages.CreatePersonages(aOptionsFile(folder.path + "_investigation.ini"), nullptr, &rooms);
+        });
         personages.ResetForNewGame(false);
         reader = dynamic_cast<cMicrofichePuzzleRoom*>(rooms.GetRoom(kReader));
         computer = dynamic_cast<Computer*>(rooms.GetRoom(kComputer));

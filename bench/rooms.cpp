@@ -3,12 +3,14 @@
 // beside its baseline in the same run:
 //  - ResetForNewGame (pools built from every room's items, then each personage resets and draws 8
 //    groups per room and builds its task lists) beside copying the pools' ready-made candidate groups,
-//    the least a new game must do to have fresh pools (target: within 3x);
+//    the least a new game must do to have fresh pools (target: within 3x); and BuildISpyPools alone,
+//    the part of ResetForNewGame that the copy stands for, beside the same copy;
 //  - 1,000 CRoomsManager::GetItemByFullName lookups of "room:item" names beside the same 1,000
 //    CSpyItemManager::GetItem calls on rooms found before timing (target: within 1.3x);
 //  - LoadInvestigationScripts of the 124 scripts (one per room and one for the investigation, per
 //    personage) beside aOptionsFile::load of the same 124 files, the reading any reader of them does
 //    (target: within 1.5x).
+#include "BenchCase.h"
 #include "BenchFolder.h"
 #include "BenchRatio.h"
 #include "game/CResManager.h"
@@ -86,13 +88,7 @@ struct World {
             return;
         res = std::make_unique<CResManager>(false);
         writeInvestigation(folder);
-        rooms.LoadSharedRoomsList(&personages, nullptr);
-        rooms.Init(folder.path, "Demo");
-        res->BeginLoading();
-        while (!res->isDone())
-            res->LoadStep();
-        rooms.AfterLoadInitRooms(folder.path);
-        rooms.ResetRooms(folder.path);
+        bench::loadCase(*res, {{rooms, folder.path, "Demo"}}, &personages);
         personages.CreatePersonages(aOptionsFile(folder.path + "_investigation.ini"), nullptr, &rooms);
         personages.LoadInvestigationScripts(folder.path, "Demo");
         for (int i = 0; i < kLookups; ++i) {
@@ -118,6 +114,17 @@ void BM_ResetForNewGame(benchmark::State& state) {
     for (auto _ : state) {
         world().personages.ResetForNewGame(false);
         benchmark::DoNotOptimize(world().personages.GetCurrentPersonage());
+    }
+}
+
+// The first part of ResetForNewGame alone, so that its figure splits into the pools and the personages'
+// draws and task lists.
+void BM_BuildISpyPools(benchmark::State& state) {
+    if (!world().ready())
+        return state.SkipWithError("no rooms");
+    for (auto _ : state) {
+        world().personages.BuildISpyPools(true);
+        benchmark::DoNotOptimize(world().personages.GetPools().size());
     }
 }
 
@@ -174,6 +181,7 @@ void BM_LoadScriptFiles(benchmark::State& state) {
 
 // The machine may be shared: repetitions in random order, compared by their medians.
 BENCHMARK(BM_ResetForNewGame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_BuildISpyPools)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_CopyCandidateGroups)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_GetItemByFullName)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_GetItemOnFoundRoom)->Unit(benchmark::kMicrosecond)->Repetitions(5);
@@ -185,6 +193,8 @@ BENCHMARK(BM_LoadScriptFiles)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 int main(int argc, char** argv) {
     auto figures = bench::run(argc, argv);
     bench::printRatio(figures, "ResetForNewGame", "BM_ResetForNewGame", "BM_CopyCandidateGroups", 3);
+    bench::printRatio(figures, "ResetForNewGame, its pools alone", "BM_BuildISpyPools",
+                      "BM_CopyCandidateGroups", 3);
     bench::printRatio(figures, "GetItemByFullName", "BM_GetItemByFullName", "BM_GetItemOnFoundRoom", 1.3);
     bench::printRatio(figures, "LoadInvestigationScripts", "BM_LoadInvestigationScripts",
                       "BM_LoadScriptFiles", 1.5);

@@ -2,6 +2,8 @@
 // aImage::draw through the graph server's scene, beside SDL_Renderer's OpenGL backend and a bare GL
 // loop drawing the same sprites, each on a hidden window of its own. Every frame clears, draws, reads
 // one pixel back (so each side is timed for finished work, not for queued commands) and presents.
+// Then the engine and the bare GL loop again, grouped sprites translucent and opaque, at 1,000, 4,000
+// and 16,000 sprites a frame: what a sprite costs as a frame fills up.
 #include "BenchFrame.h"
 #include "BenchRatio.h"
 #include "tk2v/gfx/aApplication.h"
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -44,7 +47,7 @@ constexpr int kTextureSets = 2;
 // worst case for any batch; or grouped and opaque, as backgrounds and panels are.
 enum Mode { kGrouped, kInterleaved, kGroupedOpaque };
 
-std::vector<Placement> placements(int mode) {
+std::vector<Placement> placements(int mode, int count) {
     const bool interleaved = mode == kInterleaved;
     const int first = mode == kGroupedOpaque ? kTextures : 0;
     std::vector<Placement> out;
@@ -53,9 +56,9 @@ std::vector<Placement> placements(int mode) {
         state = state * 1103515245u + 12345u;
         return int((state >> 8) % unsigned(range));
     };
-    for (int i = 0; i < kSprites; ++i)
+    for (int i = 0; i < count; ++i)
         out.push_back({next(kWidth - kSize), next(kHeight - kSize),
-                       first + (interleaved ? i % kTextures : i * kTextures / kSprites)});
+                       first + (interleaved ? i % kTextures : i * kTextures / count)});
     return out;
 }
 
@@ -80,7 +83,9 @@ std::vector<u32> spritePixels(int index, bool opaque) {
 // aImage::draw a sprite in white, a read-back of one pixel, and endScene, which presents the back
 // buffer (a blit into the window and a swap). The device samples these 1:1 quads nearest, draws the
 // opaque textures without blending and the white ones through a shader that only samples; it sends
-// a sprite with an earlier one of its texture where no sprite queued between them overlaps it.
+// a sprite with an earlier one of its texture where no sprite queued between them overlaps it. An
+// opaque sprite of 64 x 64 is under a 64th of the frame, too small for the device to look for queued
+// quads it overwrites: every sprite is drawn whole, as on the other sides.
 struct Ours {
     aApplication app;
     std::unique_ptr<aGraphServer> graph;
@@ -344,14 +349,15 @@ BareGl& bareInOrder() {
     return side;
 }
 
-template <typename Side> void runFrames(benchmark::State& state, Side& side) {
+// The first argument is the mode.
+template <typename Side> void runFrames(benchmark::State& state, Side& side, int count = kSprites) {
     if (!side.ready())
         return state.SkipWithError("could not set up");
-    const std::vector<Placement> sprites = placements(int(state.range(0)));
+    const std::vector<Placement> sprites = placements(int(state.range(0)), count);
     for (auto _ : state)
         side.frame(sprites);
     state.counters["sprites_per_s"] =
-        benchmark::Counter(double(kSprites) * double(state.iterations()), benchmark::Counter::kIsRate);
+        benchmark::Counter(double(count) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_Tk2vImageDraw(benchmark::State& state) {
@@ -370,31 +376,79 @@ void BM_BareGlInOrder(benchmark::State& state) {
     runFrames(state, bareInOrder());
 }
 
-// Argument: 0 = sprites grouped by texture, 1 = textures interleaved, 2 = grouped, opaque textures.
+// The same sides at a growing count of sprites a frame, for the time a sprite costs as a frame fills.
+void BM_Tk2vImageDrawCount(benchmark::State& state) {
+    runFrames(state, ours(), int(state.range(1)));
+}
+
+void BM_BareGlCount(benchmark::State& state) {
+    runFrames(state, bareSorted(), int(state.range(1)));
+}
+
 // The machine may be shared: repetitions in random order, compared by their medians, keep a busy
 // moment from landing on one side only.
-void arguments(benchmark::internal::Benchmark* b) {
-    b->DenseRange(kGrouped, kGroupedOpaque)
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(1.0)
-        ->Repetitions(5)
-        ->UseRealTime();
+void repeated(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->UseRealTime();
 }
+
+// Argument: 0 = sprites grouped by texture, 1 = textures interleaved, 2 = grouped, opaque textures.
+void arguments(benchmark::internal::Benchmark* b) {
+    repeated(b->DenseRange(kGrouped, kGroupedOpaque));
+}
+
+// Grouped sprites, translucent and opaque, 1,000, 4,000 and 16,000 a frame.
+constexpr int kCounts[] = {1000, 4000, 16000};
+void countArguments(benchmark::internal::Benchmark* b) {
+    for (int mode : {kGrouped, kGroupedOpaque})
+        for (int count : kCounts)
+            b->Args({mode, count});
+    repeated(b);
+}
+
 BENCHMARK(BM_Tk2vImageDraw)->Apply(arguments);
 BENCHMARK(BM_SdlRenderer)->Apply(arguments);
 BENCHMARK(BM_BareGl)->Apply(arguments);
 // Grouped, the sprites come in texture order already: the sorted loop is the in-order one there.
-BENCHMARK(BM_BareGlInOrder)
-    ->Arg(kInterleaved)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0)
-    ->Repetitions(5)
-    ->UseRealTime();
+BENCHMARK(BM_BareGlInOrder)->Arg(kInterleaved)->Apply(repeated);
+BENCHMARK(BM_Tk2vImageDrawCount)->Apply(countArguments);
+BENCHMARK(BM_BareGlCount)->Apply(countArguments);
+
+// The time a sprite costs at each count, ours beside bare GL's, and ours at the most against ours at
+// the fewest: in wall time, which holds the rasteriser's fill, and in the calling thread's CPU time,
+// which is the device's own work for a sprite. The fill of a frame grows with its sprites on both
+// sides; bare GL shows what the rasteriser alone makes of it. A frame's clear, read-back and present
+// weigh on each sprite of a thousand more than on each of sixteen thousand, on both sides alike.
+void printGrowth(std::map<std::string, bench::Figures>& figures) {
+    const char* const names[] = {"grouped", "", "grouped, opaque"};
+    for (int mode : {kGrouped, kGroupedOpaque}) {
+        // Microseconds a sprite: wall, CPU.
+        auto perSprite = [&](const char* side, int count) {
+            const bench::Figures& f =
+                figures[std::string(side) + "/" + std::to_string(mode) + "/" + std::to_string(count)];
+            return std::pair{f.wall * 1000 / count, f.cpu * 1000 / count};
+        };
+        for (int count : kCounts) {
+            const auto [mine, mineCpu] = perSprite("BM_Tk2vImageDrawCount", count);
+            const auto [bare, bareCpu] = perSprite("BM_BareGlCount", count);
+            if (mine > 0 && bare > 0)
+                std::printf("%s, %d sprites a frame: us per sprite tk2v %.3f, bare GL %.3f, tk2v / bare GL "
+                            "%.2f; CPU us per sprite %.3f / %.3f\n",
+                            names[mode], count, mine, bare, mine / bare, mineCpu, bareCpu);
+        }
+        const auto [fewest, fewestCpu] = perSprite("BM_Tk2vImageDrawCount", kCounts[0]);
+        const auto [most, mostCpu] = perSprite("BM_Tk2vImageDrawCount", kCounts[2]);
+        const double bareFewest = perSprite("BM_BareGlCount", kCounts[0]).first,
+                     bareMost = perSprite("BM_BareGlCount", kCounts[2]).first;
+        if (fewest > 0 && most > 0 && bareFewest > 0)
+            std::printf(
+                "%s: time per sprite at %d / at %d: tk2v %.2f (goal <= 1.2), CPU %.2f; bare GL %.2f\n",
+                names[mode], kCounts[2], kCounts[0], most / fewest, mostCpu / fewestCpu,
+                bareMost / bareFewest);
+    }
+}
 
 } // namespace
 
-// Wall time is finished frames; on a software rasteriser every side spends it mostly filling the same
-// pixels. CPU time is what the calling thread spends submitting them.
 // Wall time is finished frames; on a software rasteriser every side spends it mostly filling the same
 // pixels. CPU time is what the calling thread spends submitting them.
 int main(int argc, char** argv) {
@@ -416,5 +470,6 @@ int main(int argc, char** argv) {
         std::printf(
             "textures interleaved, bare GL in the sprites' order: %.0f sprites/s; bare GL / tk2v %.2f\n",
             inOrder, inOrder / mine);
+    printGrowth(figures);
     return 0;
 }

@@ -22,6 +22,7 @@
 // readers into plain containers, resolving every reference with CRoomsManager::GetItemByFullName.
 // Both sides run the room base's part of the record through CRoomBase's own SaveSelf and LoadSelf,
 // and both begin a stream and a memory record per iteration.
+#include "BenchCase.h"
 #include "BenchFolder.h"
 #include "BenchFrame.h"
 #include "BenchRatio.h"
@@ -360,13 +361,7 @@ struct Town {
         cMain::SetGameAssigns(engine().app.getFileServer(), "English",
                               std::string(RVH_DEMO_DATA) + "GameData/");
         res = std::make_unique<CResManager>(false);
-        rooms.LoadSharedRoomsList(nullptr, nullptr);
-        rooms.Init("investigations:Town/", "Town");
-        res->BeginLoading();
-        while (!res->isDone())
-            res->LoadStep();
-        rooms.AfterLoadInitRooms("investigations:Town/");
-        rooms.ResetRooms("investigations:Town/");
+        bench::loadCase(*res, {{rooms, "investigations:Town/", "Town"}});
         machine = dynamic_cast<Machine*>(rooms.GetRoom("zoom_CapOJoe"));
         if (machine)
             machine->ProcessAutoActions();

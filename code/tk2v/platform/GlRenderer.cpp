@@ -70,6 +70,11 @@ constexpr u32 kMaxOverlapTests = 64;
 constexpr size_t kMaxRunsPassed = 16;
 // Queued quads that an opaque quad is tested against, at most, for pixels it overwrites.
 constexpr u32 kMaxCoverTests = 256;
+// An opaque quad hides what is queued under it only when it overwrites at least this share of the
+// target, and a quad partly under it is cut into pieces only when that much of it is covered: less
+// saves a software rasteriser fewer pixels than the search and the extra triangles cost it, and many
+// small opaque sprites would each search the queue and cut their neighbours into slivers.
+constexpr i64 kMinHiddenShare = 64;
 // Separate areas a frame is drawn again in, at most; past that they are drawn as the one rectangle
 // around them all.
 constexpr size_t kMaxChangedAreas = 4;
@@ -444,8 +449,16 @@ bool GlRenderer::runAvoids(const Run& run, const PixelBox& box, u32& budget) con
     return true;
 }
 
+i64 GlRenderer::PixelBox::area() const {
+    return left > right || top > bottom ? 0 : i64(right - left + 1) * (bottom - top + 1);
+}
+
+bool GlRenderer::worthHiding(const PixelBox& box) const {
+    return box.area() * kMinHiddenShare >= i64(m_targetWidth) * m_targetHeight;
+}
+
 void GlRenderer::hideUnder(const PixelBox& cover) {
-    if (cover.left > cover.right || cover.top > cover.bottom)
+    if (!worthHiding(cover))
         return;
     u32 budget = kMaxCoverTests;
     for (size_t r = m_runs.size(); r-- > 0 && budget > 0;)
@@ -461,13 +474,14 @@ void GlRenderer::trimQuad(Run& run, u32 quad, const PixelBox& cover) {
     const PixelBox& b = whole.box;
     const bool inside =
         cover.left <= b.left && b.right <= cover.right && cover.top <= b.top && b.bottom <= cover.bottom;
-    if (!inside && !whole.exact)
+    const i32 top = std::max(b.top, cover.top), bottom = std::min(b.bottom, cover.bottom);
+    if (!inside && (!whole.exact || !worthHiding({std::max(b.left, cover.left), top,
+                                                  std::min(b.right, cover.right), bottom})))
         return;
     m_queued[quad].hidden = true;
     --run.quads;
     if (inside)
         return;
-    const i32 top = std::max(b.top, cover.top), bottom = std::min(b.bottom, cover.bottom);
     const PixelBox pieces[] = {{b.left, b.top, b.right, cover.top - 1},
                                {b.left, cover.bottom + 1, b.right, b.bottom},
                                {b.left, top, cover.left - 1, bottom},

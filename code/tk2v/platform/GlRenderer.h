@@ -89,6 +89,7 @@ private:
         bool overlaps(const PixelBox& o) const {
             return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
         }
+        i64 area() const;
     };
     static constexpr u32 kNoQuad = ~0u;
     struct QueuedQuad {
@@ -133,6 +134,7 @@ private:
     State quadState(const QuadVertex (&corners)[4], QuadHints hints) const;
     Run* runToJoin(u32 texture, const State& state, const PixelBox& box);
     bool runAvoids(const Run& run, const PixelBox& box, u32& budget) const;
+    bool worthHiding(const PixelBox& box) const;
     void hideUnder(const PixelBox& cover);
     void trimQuad(Run& run, u32 quad, const PixelBox& cover);
     void insertPiece(Run& run, u32 after, const QueuedQuad& whole, const PixelBox& piece);

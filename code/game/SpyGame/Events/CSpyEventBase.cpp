@@ -37,6 +37,32 @@ void CSpyEventBase::ReadFromIniFile(aOptionsFile& ini) {
     ReadStringKey(ini, "ItemInInventory", GetKeyMode(KeyItemInInventory), "", m_itemInInventory);
     ReadListKey(ini, "VisibilityItems", GetKeyMode(KeyVisibilityItems), m_visibilityItems);
     ReadStringKey(ini, "Personage", GetKeyMode(KeyPersonage), "", m_personage);
+    m_winItems = ParseEntries(m_winItemsList, true);
+    m_visibility = ParseEntries(m_visibilityItems, false);
+    m_afterFound.clear();
+    m_beforeFound.clear();
+    m_eventsWhenFound = 0;
+}
+
+// "[!][@personage:]room:item", the personage only where it is allowed; without a ':' the remainder is
+// an item with no room.
+std::vector<CSpyEventBase::ItemEntry> CSpyEventBase::ParseEntries(const StringList& entries,
+                                                                  bool withPersonage) {
+    std::vector<ItemEntry> parsed;
+    for (const std::string& text : entries) {
+        ItemEntry entry;
+        entry.text = text;
+        entry.negate = !text.empty() && text[0] == '!';
+        std::string rest = text.substr(entry.negate ? 1 : 0);
+        if (withPersonage && !rest.empty() && rest[0] == '@') {
+            const size_t colon = rest.find(':');
+            entry.personage = rest.substr(1, colon == std::string::npos ? std::string::npos : colon - 1);
+            rest = colon == std::string::npos ? std::string() : rest.substr(colon + 1);
+        }
+        SplitFullItemName(rest, entry.room, entry.item);
+        parsed.push_back(std::move(entry));
+    }
+    return parsed;
 }
 
 bool CSpyEventBase::CheckKey(const aOptionsFile& ini, const char* key, KeyMode mode) const {
@@ -85,67 +111,65 @@ bool CSpyEventBase::CanStart() {
     }
     if (Uses(KeyNotInCloseUp) && m_notInCloseUp && !world.IsHistoryEmpty())
         return false;
-    if (Uses(KeyAfterEvents) && !CheckEventsDone(m_afterEvents, true))
+    FindNamedEvents();
+    if (Uses(KeyAfterEvents) && !CheckEventsDone(m_afterFound, true))
         return false;
-    if (Uses(KeyBeforeEvents) && !CheckEventsDone(m_beforeEvents, false))
+    if (Uses(KeyBeforeEvents) && !CheckEventsDone(m_beforeFound, false))
         return false;
     if (Uses(KeyItemInInventory) && !m_itemInInventory.empty() &&
         (!personage || !personage->GetInventory().HasItem(m_itemInInventory)))
         return false;
-    if (Uses(KeyWinItemsList) && !m_winItemsList.empty() && !CheckWinItemsList())
+    if (Uses(KeyWinItemsList) && !m_winItems.empty() && !CheckWinItemsList())
         return false;
-    if (Uses(KeyVisibilityItems) && !m_visibilityItems.empty())
+    if (Uses(KeyVisibilityItems) && !m_visibility.empty())
         return CheckVisibilityItems();
     return true;
 }
 
-// Every named event that exists must be done (or, for `done` false, not done); unknown names pass.
-bool CSpyEventBase::CheckEventsDone(const StringList& names, bool done) const {
-    if (!m_manager)
-        return true;
-    for (const std::string& name : names) {
-        const CSpyEventBase* event = m_manager->FindEvent(name);
-        if (event && event->IsDone() != done)
-            return false;
+void CSpyEventBase::FindNamedEvents() const {
+    if (!m_manager || m_manager->GetEventCount() == m_eventsWhenFound)
+        return;
+    m_eventsWhenFound = m_manager->GetEventCount();
+    for (auto [names, found] :
+         {std::pair{&m_afterEvents, &m_afterFound}, {&m_beforeEvents, &m_beforeFound}}) {
+        found->clear();
+        for (const std::string& name : *names)
+            if (const CSpyEventBase* event = m_manager->FindEvent(name))
+                found->push_back(event);
     }
+}
+
+// Every named event that exists must be done (or, for `done` false, not done); unknown names pass.
+bool CSpyEventBase::CheckEventsDone(const EventList& events, bool done) {
+    for (const CSpyEventBase* event : events)
+        if (event->IsDone() != done)
+            return false;
     return true;
 }
 
 bool CSpyEventBase::CheckWinItemsList() const {
-    for (const std::string& entry : m_winItemsList)
+    for (const ItemEntry& entry : m_winItems)
         if (!CheckWinItem(entry))
             return false;
     return true;
 }
 
-// "[!][@personage:]room:item"; without a ':' the remainder is an item with no room.
-bool CSpyEventBase::CheckWinItem(const std::string& entry) const {
-    const bool negate = !entry.empty() && entry[0] == '!';
-    std::string rest = entry.substr(negate ? 1 : 0);
-    std::string personage;
-    if (!rest.empty() && rest[0] == '@') {
-        const size_t colon = rest.find(':');
-        personage = rest.substr(1, colon == std::string::npos ? std::string::npos : colon - 1);
-        rest = colon == std::string::npos ? std::string() : rest.substr(colon + 1);
-    }
-    std::string room, item;
-    SplitFullItemName(rest, room, item);
-
+bool CSpyEventBase::CheckWinItem(const ItemEntry& entry) const {
     const CPersonagesManager* personages = m_investigation->GetPersonagesManager();
     const CPersonage* named =
-        personages && !personage.empty() ? personages->GetPersonage(personage) : nullptr;
+        personages && !entry.personage.empty() ? personages->GetPersonage(entry.personage) : nullptr;
     bool value;
     if (named) {
-        value = CheckPersonageItem(*named, room, item);
+        value = CheckPersonageItem(*named, entry.room, entry.item);
     } else {
         const CRoomItemLookup& rooms = m_investigation->GetRooms();
         // A missing item holds whatever the negation: the entry names something this game lacks.
-        if (!rooms.HasItem(room, item))
+        if (!rooms.HasItem(entry.room, entry.item))
             return true;
-        const CSpyItem* found = rooms.GetItem(room, item);
+        const CSpyItem* found = rooms.GetItem(entry.room, entry.item);
         value = found && found->IsWin();
     }
-    return negate ? !value : value;
+    return entry.negate ? !value : value;
 }
 
 bool CSpyEventBase::CheckPersonageItem(const CPersonage& personage, const std::string& room,
@@ -168,19 +192,17 @@ CPersonage* CSpyEventBase::CurrentPersonage() const {
 
 bool CSpyEventBase::CheckVisibilityItems() {
     const CRoomItemLookup& rooms = m_investigation->GetRooms();
-    for (const std::string& entry : m_visibilityItems) {
-        const bool negate = !entry.empty() && entry[0] == '!';
-        const std::string name = entry.substr(negate ? 1 : 0);
-        std::string room, item;
-        SplitFullItemName(name, room, item);
-        const CSpyItem* found = rooms.HasItem(room, item) ? rooms.GetItem(room, item) : nullptr;
+    for (const ItemEntry& entry : m_visibility) {
+        const CSpyItem* found =
+            rooms.HasItem(entry.room, entry.item) ? rooms.GetItem(entry.room, entry.item) : nullptr;
         if (!found) {
             // The event can never start: it names an item this investigation does not have.
             SetDone();
-            log("CSpyEventBase::CheckVisibilityItems(). Item '%s' not exist!", name.c_str());
+            log("CSpyEventBase::CheckVisibilityItems(). Item '%s' not exist!",
+                entry.text.substr(entry.negate ? 1 : 0).c_str());
             return false;
         }
-        if (found->IsVisible() == negate)
+        if (found->IsVisible() == entry.negate)
             return false;
     }
     return true;

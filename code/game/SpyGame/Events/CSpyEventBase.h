@@ -66,12 +66,25 @@ protected:
     void ReadListKey(aOptionsFile& ini, const char* key, KeyMode mode, StringList& out);
 
 private:
+    // An entry of WinItemsList or VisibilityItems, split once when it is read: the conditions are asked
+    // on every frame of play.
+    struct ItemEntry {
+        std::string text; // as the file gives it
+        bool negate = false;
+        std::string personage, room, item;
+    };
+    using EventList = std::vector<const CSpyEventBase*>;
+
     // Whether the key is present, after the lines its mode asks for.
     bool CheckKey(const aOptionsFile& ini, const char* key, KeyMode mode) const;
     bool Uses(ConditionKey key) const { return m_keyModes[key] != NotUsed; }
-    bool CheckEventsDone(const StringList& names, bool done) const;
+    static std::vector<ItemEntry> ParseEntries(const StringList& entries, bool withPersonage);
+    // The events the lists name, looked up again only when the manager has gained events: it never
+    // loses one, so a name found stays found.
+    void FindNamedEvents() const;
+    static bool CheckEventsDone(const EventList& events, bool done);
     bool CheckWinItemsList() const;
-    bool CheckWinItem(const std::string& entry) const;
+    bool CheckWinItem(const ItemEntry& entry) const;
     bool CheckPersonageItem(const CPersonage& personage, const std::string& room,
                             const std::string& item) const;
     // Null without personages or a current one.
@@ -89,6 +102,9 @@ private:
     std::string m_itemInInventory;
     StringList m_visibilityItems;
     std::string m_personage;
+    std::vector<ItemEntry> m_winItems, m_visibility;
+    mutable EventList m_afterFound, m_beforeFound;
+    mutable size_t m_eventsWhenFound = 0;
     u32 m_keyModes[ConditionKeyCount] = {Optional, Optional, Optional, Optional, Optional,
                                          Optional, Optional, Optional, Optional};
     CStoryWorld* m_investigation = nullptr;

@@ -193,6 +193,22 @@ TEST_F(EventsTest, NextEventIsTheFirstThatCanStartAndStaysCurrent) {
     EXPECT_FALSE(second->IsDone());
 }
 
+// The events a condition names are looked up once, not on every frame: a name that a later file brings
+// must still count from then on.
+TEST_F(EventsTest, ConditionsNamingEventsOfALaterFileWaitForThem) {
+    load("[EventBase]\nEventName = waiting\nAfterEvents = later\n"
+         "[EventBase]\nEventName = early\nBeforeEvents = later\n");
+    EXPECT_TRUE(event(0).CanStart()) << "an unknown name passes";
+    EXPECT_TRUE(event(1).CanStart());
+    load("[EventBase]\nEventName = later\nLocation = room_Study\n");
+    EXPECT_FALSE(event(0).CanStart());
+    EXPECT_TRUE(event(1).CanStart());
+    event(2).SetDone();
+    EXPECT_TRUE(event(0).CanStart());
+    EXPECT_FALSE(event(1).CanStart());
+    EXPECT_EQ(manager.GetNextEvent(), &event(0));
+}
+
 TEST_F(EventsTest, EventsComeFromTheirSectionsInFileOrderAndAppend) {
     const char* keys[] = {"EventBase",    "ChangePersonages",    "NpcItemIdent",     "ShowMessage",
                           "EventForItem", "ChangePersonageInfo", "EventForComics",   "MagicStarsChanger",
