@@ -289,6 +289,12 @@ bool cMicrofichePuzzleRoom::HandleDrag(f32 dt) {
     CSpyItem* next = m_Moves.ProcessMouse(dt, held, m_pItemUnderCursor);
     if (next == held)
         return false;
+    if (next && !m_Pairs.GetInventoryObject(next->GetName())) {
+        // A film travels only as its card; one without a card (the table was never set up, as for
+        // another personage) could be dropped nowhere, so it stays on the table.
+        next->SetInInventory(false);
+        next = nullptr;
+    }
     SetItemOnCursor(next, nullptr);
     return true;
 }
@@ -583,9 +589,23 @@ void cMicrofichePuzzleRoom::LoadIntoProjector(CSpyItem* film) {
     OnFilmPut({});
 }
 
+// The panel keeps Solve reachable while a card is carried. Its film, drawn as the cursor, would be
+// hidden again every frame and the found table would swallow every click: the card goes back to the
+// strip before the films are laid out.
+void cMicrofichePuzzleRoom::PutCarriedCardBack() {
+    CSpyItem* card = m_pCursorItem;
+    if (!card || !m_Pairs.GetScreenObject(card->GetName()))
+        return;
+    SetItemOnCursor(nullptr, nullptr);
+    if (CPersonage* personage = CurrentPersonage();
+        personage && !personage->GetInventory().HasItem(card->GetName()))
+        personage->GetInventory().AddItem(card);
+}
+
 bool cMicrofichePuzzleRoom::ProcessAutoActions() {
     if (m_Found)
         return false;
+    PutCarriedCardBack();
     EnableProjector(true);
     if (m_pSubmit)
         m_pSubmit->SetDisabled(false);
