@@ -418,7 +418,8 @@ const u8* CDialogSpyGamePanel::LoadSelf(SaveLoadSystem& sys, const u8* pos) {
         m_pulsePhase = 0;
     for (u8* flag : {&m_hintsAllowed, &m_inventoryUnlocked, &m_glowEvidences, &m_glowClues})
         pos = sys.readU8(pos, *flag);
-    UpdateHintsButton();
+    // The counter shows what the game was saved with, not the count an investigation starts with.
+    SetHintCount(m_hintCount);
     u8 bytes[9] = {};
     for (u8& byte : bytes)
         pos = sys.readU8(pos, byte);

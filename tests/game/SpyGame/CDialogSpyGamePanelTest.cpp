@@ -200,6 +200,7 @@ TEST_F(PanelTest, LoadingClearsTheTasksFirstAndSetsTheContainersOfBackAndSolve) 
     EXPECT_EQ(find("PersonagesNotepads")->FindChild("Ann")->FindChild("text")->GetText(), L"");
     EXPECT_NEAR(panel.GetPulsePhase(), 0.7f, 1e-6f);
     EXPECT_EQ(panel.GetHintCount(), 3u);
+    EXPECT_EQ(find("HintsCount")->GetText(), L"3") << "the counter shows the saved count";
     EXPECT_FALSE(panel.GetHintsAllowed());
     EXPECT_FALSE(find("Hints")->IsEnabled());
     EXPECT_TRUE(panel.IsInventoryUnlocked());

@@ -122,14 +122,10 @@ void cDilaryLightsPuzzle::RegisterTable() {
     m_pMoves = std::make_unique<cMoveItemsManager>(m_Transform);
     m_pMoves->SetOnPut(MakeHandler(this, &cDilaryLightsPuzzle::OnLampPut));
     m_Spots.clear();
-    // The offset is cut to whole units first, as the places are laid out.
-    const i32 dx = i32(m_Origin.x), dy = i32(m_Origin.y);
     for (i32 i = 1; i <= m_LampCount; ++i) {
         CSpyItem* hole = m_Holes[size_t(i - 1)];
         m_pMoves->AddItem(m_Lamps[size_t(i - 1)], true, true);
-        aRect rect = Union(GetItemRect(hole), GetItemRect(Picture(i, i)));
-        rect.x = i16(rect.x - dx);
-        rect.y = i16(rect.y - dy);
+        const aRect rect = Union(m_pMoves->LocalRect(hole), m_pMoves->LocalRect(Picture(i, i)));
         m_pMoves->AddRect(hole->GetName(), rect, rect);
         for (i32 j = 1; j <= m_LampCount; ++j)
             m_Spots[Picture(i, j)] = {i, j};

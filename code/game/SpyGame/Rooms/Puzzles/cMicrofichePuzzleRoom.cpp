@@ -35,6 +35,11 @@ constexpr i32 MaxTexts = 1000;
 // More result lines than a results area could ever show.
 constexpr i32 MaxResultLines = 500;
 
+// A drop counts a little left of the cell and up to a cell's height above it.
+aRect DropArea(const aRect& place) {
+    return {i16(place.x - place.w / 5), i16(place.y - place.h), u16(place.w + place.w / 5), u16(place.h * 2)};
+}
+
 } // namespace
 
 cMicrofichePuzzleRoom::cMicrofichePuzzleRoom() {
@@ -105,7 +110,7 @@ void cMicrofichePuzzleRoom::AfterLoadInit() {
         if (item)
             item->Reset();
     if (m_pTarget)
-        m_Moves.AddRect(Target, GetItemRect(m_pTarget), GetItemRect(m_pProjector));
+        m_Moves.AddRect(Target, m_Moves.LocalRect(m_pTarget), m_Moves.LocalRect(m_pProjector));
     // Every target is added: the places stay put from here on.
     m_CellTargets.clear();
     for (const CSpyItem* cell : m_Cells)
@@ -155,15 +160,13 @@ aRect cMicrofichePuzzleRoom::ReadCell(i32 row, i32 col) {
     m_Cells.push_back(cell);
     if (cell)
         cell->Reset();
-    const aRect place = GetItemRect(cell);
-    // A drop counts a little left of the cell and up to a cell's height above it.
-    const aRect area{i16(place.x - place.w / 5), i16(place.y - place.h), u16(place.w + place.w / 5),
-                     u16(place.h * 2)};
     if (cell) {
+        const aRect place = m_Moves.LocalRect(cell);
         m_Moves.AddItem(cell, false, true);
-        m_Moves.AddRect(cell->GetName(), place, area);
+        m_Moves.AddRect(cell->GetName(), place, DropArea(place));
     }
-    return area;
+    // The bars are laid out on the screen, beside the cells as they stand.
+    return DropArea(GetItemRect(cell));
 }
 
 void cMicrofichePuzzleRoom::ReadKasesInfo() {
@@ -286,6 +289,12 @@ bool cMicrofichePuzzleRoom::HandleDrag(f32 dt) {
     CSpyItem* next = m_Moves.ProcessMouse(dt, held, m_pItemUnderCursor);
     if (next == held)
         return false;
+    if (next && !m_Pairs.GetInventoryObject(next->GetName())) {
+        // A film travels only as its card; one without a card (the table was never set up, as for
+        // another personage) could be dropped nowhere, so it stays on the table.
+        next->SetInInventory(false);
+        next = nullptr;
+    }
     SetItemOnCursor(next, nullptr);
     return true;
 }
@@ -580,9 +589,23 @@ void cMicrofichePuzzleRoom::LoadIntoProjector(CSpyItem* film) {
     OnFilmPut({});
 }
 
+// The panel keeps Solve reachable while a card is carried. Its film, drawn as the cursor, would be
+// hidden again every frame and the found table would swallow every click: the card goes back to the
+// strip before the films are laid out.
+void cMicrofichePuzzleRoom::PutCarriedCardBack() {
+    CSpyItem* card = m_pCursorItem;
+    if (!card || !m_Pairs.GetScreenObject(card->GetName()))
+        return;
+    SetItemOnCursor(nullptr, nullptr);
+    if (CPersonage* personage = CurrentPersonage();
+        personage && !personage->GetInventory().HasItem(card->GetName()))
+        personage->GetInventory().AddItem(card);
+}
+
 bool cMicrofichePuzzleRoom::ProcessAutoActions() {
     if (m_Found)
         return false;
+    PutCarriedCardBack();
     EnableProjector(true);
     if (m_pSubmit)
         m_pSubmit->SetDisabled(false);

@@ -48,15 +48,16 @@ void cTanPheisRoom::SetItemOnCursor(CSpyItem* item, CSpyItem* roomForm, std::opt
         CRoomBase::SetItemOnCursor(item, roomForm, grabOffset);
         return;
     }
-    // The room draws whatever is carried over it.
+    // The room draws whatever is carried over it, in place of the hidden pointer: without a form
+    // of its own, the item's own picture.
     m_bSharedMouseInside = false;
     if (!IsFlashlight(item)) {
-        CRoomBase::SetItemOnCursor(item, nullptr, grabOffset);
+        CRoomBase::SetItemOnCursor(item, item, grabOffset);
         return;
     }
     const SpyPoint grab{m_CursorDx, m_CursorDy};
     if (m_CursorRoomName.empty()) {
-        CRoomBase::SetItemOnCursor(item, nullptr, grab);
+        CRoomBase::SetItemOnCursor(item, item, grab);
         return;
     }
     CRoomBase::SetItemOnCursor(item, GetItem(m_CursorRoomName), grab);

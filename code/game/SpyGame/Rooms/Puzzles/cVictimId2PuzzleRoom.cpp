@@ -55,11 +55,9 @@ void cVictimId2PuzzleRoom::Reset() {
 bool cVictimId2PuzzleRoom::HasRequiredItem() const {
     if (!m_RequiredItem.empty())
         return InventoryHas(m_RequiredItem);
-    CRoomBase* net = m_pRoomsManager && m_pRoomsManager->HasRoom("zoom_NetPuzzle")
-                         ? m_pRoomsManager->GetRoom("zoom_NetPuzzle")
-                         : nullptr;
-    const CSpyItem* keys =
-        net && net->GetItemManager().HasItem("PELUNA_KEYS") ? net->GetItem("PELUNA_KEYS") : nullptr;
+    // The look-ups log a missing room or keys: a case whose data lacks them cannot be finished here.
+    CRoomBase* net = m_pRoomsManager ? m_pRoomsManager->GetRoom("zoom_NetPuzzle") : nullptr;
+    const CSpyItem* keys = net ? net->GetItem("PELUNA_KEYS") : nullptr;
     return keys && keys->IsInInventory();
 }
 

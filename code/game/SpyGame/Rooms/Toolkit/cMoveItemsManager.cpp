@@ -109,7 +109,15 @@ void cMoveItemsManager::AddItem(CSpyItem* item, bool withRect, bool enabled) {
     }
     m_Items.push_back(item);
     if (withRect)
-        AddRect(item->GetName(), GetItemRect(item), GetItemRect(item));
+        AddRect(item->GetName(), LocalRect(item), LocalRect(item));
+}
+
+aRect cMoveItemsManager::LocalRect(const CSpyItem* item) const {
+    i32 x = 0, y = 0;
+    if (!LocalPoint(item, x, y))
+        return {};
+    const SpyPoint size = m_pTransform->UnscaleSize(f32(item->GetWidth()), f32(item->GetHeight()));
+    return {i16(x), i16(y), u16(RoundToShort(size.x)), u16(RoundToShort(size.y))};
 }
 
 void cMoveItemsManager::SetRectEnabled(const std::string& name, bool enabled) {

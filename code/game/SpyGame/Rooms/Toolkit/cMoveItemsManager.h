@@ -72,6 +72,9 @@ public:
     cMoveItemsManager& operator=(const cMoveItemsManager&) = delete;
 
     void AddRect(const std::string& name, const aRect& place, const aRect& area);
+    // The item's rectangle in room units, as targets hold them; empty for none or a position that is
+    // not a number.
+    aRect LocalRect(const CSpyItem* item) const;
     // With `withRect` the item also gets a target of its own name where it stands now.
     void AddItem(CSpyItem* item, bool withRect, bool enabled);
     void SetOnPut(std::unique_ptr<GUI::Subscriber> handler) { m_OnPut = cHandlerCell(std::move(handler)); }

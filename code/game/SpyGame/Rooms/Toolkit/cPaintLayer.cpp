@@ -186,19 +186,17 @@ u8* cPaintLayer::SaveSelf(SaveLoadSystem& sys, u8* pos) {
 }
 
 const u8* cPaintLayer::LoadSelf(CRoomItemLookup&, SaveLoadSystem& sys, const u8* pos) {
-    pos = sys.readI32(pos, m_LastX);
-    pos = sys.readI32(pos, m_LastY);
+    // Read aside first: a refused record leaves the layer as it was, or a stroke would go on from a
+    // place and with a brush the page never had.
+    i32 lastX = 0, lastY = 0;
+    pos = sys.readI32(sys.readI32(pos, lastX), lastY);
     u16 fields[8] = {};
     for (u16& field : fields)
         pos = sys.readU16(pos, field);
-    m_PlaceX = i16(fields[0]);
-    m_PlaceY = i16(fields[1]);
-    m_BrushW = fields[2];
-    m_BrushH = fields[3];
-    pos = sys.readU32(pos, m_BaseColor);
-    pos = sys.readF32(pos, m_Speed);
-    pos = sys.readF32(pos, m_Painted);
-    pos = sys.readU8(pos, m_AlphaLimit);
+    u32 baseColor = 0;
+    f32 speed = 0, painted = 0;
+    u8 alphaLimit = 0;
+    pos = sys.readU8(sys.readF32(sys.readF32(sys.readU32(pos, baseColor), speed), painted), alphaLimit);
     const u32 w = fields[6], h = fields[7];
     if (!countFits(sys, pos, w * h, 1, "cPaintLayer::LoadSelf()"))
         return pos + sys.bytesLeftInRecord(pos);
@@ -207,6 +205,16 @@ const u8* cPaintLayer::LoadSelf(CRoomItemLookup&, SaveLoadSystem& sys, const u8*
             m_Page.w, m_Page.h);
         return pos + w * h;
     }
+    m_LastX = lastX;
+    m_LastY = lastY;
+    m_PlaceX = i16(fields[0]);
+    m_PlaceY = i16(fields[1]);
+    m_BrushW = fields[2];
+    m_BrushH = fields[3];
+    m_BaseColor = baseColor;
+    m_Speed = speed;
+    m_Painted = painted;
+    m_AlphaLimit = alphaLimit;
     m_Page.x = i16(fields[4]);
     m_Page.y = i16(fields[5]);
     if (m_Alphas.empty())

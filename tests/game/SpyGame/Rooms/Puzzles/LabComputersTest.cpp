@@ -1,5 +1,6 @@
 #include "LabRoomsKit.h"
 #include "game/SpyGame/CInventory.h"
+#include "support/LogCapture.h"
 #include "support/game/SaveRecords.h"
 #include "tk2v/gfx/SceneCapture.h"
 #include "tk2v/platform/Random.h"
@@ -97,10 +98,30 @@ protected:
         // Screens without a single item of theirs.
         for (const auto& [bare, className] : BareComputers)
             writeLabRoom(bare, std::string("Class = ") + className + "\n", "", "", {}, "");
+        for (const std::string& extra : extraRooms)
+            writeLabRoom(extra, std::string("Class = ") + CRoomBase::GetClassStaticName() + "\n", "", "", {},
+                         "");
+        std::string list = "zoom_VictimId2\nzoom_VictimId2Plain\nzoom_VictimId\nzoom_CrimeSearcher\n"
+                           "zoom_VictimId2Keys\nzoom_BareProfile\nzoom_BareId\nzoom_BareSearcher\n";
+        for (const std::string& extra : extraRooms)
+            list += extra + "\n";
         platform::srand(3);
-        play(objects({{"dot", 380, 280}}), "", "[ROOM]\n",
-             "zoom_VictimId2\nzoom_VictimId2Plain\nzoom_VictimId\nzoom_CrimeSearcher\n"
-             "zoom_VictimId2Keys\nzoom_BareProfile\nzoom_BareId\nzoom_BareSearcher\n");
+        play(objects({{"dot", 380, 280}}), "", "[ROOM]\n", list);
+    }
+
+    // Plain rooms of the case besides the computers, for a fixture that needs one.
+    std::vector<std::string> extraRooms;
+
+    // The case lacks the net puzzle, or its keys: the look-up logs which, and the computer stays shut.
+    void expectTheKeysWantedAndNamed(const std::string& missing) {
+        open<cVictimId2PuzzleRoom>("zoom_VictimId2Keys");
+        give("ID_CARD");
+        press("BTN_VICTIMID");
+        LogCapture log;
+        press("BTN_ENTER_NAME");
+        EXPECT_TRUE(log.contains(missing));
+        EXPECT_FALSE(shown("FIND_DLG"));
+        EXPECT_FALSE(screen->ProcessAutoActions());
     }
 
     static std::string screenObjects() {
@@ -247,12 +268,19 @@ TEST_F(LabComputersTest, WithoutAWrongNameTextTheProfileComputerShowsNotFoundAnd
 }
 
 TEST_F(LabComputersTest, TheProfileComputerWantsTheNetPuzzlesKeysThatThisCaseLacks) {
-    open<cVictimId2PuzzleRoom>("zoom_VictimId2Keys");
-    give("ID_CARD");
-    press("BTN_VICTIMID");
-    press("BTN_ENTER_NAME");
-    EXPECT_FALSE(shown("FIND_DLG"));
-    EXPECT_FALSE(screen->ProcessAutoActions());
+    expectTheKeysWantedAndNamed("CRoomManager::GetRoom(). Cannot find room: zoom_NetPuzzle");
+}
+
+class LabComputersWithAnEmptyNetPuzzle : public LabComputersTest {
+protected:
+    void SetUp() override {
+        extraRooms = {"zoom_NetPuzzle"};
+        LabComputersTest::SetUp();
+    }
+};
+
+TEST_F(LabComputersWithAnEmptyNetPuzzle, TheProfileComputerWantsTheKeysTheNetPuzzleLacks) {
+    expectTheKeysWantedAndNamed("CSpyItemManager::GetItem(). Cannot find item: PELUNA_KEYS");
 }
 
 TEST_F(LabComputersTest, ScreensWithoutTheirItemsPlaySearchAndSolve) {

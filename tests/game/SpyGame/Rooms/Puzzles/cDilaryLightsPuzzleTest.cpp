@@ -6,6 +6,7 @@
 #include "tk2v/platform/SpriteBatch.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -41,11 +42,14 @@ protected:
         }
         std::string hallObjects, hallItems;
         for (i32 i = 1; i <= Count; ++i) {
-            hallObjects += image("lamp" + n(i), "dot", i == 2 ? 360 : 100 * i, 260);
+            hallObjects +=
+                image("lamp" + n(i), "dot", i == 2 ? lamp2At[0] : 100 * i, i == 2 ? lamp2At[1] : 260);
             hallItems += section(lamp(i)) + "Object = lamp" + n(i) + "\nIsQuestItem = 1\n";
         }
         // Picked on the hall, whose frames had unlocked them.
         beforeEnter = [this] {
+            if (placeRoom)
+                placeRoom();
             for (i32 i = 1; i <= lampsInHand; ++i) {
                 hallItem(lamp(i)).Unlock();
                 inventory().AddItem(&hallItem(lamp(i)));
@@ -80,6 +84,8 @@ protected:
 
     std::string table = "[Table]\ncount = 3\noutsideLamp = LAMP\nhole = HOLE\ninsideLamp = _IN_\n";
     i32 lampsInHand = Count;
+    std::function<void()> placeRoom;
+    i32 lamp2At[2] = {360, 260};
 };
 
 TEST_F(Lamps, PutLiftSwapAndLock) {
@@ -145,6 +151,32 @@ TEST_F(Lamps, ADropOnALampsOwnPlaceGivesTheLampBackToTheStrip) {
     EXPECT_EQ(room->GetItemOnCursor(), nullptr);
     EXPECT_TRUE(inventory().HasItem(lamp(2)));
     EXPECT_EQ(shown(), (std::vector<i32>{0, 0, 0}));
+}
+
+// The room's picture centred on the screen: the holes and the lamps' own places are both held in room
+// units, so each is found where it shows.
+class LampsCentred : public Lamps {
+protected:
+    static constexpr i32 Dx = 40, Dy = 30;
+    void SetUp() override {
+        placeRoom = [this] { room->SetPosition({f32(Dx), f32(Dy)}); };
+        // Over the room's NEXT button as the room shows it.
+        lamp2At[0] = 360 + Dx;
+        lamp2At[1] = 260 + Dy;
+        Lamps::SetUp();
+    }
+};
+
+TEST_F(LampsCentred, TheHolesAndTheLampsOwnPlacesAreWhereTheyShow) {
+    ASSERT_TRUE(room->IsTableBuilt());
+    carry(lamp(1));
+    click(holeX(3) + 5 + Dx, 105 + Dy);
+    EXPECT_EQ(shown(), (std::vector<i32>{0, 0, 1}));
+    carry(lamp(2));
+    click(365 + Dx, 265 + Dy);
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    EXPECT_TRUE(inventory().HasItem(lamp(2)));
+    EXPECT_EQ(shown(), (std::vector<i32>{0, 0, 1}));
 }
 
 TEST_F(Lamps, TheSolveSetsEveryLampHomeAndASecondSolveIsTheBooksOwn) {

@@ -337,6 +337,20 @@ TEST_F(MicroficheTest, SolvingLaysEveryFilmHomeAndTheSoughtOneInTheProjector) {
     EXPECT_FALSE(room->ProcessAutoActions()) << "once found there is nothing to solve";
 }
 
+// The panel's Solve stays reachable while a card is carried: the card leaves the cursor first, so the
+// sought film stands in the projector and the cursor is free again.
+TEST_F(MicroficheTest, ASolveWhileACardIsCarriedPutsItBackFirst) {
+    room->SetItemOnCursor(inventory().RemoveItem("CARD22"), nullptr);
+    frame(150, 172);
+    EXPECT_TRUE(room->ProcessAutoActions());
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    frame(150, 172);
+    EXPECT_TRUE(inSlot(film(2, 2)));
+    EXPECT_FALSE(film(2, 2).IsInInventory());
+    for (const char* card : {"CARD11", "CARD12", "CARD21", "CARD22"})
+        EXPECT_FALSE(inventory().HasItem(card)) << card;
+}
+
 TEST_F(MicroficheTest, RecordsReloadToTheSameBytesAtEveryStage) {
     expectResaveEqual("setup");
     projectedFilmHome();
@@ -394,6 +408,26 @@ TEST_F(MicroficheTest, ATableSizeOutOfRangeInTheRecordIsClampedWithALine) {
                                         "cMicrofichePuzzleRoom. Key \"cols\" out of range 0..9: -32768"}));
     frame(390, 290);
     expectResaveEqual("clamped");
+}
+
+// Another personage at the reader: the table stays as the data laid it out, and no film has a card to
+// travel as.
+class MicroficheWithAnotherPersonage : public MicroficheTest {
+protected:
+    MicroficheWithAnotherPersonage() { personageName = "Corwin"; }
+};
+
+TEST_F(MicroficheWithAnotherPersonage, AFilmPressedOnTheTableStaysInItsCell) {
+    ASSERT_TRUE(film(1, 1).IsVisible());
+    pressAt(105, 105);
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    EXPECT_TRUE(film(1, 1).IsVisible());
+    EXPECT_FALSE(film(1, 1).IsInInventory());
+    EXPECT_EQ(film(1, 1).GetPos(), home(1, 1));
+    pressAt(145, 165);
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr) << "the next press is free to act";
+    EXPECT_TRUE(room->ProcessAutoActions());
+    EXPECT_TRUE(inSlot(film(2, 2)));
 }
 
 class MicroficheDataTest : public MicroficheTest {

@@ -19,7 +19,8 @@ protected:
         addSound("flashlight_turn");
         addPicture("beam", 60, 60, 0x80FFFFE0);
         open("[OPTIONS]\nVinMessage = " + message + "\nItemOnTable = " + tableItem +
-                 "\nItemOnTable2 = PRINT2\nItemOnCursor.name = TORCH\nItemOnCursor.roomName = BEAM\n"
+                 "\nItemOnTable2 = PRINT2\nItemOnCursor.name = TORCH\nItemOnCursor.roomName = " + beam +
+                 "\n"
                  "ItemOnCursor.dx = -30\nItemOnCursor.dy = -30\nHideItemOnCursorOnVin = " +
                  hideOnWin + "\n",
              image("beam", "beam", 0, 0) + objects({{"print", 200, 150}, {"print2", 250, 150}}),
@@ -31,26 +32,45 @@ protected:
         inventory().AddItem(&hallItem("CUP"));
     }
     // Carried in from the strip, as the panel does, but the inventory keeps it for the checks.
-    void hold(const std::string& name) { room->SetItemOnCursor(&hallItem(name), nullptr); }
+    void hold(const std::string& name, SpyPoint grab = {}) {
+        room->SetItemOnCursor(&hallItem(name), nullptr, grab);
+    }
     bool found() { return item("PRINT").IsVisible() && item("PRINT").GetColor() == 0xFFFFFFFF; }
 
-    std::string message = "MSG_FOUND", tableItem = "PRINT", hideOnWin = "1";
+    std::string message = "MSG_FOUND", tableItem = "PRINT", hideOnWin = "1", beam = "BEAM";
 };
 
-TEST_F(Table, TheTorchShowsTheBeamAndAnyCarriedItemHidesThePointer) {
+// The pointer is hidden over the room while anything is carried, so the room draws what is carried:
+// the beam for the torch, any other item as itself where it was taken.
+TEST_F(Table, TheTorchShowsTheBeamAndAnyCarriedItemIsDrawnAsItself) {
     const struct {
         const char* carried;
         CSpyItem* form;
         SpyPoint grab;
-    } cases[] = {{"TORCH", &item("BEAM"), {-30, -30}}, {"CUP", nullptr, {0, 0}}};
+    } cases[] = {{"TORCH", &item("BEAM"), {-30, -30}}, {"CUP", &hallItem("CUP"), {-4, -6}}};
     for (const auto& c : cases) {
-        hold(c.carried);
+        hold(c.carried, {-4, -6});
         EXPECT_EQ(room->m_pCursorRoomForm, c.form) << c.carried;
         EXPECT_EQ(room->m_GrabOffset, c.grab) << c.carried;
         EXPECT_FALSE(room->m_bSharedMouseInside) << c.carried;
         room->SetItemOnCursor(nullptr, nullptr);
         EXPECT_TRUE(room->m_bSharedMouseInside);
     }
+}
+
+class TableWithoutBeam : public Table {
+protected:
+    void SetUp() override {
+        beam = "";
+        Table::SetUp();
+    }
+};
+
+TEST_F(TableWithoutBeam, TheTorchIsDrawnAsItselfAtTheTablesOffset) {
+    hold("TORCH", {-4, -6});
+    EXPECT_EQ(room->m_pCursorRoomForm, &hallItem("TORCH"));
+    EXPECT_EQ(room->m_GrabOffset, (SpyPoint{-30, -30}));
+    EXPECT_FALSE(room->m_bSharedMouseInside);
 }
 
 TEST_F(Table, TheLightClicksAsItCrossesTheEdgeOfTheRoom) {

@@ -108,10 +108,13 @@ TEST_F(Paint, TheRecordRestoresTheLayerTexelByTexel) {
     EXPECT_EQ(record(), painted);
 }
 
+// A refused record changes nothing: every field of it differs from the layer's, and the layer keeps
+// its own.
 TEST_F(Paint, APageOfAnotherSizeIsPassedOverAndAnOversizedOneHasNoTexture) {
+    frame(120, 160, {.down = {0}});
     const std::string before = record();
-    std::string other =
-        before.substr(0, 20) + "\x08\0\x02\0"s + before.substr(24, Header - 24) + std::string(16, '\x7F');
+    std::string other = std::string(20, '\x05') + "\x08\0\x02\0"s + std::string(Header - 24, '\x05') +
+                        std::string(16, '\x7F');
     LogCapture capture;
     ASSERT_TRUE(load(other));
     EXPECT_EQ(host.leftAfterLoad, 0u);
@@ -121,9 +124,10 @@ TEST_F(Paint, APageOfAnotherSizeIsPassedOverAndAnOversizedOneHasNoTexture) {
     EXPECT_EQ(record(), before);
     // More texels than the record holds: one line, the record ends.
     capture.clear();
-    ASSERT_TRUE(load(before.substr(0, Header + 10)));
+    ASSERT_TRUE(load(std::string(Header, '\x05') + std::string(10, '\x7F')));
     EXPECT_EQ(host.leftAfterLoad, 0u);
     EXPECT_EQ(capture.messages().size(), 1u);
+    EXPECT_EQ(record(), before);
 
     capture.clear();
     layer().SetRect({0, 0, 2049, 16});
