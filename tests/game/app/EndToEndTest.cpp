@@ -403,6 +403,10 @@ public:
             EXPECT_TRUE(personage().IsRoomTaskListDone("room_Study"));
             EXPECT_FALSE(eventDone("CaseSolved"));
         });
+        // Nothing on the notepad is left to do: once the safe's message is closed, a message tells where
+        // the case goes on.
+        clickOn("Message", "Close");
+        add("the way to the evidence box told", 10, [] { return messageShows("EVIDENCE_HINT", "Demo"); });
     }
 
     // The print looked at in the evidence box: the case is solved, but not in the box.

@@ -178,6 +178,9 @@ void lookUp(CasePlayer& player, const char* button, const std::string& text) {
 }
 
 void playTheSearchTerminal(CasePlayer& player) {
+    // Held before the first number, the phones card would leave "Look up phone" without an answer.
+    player.check("the phones card not on the shelf yet",
+                 [] { EXPECT_FALSE(item(Hub, "PHONE_NUMBER")->IsVisible()); });
     enter(player, Hub, "SEARCH_PC", Searcher);
     lookUp(player, "BTN_LOOKNAME", "vera holm");
     player.clickItem(Searcher, "ESCAPE");
@@ -186,6 +189,7 @@ void playTheSearchTerminal(CasePlayer& player) {
         EXPECT_TRUE(item(Searcher, "PHONE1")->IsVisible());
         EXPECT_FALSE(holds("INFORMATION"));
     });
+    player.add("the phones card on the shelf", 10, [] { return item(Hub, "PHONE_NUMBER")->IsVisible(); });
     player.clickItem(Searcher, "ESCAPE");
     back(player, Hub);
     takeFromTheShelf(player, "PHONE_NUMBER");
