@@ -652,61 +652,65 @@ const std::vector<SolveRow>& solveRows() {
 
 // Each room of a puzzle case that shows Solve, from the case's start: entered, solved with one press
 // of Solve and left; then each row's room has what its Solve leaves, every room of the case that
-// shows Solve has a row and was solved, and the case can be finished. One loaded game per case.
-TEST(EndToEnd, OneSolveInEachRoomThatShowsItLeavesTheCaseFinishable) {
-    for (const PuzzleCase* c : {&labCase(), &townCase()}) {
-        SCOPED_TRACE(c->name);
-        GameHome home(gameIni(false));
-        GameHome::writeFile(GameHome::profilesFile(), testerProfilesFile());
-        std::filesystem::create_directories(GameHome::savesFolder());
-        ASSERT_TRUE(demo::writeCaseStartSave(GameHome::savesFolder() + "RVH_Tester.save", c->name));
+// shows Solve has a row and was solved, and the case can be finished. One loaded game per case, each
+// case, by its name, a test of its own, so that the two run side by side.
+class OneSolveInEachRoom : public testing::TestWithParam<std::string> {};
 
-        CasePlayer player;
-        // The rooms solved, and the one solved in the room played now, until the player leaves it.
-        std::set<std::string> solved;
-        std::string solvedHere;
-        player.onStepDone([&](const std::string& step) {
-            if (currentRoom() != solvedHere)
-                solvedHere.clear();
-            const std::string pressed = "release on Solve in ";
-            if (step.rfind(pressed, 0) != 0)
-                return;
-            const std::string room = step.substr(pressed.size());
-            EXPECT_NE(solvedHere, room) << "a second Solve in one visit";
-            solvedHere = room;
-            solved.insert(room);
-        });
-        player.waitForState(CGameFlow::MAIN_MENU, 60);
-        player.clickOn("MainMenu", "Play");
-        player.waitForInvestigation(CInvestigation::OnMap, 120);
-        enterTheHub(player, *c, CaseStart::AtItsStart);
-        solveTheCase(player, *c);
-        player.check("what each Solve left", [&solved] {
-            std::set<std::string> showingSolve;
-            for (const auto& [name, room] : Scenario::game().GetRoomsManager().GetRooms())
-                if (room->GetPropertys().SolveButtonShown)
-                    showingSolve.insert(name);
-            for (const SolveRow& row : solveRows()) {
-                if (!showingSolve.erase(row.room))
-                    continue;
-                EXPECT_TRUE(solved.count(row.room)) << row.room << " never solved";
-                EXPECT_TRUE(row.done()) << row.room << ": " << row.leaves;
-            }
-            for (const std::string& room : showingSolve)
-                ADD_FAILURE() << room << " shows Solve and has no row";
-        });
-        finishTheCase(player, *c);
-        // The lab is followed by the town; the town ends the story, back in the menu.
-        if (c == &labCase()) {
-            checkTheCaseFollowed(player, townCase());
-            player.saveAndExit();
+TEST_P(OneSolveInEachRoom, ThatShowsItLeavesTheCaseFinishable) {
+    const PuzzleCase* c = GetParam() == labCase().name ? &labCase() : &townCase();
+    GameHome home(gameIni(false));
+    GameHome::writeFile(GameHome::profilesFile(), testerProfilesFile());
+    std::filesystem::create_directories(GameHome::savesFolder());
+    ASSERT_TRUE(demo::writeCaseStartSave(GameHome::savesFolder() + "RVH_Tester.save", c->name));
+
+    CasePlayer player;
+    // The rooms solved, and the one solved in the room played now, until the player leaves it.
+    std::set<std::string> solved;
+    std::string solvedHere;
+    player.onStepDone([&](const std::string& step) {
+        if (currentRoom() != solvedHere)
+            solvedHere.clear();
+        const std::string pressed = "release on Solve in ";
+        if (step.rfind(pressed, 0) != 0)
+            return;
+        const std::string room = step.substr(pressed.size());
+        EXPECT_NE(solvedHere, room) << "a second Solve in one visit";
+        solvedHere = room;
+        solved.insert(room);
+    });
+    player.waitForState(CGameFlow::MAIN_MENU, 60);
+    player.clickOn("MainMenu", "Play");
+    player.waitForInvestigation(CInvestigation::OnMap, 120);
+    enterTheHub(player, *c, CaseStart::AtItsStart);
+    solveTheCase(player, *c);
+    player.check("what each Solve left", [&solved] {
+        std::set<std::string> showingSolve;
+        for (const auto& [name, room] : Scenario::game().GetRoomsManager().GetRooms())
+            if (room->GetPropertys().SolveButtonShown)
+                showingSolve.insert(name);
+        for (const SolveRow& row : solveRows()) {
+            if (!showingSolve.erase(row.room))
+                continue;
+            EXPECT_TRUE(solved.count(row.room)) << row.room << " never solved";
+            EXPECT_TRUE(row.done()) << row.room << ": " << row.leaves;
         }
-        player.clickOn("MainMenu", "Exit");
-        EXPECT_EQ(runGame(), 0);
-        EXPECT_EQ(player.failure(), "");
-        expectOnlyTheseErrorLines({});
+        for (const std::string& room : showingSolve)
+            ADD_FAILURE() << room << " shows Solve and has no row";
+    });
+    finishTheCase(player, *c);
+    // The lab is followed by the town; the town ends the story, back in the menu.
+    if (c == &labCase()) {
+        checkTheCaseFollowed(player, townCase());
+        player.saveAndExit();
     }
+    player.clickOn("MainMenu", "Exit");
+    EXPECT_EQ(runGame(), 0);
+    EXPECT_EQ(player.failure(), "");
+    expectOnlyTheseErrorLines({});
 }
+
+INSTANTIATE_TEST_SUITE_P(PuzzleCases, OneSolveInEachRoom, testing::Values("Lab", "Town"),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // The town's word puzzles left midway and saved in the word machine: a fresh process continues there
 // and saves the same bytes again.
