@@ -364,17 +364,11 @@ void playTownFaxMidPrinting(CasePlayer& p) {
 }
 
 void carryALamp(CasePlayer& p) {
-    takeFind(p, "LAMP01");
-    enterRoom(p, "LAMPS", kLamps, "LAMPS_FIRST_ENTER");
-    takeFromStrip(p, "LAMP01");
-    p.pointAtRoom(kLamps, 120, 120);
+    carryInto(p, "LAMP01", "LAMPS", kLamps, "LAMPS_FIRST_ENTER", {120, 120});
 }
 
 void carryTheTorch(CasePlayer& p) {
-    takeFind(p, "TORCH");
-    enterRoom(p, "TABLE", kTable, "TABLE_FIRST_ENTER");
-    takeFromStrip(p, "TORCH");
-    p.pointAtRoom(kTable, 100, 100);
+    carryInto(p, "TORCH", "TABLE", kTable, "TABLE_FIRST_ENTER", {100, 100});
 }
 
 const RoomGroupSteps kTownCloseUps = {"close-ups", &playCloseUps, &solveCloseUps};

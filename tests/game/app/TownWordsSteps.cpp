@@ -262,10 +262,7 @@ void carryALetterPiece(CasePlayer& p) {
 }
 
 void carryAZodiacFigure(CasePlayer& p) {
-    takeFind(p, "INV02");
-    enterRoom(p, "ZODIAC", kZodiac, "ZODIAC_FIRST_ENTER");
-    takeFromStrip(p, "INV02");
-    p.pointAtRoom(kZodiac, 120, 120);
+    carryInto(p, "INV02", "ZODIAC", kZodiac, "ZODIAC_FIRST_ENTER", {120, 120});
 }
 
 const RoomGroupSteps townWords = {"words", &playWords, &solveWords};

@@ -102,32 +102,34 @@ void saveAndExit(Scenario& player) {
     player.playThenSaveAndExit();
 }
 
-// Play continues the saved game, which is saved again as soon as it is read; then the window closes,
-// which saves nothing more.
-void continueAndSaveAgain(Scenario& player) {
+// From the menu, Play continues the saved game, which is saved again as soon as it is read.
+void continueSavingAgain(Scenario& player) {
     player.waitForState(CGameFlow::MAIN_MENU, 30);
     player.add("save again once loaded", 1, [] {
         Scenario::game().SetAfterContinueLoad([] { Scenario::game().SaveGame(); });
         return true;
     });
     player.clickOn("MainMenu", "Play");
-    player.add("continued", 120, [] { return Scenario::game().GetState() == CSpyMain::PLAYING; });
+}
+
+// Closing the window saves nothing more.
+void closeTheWindow(Scenario& player) {
     player.add("close the window", 1, [] {
         aApplication::getInstance()->getWindow()->dispatch({platform::WM_CLOSE, 0, 0});
         return true;
     });
 }
 
-// Play continues the saved game, which is saved again as soon as it is read; with the pointer where
-// the player left it, a few frames later what the player sees is reported; then the window closes,
-// which saves nothing more.
+void continueAndSaveAgain(Scenario& player) {
+    continueSavingAgain(player);
+    player.add("continued", 120, [] { return Scenario::game().GetState() == CSpyMain::PLAYING; });
+    closeTheWindow(player);
+}
+
+// With the pointer where the player left it, a few frames after the continue, what the player sees is
+// reported.
 void continueAndTell(Scenario& player) {
-    player.waitForState(CGameFlow::MAIN_MENU, 30);
-    player.add("save again once loaded", 1, [] {
-        Scenario::game().SetAfterContinueLoad([] { Scenario::game().SaveGame(); });
-        return true;
-    });
-    player.clickOn("MainMenu", "Play");
+    continueSavingAgain(player);
     player.waitForInvestigation(CInvestigation::Playing, 120);
     player.add("point where the player left", 1, [&player] {
         const char* at = std::getenv("RVH_POINTER");
@@ -139,10 +141,7 @@ void continueAndTell(Scenario& player) {
     });
     player.add("settle", 10, [frames = 0]() mutable { return ++frames == 3; });
     player.call("tell", [] { report("seen " + play::whatIsSeen()); });
-    player.add("close the window", 1, [] {
-        aApplication::getInstance()->getWindow()->dispatch({platform::WM_CLOSE, 0, 0});
-        return true;
-    });
+    closeTheWindow(player);
 }
 
 const std::map<std::string, std::function<void(Scenario&)>> kScenarios = {
