@@ -8,6 +8,8 @@
 #include "game/SpyGame/Events/CSpyEventBase.h"
 #include "tk2v/file/aFileServer.h"
 #include "tk2v/file/aLocaleServer.h"
+#include "tk2v/input/aInputServer.h"
+#include "tk2v/util/str.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,23 @@ inline bool messageShows(const std::string& key, const std::string& section, boo
 }
 inline std::string saveFile() {
     return aFileServer::resolve(Scenario::game().GetSaveFileName());
+}
+
+// What a player sees of the game in play, as one line: the room, the hint count and the counter's
+// text, the carried item, what the room draws in its place over the room ("-" for none: its icon), and
+// whether the system pointer shows where the pointer is now.
+inline std::string whatIsSeen() {
+    const CRoomBase* room = investigation().GetCurrentRoomPtr();
+    const CDialogSpyGamePanel& panel = Scenario::game().GetPanel();
+    const GUI::Widget* counter = Scenario::find("SpyGameInterface", "HintsCount");
+    const auto nameOf = [](const CSpyItem* item) { return item ? item->GetName() : std::string("-"); };
+    const aInputServer* input = aApplication::inputServer();
+    std::string seen = (room ? room->GetName() : std::string("-")) + " hints " +
+                       std::to_string(panel.GetHintCount()) + " shown " +
+                       (counter ? str_toString(counter->GetText()) : std::string("-"));
+    seen += " carried " + nameOf(room ? room->GetItemOnCursor() : nullptr) + " drawn as " +
+            nameOf(room ? room->GetCursorRoomForm() : nullptr);
+    return seen + " pointer " + (input && input->nonExclusive ? "shown" : "hidden");
 }
 
 // The name the saved game's first record holds.

@@ -47,8 +47,12 @@ const std::vector<RoomGroupSteps>& townGroups();
 extern const RoomGroupSteps kLabChemistry;
 // The rack and the bench solved from the hub: the bench's result screen waits for its button.
 void solveLabChemistryToTheResult(CasePlayer& player);
+// From the hub: the rack sorted, a vial chosen on the bench and the pipette taken up.
+void carryThePipette(CasePlayer& player);
 // ---- Lab: computers ----
 extern const RoomGroupSteps kLabComputers;
+// From the hub into the reader, a film card taken from the strip and held over the reader.
+void carryAFilmCard(CasePlayer& player);
 // ---- Town: mazes ----
 extern const RoomGroupSteps kTownMazes;
 // ---- Town: words ----
@@ -56,6 +60,10 @@ extern const RoomGroupSteps townWords;
 // From the town's hub: the appointment book rubbed a little, the register's page turned, the torn
 // letter's table laid out, and play left in the word machine with a letter bought.
 void playTownWordsMidway(CasePlayer& player);
+// From the hub: a piece of the torn letter, and a figure of the zodiac book, taken up in their rooms
+// and held over them.
+void carryALetterPiece(CasePlayer& player);
+void carryAZodiacFigure(CasePlayer& player);
 // ---- Town: garden ----
 extern const RoomGroupSteps kTownGarden;
 // From the town's hub: the garden's finds taken and the bugs put on the rose's leaf, play left in the
@@ -64,10 +72,15 @@ void playTownRoseMidFall(CasePlayer& player);
 // In the rose's close-up with no message up: the petals have let go and something blown off the rose
 // is still above the picture's bottom edge.
 bool theRoseStillFalls();
+// From the hub into the sand pit, the brush taken up and held over the sand.
+void carryTheBrush(CasePlayer& player);
 // ---- Town: close-ups ----
 extern const RoomGroupSteps kTownCloseUps;
 // From the town's hub into the fax, its printing started and left after its first tick.
 void playTownFaxMidPrinting(CasePlayer& player);
+// From the hub: a lamp over the lamp table, and the torch over the dark desk away from the print.
+void carryALamp(CasePlayer& player);
+void carryTheTorch(CasePlayer& player);
 
 // How the case was started: from its start (a saved game naming it, or a new game), which shows
 // the notepad's tip in the hub, or following the case before it, whose tip has been shown.

@@ -776,3 +776,86 @@ TEST(EndToEnd, TheBenchSavedOnItsResultScreenContinuesInAFreshProcessToTheSameSa
 }
 
 } // namespace
+
+// ---- Continues with something in hand ----
+namespace {
+
+// A room where the player carries something, and the steps from the case's hub that take it up and
+// leave the pointer over the room.
+struct CarryingRoom {
+    const char* room;
+    void (*carry)(CasePlayer&);
+};
+
+// From the case's start: a hint spent in the hub, then into the room with something in hand, where
+// the game is saved. A process of its own continues that save and saves it again at once, to the same
+// bytes; it sees what was seen when saving, with the pointer where it was. What is carried shows:
+// drawn by the room where the pointer is hidden.
+void expectWhatIsCarriedToComeBack(const PuzzleCase& c, const std::vector<CarryingRoom>& rooms) {
+    for (const CarryingRoom& room : rooms) {
+        SCOPED_TRACE(room.room);
+        GameHome home(gameIni(false));
+        GameHome::writeFile(GameHome::profilesFile(), testerProfilesFile());
+        std::filesystem::create_directories(GameHome::savesFolder());
+        ASSERT_TRUE(demo::writeCaseStartSave(GameHome::savesFolder() + "RVH_Tester.save", c.name));
+
+        CasePlayer player;
+        player.waitForState(CGameFlow::MAIN_MENU, 60);
+        player.clickOn("MainMenu", "Play");
+        player.waitForInvestigation(CInvestigation::OnMap, 120);
+        enterTheHub(player, c, CaseStart::AtItsStart);
+        player.clickOn("SpyGameInterface", "Hints");
+        player.add("a hint spent", 10, [] {
+            return investigation().GetState() == CInvestigation::Playing &&
+                   Scenario::game().GetPanel().GetHintCount() == 4;
+        });
+        room.carry(player);
+        player.add("settle", 10, [frames = 0]() mutable { return ++frames == 3; });
+        std::string seen;
+        platform::Point pointer{};
+        player.check("what is seen with it in hand", [&] {
+            seen = whatIsSeen();
+            pointer = player.cursor();
+            const CRoomBase* now = investigation().GetCurrentRoomPtr();
+            EXPECT_EQ(now->GetName(), room.room);
+            EXPECT_NE(now->GetItemOnCursor(), nullptr);
+            EXPECT_TRUE(aApplication::inputServer()->nonExclusive || now->GetCursorRoomForm())
+                << "something shows for it: " << seen;
+        });
+        player.saveAndExit();
+        player.clickOn("MainMenu", "Exit");
+        EXPECT_EQ(runGame(), 0);
+        EXPECT_EQ(player.failure(), "");
+        expectOnlyTheseErrorLines({});
+        const std::string save = GameHome::savesFolder() + "RVH_Tester.save",
+                          saved = GameHome::readFile(save);
+
+        const std::string at = std::to_string(pointer.x) + " " + std::to_string(pointer.y);
+        ::setenv("RVH_POINTER", at.c_str(), 1);
+        RunnerProcess fresh(home.path(), GameHome::dataHome(), {"continue-and-tell"});
+        const int status = fresh.finish();
+        ::unsetenv("RVH_POINTER");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_TRUE(GameHome::readFile(save) == saved);
+        const std::vector<std::string>& lines = fresh.lines();
+        const auto told = std::find_if(lines.begin(), lines.end(),
+                                       [](const std::string& line) { return line.rfind("seen ", 0) == 0; });
+        ASSERT_NE(told, lines.end());
+        EXPECT_EQ(told->substr(5), seen);
+    }
+}
+
+TEST(EndToEnd, TheLabSavedWithSomethingInHandContinuesInAFreshProcessWithItInHandAndTheHintsLeft) {
+    expectWhatIsCarriedToComeBack(
+        labCase(), {{"zoom_CrimeLabMain", carryThePipette}, {"zoom_Microfiche", carryAFilmCard}});
+}
+
+TEST(EndToEnd, TheTownSavedWithSomethingInHandContinuesInAFreshProcessWithItInHandAndTheHintsLeft) {
+    expectWhatIsCarriedToComeBack(townCase(), {{"zoom_TornLetter", carryALetterPiece},
+                                               {"zoom_ZodiacBook", carryAZodiacFigure},
+                                               {"zoom_Lamps", carryALamp},
+                                               {"zoom_Table", carryTheTorch},
+                                               {"zoom_SandCleaning", carryTheBrush}});
+}
+
+} // namespace

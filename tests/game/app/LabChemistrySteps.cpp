@@ -180,6 +180,17 @@ void playChemistry(CasePlayer& player) {
 
 } // namespace
 
+void carryThePipette(CasePlayer& player) {
+    enterBench(player, true);
+    sortTheRack(player);
+    player.clickItem(Bench, Vials[0]);
+    player.clickItem(Bench, "TABLE_PIPETKA");
+    player.add("the pipette in hand", 5, [] {
+        const CSpyItem* held = Scenario::game().GetRoomsManager().GetRoom(Bench)->GetItemOnCursor();
+        return held && held->GetName() == "PIPETKA";
+    });
+}
+
 void solveLabChemistryToTheResult(CasePlayer& player) {
     enterRack(player);
     player.solveRoom(Rack);

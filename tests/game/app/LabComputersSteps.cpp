@@ -241,4 +241,17 @@ void solveComputers(CasePlayer& player) {
 
 } // namespace
 
+void carryAFilmCard(CasePlayer& player) {
+    toTheReader(player);
+    player.clickAt("a card in the strip", []() -> std::optional<platform::Point> {
+        for (const Film& film : Films)
+            if (holds(film.card))
+                return Scenario::inventoryPoint(film.card);
+        return std::nullopt;
+    });
+    player.pointAtRoom(Reader, Nowhere.x, Nowhere.y);
+    player.add("a card in hand", 5,
+               [] { return Scenario::game().GetRoomsManager().GetRoom(Reader)->GetItemOnCursor(); });
+}
+
 const RoomGroupSteps kLabComputers = {"computers", playComputers, solveComputers};

@@ -377,4 +377,12 @@ void playTownFaxMidPrinting(CasePlayer& p) {
     });
 }
 
+void carryALamp(CasePlayer& p) {
+    carryInto(p, "LAMP01", "LAMPS", kLamps, "LAMPS_FIRST_ENTER", {120, 120});
+}
+
+void carryTheTorch(CasePlayer& p) {
+    carryInto(p, "TORCH", "TABLE", kTable, "TABLE_FIRST_ENTER", {100, 100});
+}
+
 const RoomGroupSteps kTownCloseUps = {"close-ups", &playCloseUps, &solveCloseUps};

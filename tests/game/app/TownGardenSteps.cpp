@@ -267,4 +267,14 @@ bool theRoseStillFalls() {
                        [bottom](const char* name) { return item(kRose, name)->GetPos().y <= bottom; });
 }
 
+// The pit's greeting closed first: a message sliding in when the game is saved slides in anew when
+// it is continued.
+void carryTheBrush(CasePlayer& p) {
+    enterTheGarden(p);
+    enterRoom(p, kGarden, "SANDPIT", kSand);
+    p.closeMessage("SAND_ENTER", kSand);
+    p.takeFromStrip("BRUSH");
+    p.pointAtRoom(kSand, 100, 100);
+}
+
 const RoomGroupSteps kTownGarden = {"garden", playTownGarden, solveTownGarden};

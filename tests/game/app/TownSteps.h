@@ -90,6 +90,16 @@ inline void takeFromStrip(CasePlayer& p, const std::string& find, std::shared_pt
     p.add("release on the strip's " + find, 1, [&p] { return p.buttonUp(0), true; });
 }
 
+// A find of the square taken, then into a close-up with it taken from the strip and held over the
+// room point `over`.
+inline void carryInto(CasePlayer& p, const std::string& find, const std::string& place,
+                      const std::string& room, const std::string& firstEnter, platform::Point over) {
+    takeFind(p, find);
+    enterRoom(p, place, room, firstEnter);
+    takeFromStrip(p, find);
+    p.pointAtRoom(room, over.x, over.y);
+}
+
 // Into a close-up, solved with the panel's Solve, what it leaves checked, and back on the square.
 inline void solveIn(CasePlayer& p, const std::string& place, const std::string& room,
                     const std::string& firstEnter, std::function<void()> solved) {

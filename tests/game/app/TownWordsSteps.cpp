@@ -250,4 +250,30 @@ void playTownWordsMidway(CasePlayer& p) {
     });
 }
 
+// The table opens once every piece is found, and one of them may lie in place from the start: the
+// first piece still in the strip is taken, held by its middle, over the room's empty left side.
+void carryALetterPiece(CasePlayer& p) {
+    for (const char* find : {"PIECE1", "PIECE2", "PIECE3"})
+        takeFind(p, find);
+    enterRoom(p, "LETTERTABLE", kLetter, "LETTER_FIRST_ENTER");
+    auto chosen = std::make_shared<std::string>();
+    p.add("a piece still in the strip", 1, [chosen] {
+        for (const char* find : {"PIECE1", "PIECE2", "PIECE3"})
+            if (holds(find))
+                return *chosen = find, true;
+        return false;
+    });
+    for (const char* find : {"PIECE1", "PIECE2", "PIECE3"}) {
+        auto wanted = std::make_shared<bool>(false);
+        p.add(std::string("is it ") + find, 1,
+              [chosen, wanted, find] { return *wanted = *chosen == find, true; });
+        takeFromStrip(p, find, wanted);
+    }
+    p.pointAtRoom(kLetter, 120, 200);
+}
+
+void carryAZodiacFigure(CasePlayer& p) {
+    carryInto(p, "INV02", "ZODIAC", kZodiac, "ZODIAC_FIRST_ENTER", {120, 120});
+}
+
 const RoomGroupSteps townWords = {"words", &playWords, &solveWords};

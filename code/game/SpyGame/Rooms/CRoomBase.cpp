@@ -451,6 +451,21 @@ void CRoomBase::SetItemOnCursor(CSpyItem* item, CSpyItem* roomForm, std::optiona
     ShowBlockWidget(item != nullptr);
 }
 
+void CRoomBase::RestoreCarriedItem() {
+    if (!m_pCursorItem)
+        return;
+    // The panel's own record tells whether its block shows, whichever room is played.
+    const GUI::Widget* block = m_pGamePanel ? m_pGamePanel->GetWidget("BlockWidget") : nullptr;
+    const bool blocked = block && block->IsVisible();
+    CarryLoadedItem(m_pCursorItem);
+    if (block)
+        ShowBlockWidget(blocked);
+}
+
+void CRoomBase::CarryLoadedItem(CSpyItem* item) {
+    SetItemOnCursor(item, nullptr);
+}
+
 std::string CRoomBase::GetRequestedRoom() {
     if (m_State != RoomRequested)
         return {};

@@ -84,6 +84,12 @@ public:
     virtual void SetItemOnCursor(CSpyItem* item, CSpyItem* roomForm,
                                  std::optional<SpyPoint> grabOffset = std::nullopt);
     virtual CSpyItem* GetItemOnCursor() const { return m_pCursorItem; }
+    // Once a saved game is read whole: what was carried is carried again as this room carries it. Its
+    // form in the room, its grab offset and the pointer over it are not saved.
+    void RestoreCarriedItem();
+    // What the room draws in place of the carried item while the pointer is over the room; null when
+    // the item's icon is drawn instead.
+    CSpyItem* GetCursorRoomForm() const { return m_pCursorRoomForm; }
     virtual std::string GetRequestedRoom();
     virtual std::string GetRequestedZoomRoom();
     virtual CSpyItem* GetRequestedItem() const {
@@ -127,6 +133,8 @@ public:
     void ForgetRoom(const CRoomBase* room);
 
 protected:
+    // Carries the item read from a saved game again, as a player taking it up would.
+    virtual void CarryLoadedItem(CSpyItem* item);
     // A picked item whose pick effect still runs, and the effect's timer.
     using PickEffect = std::pair<CSpyItem*, f32>;
     // The room's own sounds from room.ini, then the global ones, in the order the room keeps them.

@@ -234,4 +234,7 @@ void CRoomsManager::SaveChildren(SaveLoadSystem& sys) {
 void CRoomsManager::LoadChildren(SaveLoadSystem& sys) {
     for (auto& [name, room] : m_Rooms)
         sys.LoadEntity(*room);
+    // A carried item may belong to a room read after the one that carries it.
+    for (auto& [name, room] : m_Rooms)
+        room->RestoreCarriedItem();
 }

@@ -5,6 +5,9 @@
 //
 //   scenario_runner SCENARIO [--progress FD] [--kill-write N POINT]
 //
+// "continue-and-tell" saves the continued game again at once, as "continue-and-save-again" does, then
+// points at the window point RVH_POINTER names ("x y") and reports what is seen there ("seen <what>").
+//
 // --progress FD         one line on the open descriptor FD for each step of the scenario as it is
 //                       done ("step <name>") and each point of every file write ("write <n> <point>",
 //                       counting writes from 1). When the game has ended: "exit <code>", and then
@@ -17,6 +20,7 @@
 // the test's Game.ini and profile make it, sleeps every frame), so the game runs as fast as it can
 // draw; the scenario's deadlines are in real time.
 #include "game/SpyGame/CSpyMain.h"
+#include "game/app/CasePlayer.h"
 #include "game/app/GameHome.h"
 #include "game/app/Scenario.h"
 #include "game/cMain.h"
@@ -98,25 +102,52 @@ void saveAndExit(Scenario& player) {
     player.playThenSaveAndExit();
 }
 
-// Play continues the saved game, which is saved again as soon as it is read; then the window closes,
-// which saves nothing more.
-void continueAndSaveAgain(Scenario& player) {
+// From the menu, Play continues the saved game, which is saved again as soon as it is read.
+void continueSavingAgain(Scenario& player) {
     player.waitForState(CGameFlow::MAIN_MENU, 30);
     player.add("save again once loaded", 1, [] {
         Scenario::game().SetAfterContinueLoad([] { Scenario::game().SaveGame(); });
         return true;
     });
     player.clickOn("MainMenu", "Play");
-    player.add("continued", 120, [] { return Scenario::game().GetState() == CSpyMain::PLAYING; });
+}
+
+// Closing the window saves nothing more.
+void closeTheWindow(Scenario& player) {
     player.add("close the window", 1, [] {
         aApplication::getInstance()->getWindow()->dispatch({platform::WM_CLOSE, 0, 0});
         return true;
     });
 }
 
+void continueAndSaveAgain(Scenario& player) {
+    continueSavingAgain(player);
+    player.add("continued", 120, [] { return Scenario::game().GetState() == CSpyMain::PLAYING; });
+    closeTheWindow(player);
+}
+
+// With the pointer where the player left it, a few frames after the continue, what the player sees is
+// reported.
+void continueAndTell(Scenario& player) {
+    continueSavingAgain(player);
+    player.waitForInvestigation(CInvestigation::Playing, 120);
+    player.add("point where the player left", 1, [&player] {
+        const char* at = std::getenv("RVH_POINTER");
+        int x = 0, y = 0;
+        if (!at || std::sscanf(at, "%d %d", &x, &y) != 2)
+            return false;
+        player.setCursor(x, y);
+        return true;
+    });
+    player.add("settle", 10, [frames = 0]() mutable { return ++frames == 3; });
+    player.call("tell", [] { report("seen " + play::whatIsSeen()); });
+    closeTheWindow(player);
+}
+
 const std::map<std::string, std::function<void(Scenario&)>> kScenarios = {
     {"save-and-exit", saveAndExit},
     {"continue-and-save-again", continueAndSaveAgain},
+    {"continue-and-tell", continueAndTell},
 };
 
 // Until the test closes the other end (or is gone).

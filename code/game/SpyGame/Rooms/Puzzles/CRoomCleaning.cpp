@@ -54,16 +54,25 @@ void CRoomCleaning::Reset() {
 }
 
 void CRoomCleaning::SetItemOnCursor(CSpyItem* item, CSpyItem* roomForm, std::optional<SpyPoint> grabOffset) {
+    if (IsNamed(item, "BRUSH")) {
+        item->SetFrame(BrushRestFrame);
+        item->SetAnimPaused(true);
+    }
+    CarryTool(item, roomForm, grabOffset);
+}
+
+// The brush's frame and pause are the item's own saved state.
+void CRoomCleaning::CarryLoadedItem(CSpyItem* item) {
+    CarryTool(item, nullptr, std::nullopt);
+}
+
+void CRoomCleaning::CarryTool(CSpyItem* item, CSpyItem* roomForm, std::optional<SpyPoint> grabOffset) {
     const bool brush = IsNamed(item, "BRUSH"), roller = IsNamed(item, "ROLLER");
     // The tools are drawn in the room as themselves, held by their handles, with no pointer over them.
     m_bSharedMouseInside = !brush && !roller;
     if (brush || roller) {
         roomForm = item;
         grabOffset = brush ? BrushGrip : RollerGrip;
-    }
-    if (brush) {
-        item->SetFrame(BrushRestFrame);
-        item->SetAnimPaused(true);
     }
     CRoomBase::SetItemOnCursor(item, roomForm, grabOffset);
 }

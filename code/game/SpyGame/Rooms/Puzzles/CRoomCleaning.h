@@ -26,7 +26,13 @@ public:
     void HandleCursorItemInput(f32 dt) override;
     void StopAmbient() override;
 
+protected:
+    void CarryLoadedItem(CSpyItem* item) override;
+
 private:
+    // The brush and the roller drawn in the room in place of the pointer; anything else as the base
+    // carries it.
+    void CarryTool(CSpyItem* item, CSpyItem* roomForm, std::optional<SpyPoint> grabOffset);
     void Brush(f32 dt);
     void FindTattoo();
     void Roll();

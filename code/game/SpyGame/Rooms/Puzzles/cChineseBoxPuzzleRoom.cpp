@@ -184,15 +184,34 @@ void cChineseBoxPuzzleRoom::HandleCursorItemInput(f32 dt) {
 
 void cChineseBoxPuzzleRoom::SetItemOnCursor(CSpyItem* item, CSpyItem* roomForm,
                                             std::optional<SpyPoint> grabOffset) {
-    CSpyItem* element = item ? m_ElementPlaces.Find(item->GetName()) : nullptr;
-    CSpyItem* part = element ? element : item ? m_DiskPlaces.Find(item->GetName()) : nullptr;
+    bool element = false;
+    CSpyItem* part = PartCarriedAs(item, element);
     if (!part) {
         CRoomBase::SetItemOnCursor(item, roomForm, grabOffset);
         return;
     }
     const f32 angle = f32(platform::rand()) * 4 * Pi / 32767 - 2 * Pi;
     (element ? m_Elements : m_Disks).SnapAngle(part, angle);
+    CarryPart(item, part);
+}
+
+CSpyItem* cChineseBoxPuzzleRoom::PartCarriedAs(const CSpyItem* item, bool& element) const {
+    CSpyItem* found = item ? m_ElementPlaces.Find(item->GetName()) : nullptr;
+    element = found != nullptr;
+    return found ? found : item ? m_DiskPlaces.Find(item->GetName()) : nullptr;
+}
+
+void cChineseBoxPuzzleRoom::CarryPart(CSpyItem* item, CSpyItem* part) {
     CRoomBase::SetItemOnCursor(item, part, SpyPoint{0, -0.5f * f32(part->GetHeight())});
+}
+
+// A part taken up turns to a chance angle; one carried when the game was saved keeps its own.
+void cChineseBoxPuzzleRoom::CarryLoadedItem(CSpyItem* item) {
+    bool element = false;
+    if (CSpyItem* part = PartCarriedAs(item, element))
+        CarryPart(item, part);
+    else
+        CRoomBase::CarryLoadedItem(item);
 }
 
 void cChineseBoxPuzzleRoom::TestOpening() {

@@ -40,7 +40,13 @@ public:
     bool IsBoxOpen() const { return m_bBoxOpen; }
 
 protected:
+    void CarryLoadedItem(CSpyItem* item) override;
     void RegisterPart(const std::string& name, bool disk);
+    // The box part the carried item stands for, and whether it is an element (else a disk); null for
+    // an item that is none.
+    CSpyItem* PartCarriedAs(const CSpyItem* item, bool& element) const;
+    // Drawn as the part, held by the middle of its left edge.
+    void CarryPart(CSpyItem* item, CSpyItem* part);
     // The part pops and its sound plays.
     void Validate(CSpyItem* part, f32 peak);
     // A disk that came upright is fixed for good.

@@ -64,6 +64,13 @@ void cTanPheisRoom::SetItemOnCursor(CSpyItem* item, CSpyItem* roomForm, std::opt
     m_bLightInside = false;
 }
 
+// The light stays where it was saved, inside the room or not: no click of its switch on loading.
+void cTanPheisRoom::CarryLoadedItem(CSpyItem* item) {
+    const bool inside = m_bLightInside;
+    CRoomBase::CarryLoadedItem(item);
+    m_bLightInside = inside;
+}
+
 u32 cTanPheisRoom::FrameMove(f32 dt, bool paused) {
     if (IsFlashlight(m_pCursorItem)) {
         const bool inside = m_pCursorRoomForm && MouseInActiveRect();

@@ -28,6 +28,7 @@ public:
     CSpyItem* GetTableItem() const { return m_pTableItem; }
 
 protected:
+    void CarryLoadedItem(CSpyItem* item) override;
     bool IsFlashlight(const CSpyItem* item) const;
     // Lit: shown in its full colour.
     bool IsTableItemLit() const;

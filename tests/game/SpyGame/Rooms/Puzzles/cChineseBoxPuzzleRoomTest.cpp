@@ -152,6 +152,21 @@ TEST_F(Box, PartsComeFromTheInventoryAtARandomStep) {
     EXPECT_EQ(item("ELEMENT2").GetPos(), (SpyPoint{150, 150}));
 }
 
+// A saved game holds what was carried but not its form: carried again on loading, the part keeps the
+// step it came in at, whatever the next draw would be.
+TEST_F(Box, APartCarriedAgainAfterLoadingKeepsItsStep) {
+    carry("JADE");
+    const f32 held = angle("DISK2");
+    for (unsigned seed : {1u, 2u, 5u, 11u}) {
+        platform::srand(seed);
+        room->m_pCursorRoomForm = nullptr;
+        room->RestoreCarriedItem();
+        EXPECT_EQ(angle("DISK2"), held) << seed;
+        EXPECT_EQ(room->m_pCursorRoomForm, &item("DISK2"));
+        EXPECT_EQ(room->m_GrabOffset, (SpyPoint{0, -20}));
+    }
+}
+
 TEST_F(Box, ElementsTurnAStepPerClickAndPopWhenUpright) {
     item("ELEMENT1").SetRotation(2 * Quarter);
     click(55, 155);

@@ -95,6 +95,22 @@ TEST_F(Table, TheLightClicksAsItCrossesTheEdgeOfTheRoom) {
     EXPECT_EQ(started(), Names{}) << "only the torch is a light";
 }
 
+// A saved game holds the torch and whether its light was inside, not the beam: carried again on
+// loading, the beam shows and the light does not click again.
+TEST_F(Table, TheTorchCarriedAgainAfterLoadingShowsTheBeamWithTheLightAsItWas) {
+    hold("TORCH");
+    frame(100, 100);
+    ASSERT_TRUE(room->IsLightInside());
+    room->m_pCursorRoomForm = nullptr;
+    room->RestoreCarriedItem();
+    EXPECT_EQ(room->m_pCursorRoomForm, &item("BEAM"));
+    EXPECT_EQ(room->m_GrabOffset, (SpyPoint{-30, -30}));
+    EXPECT_TRUE(room->IsLightInside());
+    quiet();
+    frame(100, 100);
+    EXPECT_EQ(started(), Names{});
+}
+
 TEST_F(Table, ThePrintLightsUpUnderTheBeamAndTheTorchIsTakenAway) {
     hold("CUP");
     frame(210, 160);
