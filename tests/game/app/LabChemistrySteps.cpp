@@ -181,7 +181,8 @@ void playChemistry(CasePlayer& player) {
 } // namespace
 
 void carryThePipette(CasePlayer& player) {
-    enterBench(player, true);
+    enterBench(player, "BENCH_FIRST_ENTER");
+    backToHub(player);
     sortTheRack(player);
     player.clickItem(Bench, Vials[0]);
     player.clickItem(Bench, "TABLE_PIPETKA");
