@@ -191,7 +191,7 @@ void writeFigures(DataWriter& out, const std::string& room, PictureFonts& fonts)
     files.picture("background", figuresBackground());
     files.picture("figure1", figurine(true, 0, 1));
     files.picture("figure2", figurine(false, 1, 2));
-    files.picture("figure3", figurine(true, 2, 0));
+    files.picture("figure3", figurine(true, 2, 1));
     files.picture("coin", coin(fonts.body));
     files.wave("chinfigure_select", woodClick(600, 0.4f));
     files.wave("chinfigure_swap", woodClick(300, 0.5f));
