@@ -201,13 +201,6 @@ Canvas dialogFrame() {
     return c;
 }
 
-Canvas hintFrame() {
-    // Sliced into 16 x 16 cells, its corners stay whole down to a one-line hint 32 pixels high.
-    Canvas c(48, 48, 0x00101828);
-    framedBox(c, 0, 0, 48, 48, 14, 2, kDimGold, 0xF0182238, 0xF0101828);
-    return c;
-}
-
 Canvas goldFrame() {
     Canvas c(48, 48, 0x00B08840);
     c.fillShape(

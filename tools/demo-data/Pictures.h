@@ -23,8 +23,6 @@ Canvas progressGlow();
 
 // GUI pieces: nine-slice frames, button states in rows, small controls.
 Canvas dialogFrame();
-// The hover hint's frame: a dialog frame with corners small enough for a single line.
-Canvas hintFrame();
 Canvas goldFrame();
 // The buttons' picture: the styles' four looks in 48 x 48 cells down its first column (normal,
 // hover, pushed, disabled); right of them the comic page's buttons Back, Next, Skip and Finish,
