@@ -610,9 +610,11 @@ TEST_F(DemoScripts, ReferToFontsStylesPicturesSoundsAndTextsThatExist) {
         }
     }
     // One line after another up the one path, each leaving when the one before has climbed its
-    // own height and the gap: the roll ends within six seconds.
+    // own height and the gap: every line is on the screen long enough to be read, and the roll
+    // ends within twenty seconds.
     ASSERT_GT(speed, 0);
-    EXPECT_LT((length + float(lines - 1) * (lineHeight + gap)) / speed, 6.0f);
+    EXPECT_GE(length / speed, 8.0f);
+    EXPECT_LT((length + float(lines - 1) * (lineHeight + gap)) / speed, 20.0f);
     EXPECT_EQ(logs.messages(), std::vector<std::string>());
 }
 

@@ -119,9 +119,11 @@ Canvas portrait(int size, Canvas::Color coat, Canvas::Color backdrop) {
 }
 
 Canvas banner(PictureFonts& fonts, const char* text) {
-    Canvas c(600, 160, 0);
-    plate(c, 0, 0, 600, 160, 0xF01A2236, 0xF0111726);
-    fonts.title.drawCentered(c, 300, 80 - fonts.title.lineHeight() / 2, text, kGold);
+    // The game shows the banner scaled by 1.8: at 560 x 150 it stays inside a 1024 x 768 screen.
+    constexpr int kW = 560, kH = 150;
+    Canvas c(kW, kH, 0);
+    plate(c, 0, 0, kW, kH, 0xF01A2236, 0xF0111726);
+    fonts.title.drawCentered(c, kW / 2, kH / 2 - fonts.title.lineHeight() / 2, text, kGold);
     return c;
 }
 

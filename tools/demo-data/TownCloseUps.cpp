@@ -191,7 +191,7 @@ void writeFigures(DataWriter& out, const std::string& room, PictureFonts& fonts)
     files.picture("background", figuresBackground());
     files.picture("figure1", figurine(true, 0, 1));
     files.picture("figure2", figurine(false, 1, 2));
-    files.picture("figure3", figurine(true, 2, 0));
+    files.picture("figure3", figurine(true, 2, 1));
     files.picture("coin", coin(fonts.body));
     files.wave("chinfigure_select", woodClick(600, 0.4f));
     files.wave("chinfigure_swap", woodClick(300, 0.5f));
@@ -320,8 +320,9 @@ Canvas handle() {
 }
 
 Canvas note(TextRenderer& font) {
-    Canvas c(170, 70, 0xFFF4EEC8);
-    font.draw(c, 8, 8, "Gone to the harbour.", kInk);
+    const char* const first = "Gone to the harbour.";
+    Canvas c(font.textWidth(first) + 16, 70, 0xFFF4EEC8);
+    font.draw(c, 8, 8, first, kInk);
     font.draw(c, 8, 36, "Back by night.", kInk);
     return c;
 }
@@ -335,12 +336,20 @@ void writeExit(DataWriter& out, const std::string& room, PictureFonts& fonts) {
 
 // ---- The shower room ----
 
+// The room is dark: its tiles are barely there until the torch's beam passes over them. Odd rows
+// start half a tile left of the wall, so every row reaches both edges; the floor runs to the
+// bottom, under the message box.
 Canvas showerBackground() {
-    Canvas c(845, 768, 0xFF101418);
-    for (int y = 0; y < 660; y += 40)
-        for (int x = (y / 40 % 2) * 20; x < 845; x += 40)
-            c.fillRect(x, y, 38, 38, mixColor(kTile, 0xFF000000, 0.8f));
-    c.fillRect(0, 660, 845, 108, 0xFF1A1E22);
+    constexpr int kFloorY = 560;
+    Canvas c(845, 768, 0xFF080A0C);
+    for (int y = 0; y < kFloorY; y += 40)
+        for (int x = -(y / 40 % 2) * 20; x < 845; x += 40)
+            c.fillRect(x, y, 38, 38, mixColor(kTile, 0xFF000000, 0.9f));
+    c.verticalGradient(0, kFloorY, 845, 768 - kFloorY, 0xFF14181C, 0xFF06080A);
+    for (int x = 0; x < 845; x += 60)
+        c.fillRect(x, kFloorY, 2, 768 - kFloorY, 0xFF020304);
+    c.fillCircle(422, 680, 22, 0xFF020304);
+    c.fillRing(422, 680, 22, 18, 0xFF2A3036);
     return c;
 }
 

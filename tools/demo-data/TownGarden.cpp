@@ -82,7 +82,8 @@ Canvas squareGate() {
     Canvas c(130, 90, 0);
     c.fillRect(6, 20, 14, 70, 0xFF8A7A68);
     c.fillRect(110, 20, 14, 70, 0xFF8A7A68);
-    c.fillRing(65, 40, 52, 44, 0xFF3A3A40);
+    // The ring stays whole inside the picture, clear of its top.
+    c.fillRing(65, 48, 42, 35, 0xFF3A3A40);
     for (int x = 28; x < 104; x += 12)
         c.fillRect(x, 30, 4, 60, 0xFF3A3A40);
     return c;
@@ -661,7 +662,8 @@ Canvas gardenGate() {
     c.fillRect(30, 20, 90, 60, 0xFF2A3A22);
     for (int x = 36; x < 118; x += 12)
         c.fillRect(x, 22, 4, 58, 0xFF3A3A40);
-    c.fillRing(75, 28, 46, 40, 0xFF3A3A40);
+    // The ring stays whole inside the slot, clear of its top and bottom.
+    c.fillRing(75, 42, 34, 28, 0xFF3A3A40);
     return c;
 }
 

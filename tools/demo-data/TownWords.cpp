@@ -415,12 +415,12 @@ Canvas registerPage(TextRenderer& small, int page) {
     return c;
 }
 
+// The card names only its room: the register, a page or two in, says whose room that is.
 Canvas reservationCard(TextRenderer& small) {
     Canvas c(96, 60, 0);
     c.fillRect(0, 0, 96, 60, 0xFFE8F0F8);
     c.fillRect(0, 0, 96, 12, 0xFF8A2A2A);
-    small.draw(c, 6, 16, "Rm 12", kInk);
-    small.draw(c, 6, 36, "Grey", kInk);
+    small.drawCentered(c, 48, 24, "Rm 12", kInk);
     return c;
 }
 

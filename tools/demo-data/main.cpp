@@ -150,10 +150,15 @@ void writeSounds(DataWriter& out) {
         out.sound(list, kSounds, "show_tip.wav", tip.wav());
     }
     {
-        Synth done(1.6f);
+        // The banner of a closed case stays up as long as this sound plays (and a second more), so
+        // it is long enough to read the banner: a rising arpeggio, then a chord that rings out.
+        constexpr float kLength = 4.0f;
+        Synth done(kLength);
         const int arpeggio[] = {3, 7, 10, 15};
         for (int i = 0; i < 4; ++i)
             done.note(0.13f * float(i), 1.6f - 0.13f * float(i), pitch(arpeggio[i]), 0.4f, Synth::Wave::Bell);
+        for (int n : {15, 19, 22})
+            done.note(1.2f, kLength - 1.2f, pitch(n), 0.3f, Synth::Wave::Bell, 0.02f);
         done.normalize(0.75f);
         out.sound(list, kSounds, "investigation_completed.wav", done.wav());
     }

@@ -2,6 +2,7 @@
 
 #include "game/GameConstants.h"
 #include "game/SpyGame/CTipManager.h"
+#include "game/SpyGame/Events/CSpyEventBase.h"
 #include "game/SpyGame/Events/EInvestigationWin.h"
 
 using namespace play;
@@ -67,6 +68,40 @@ bool isLastCase(const PuzzleCase& c) {
     return &c == &townCase();
 }
 
+// The town's rooms that the story marks as won: each one's task reads as done ("<task>_DONE"), and
+// its place has stopped sparkling ("<name>StarsOut", the room's name without its prefix).
+struct WonRoom {
+    const char* room;
+    const char* starsOut;
+};
+const WonRoom kTownWonRooms[] = {{"zoom_GardenMaze", "GardenMazeStarsOut"},
+                                 {"zoom_VentMaze", "VentMazeStarsOut"},
+                                 {"zoom_CapOJoe", "CapOJoeStarsOut"},
+                                 {"zoom_AppointmentBook", "AppointmentBookStarsOut"},
+                                 {"zoom_ZodiacBook", "ZodiacBookStarsOut"},
+                                 {"zoom_Register", "RegisterStarsOut"},
+                                 {"zoom_TornLetter", "TornLetterStarsOut"},
+                                 {"zoom_CrabPuzzle", "CrabPuzzleStarsOut"},
+                                 {"zoom_Warehouse", "WarehouseStarsOut"},
+                                 {"zoom_SandCleaning", "SandCleaningStarsOut"},
+                                 {"zoom_Box", "BoxStarsOut"},
+                                 {"zoom_Figures", "FiguresStarsOut"},
+                                 {"zoom_Fax", "FaxStarsOut"},
+                                 {"zoom_Stain", "StainStarsOut"},
+                                 {"zoom_Tiles", "TilesStarsOut"},
+                                 {"zoom_Table", "TableStarsOut"}};
+
+void checkTheWonRoomsShowIt() {
+    for (const WonRoom& won : kTownWonRooms) {
+        const CPersonage::CRoomInfo* info = personage().FindRoomInfo(won.room);
+        ASSERT_NE(info, nullptr) << won.room;
+        EXPECT_EQ(info->m_RoomTask, info->m_ScriptRoomTask + "_DONE") << won.room;
+        const CSpyEventBase* stars = investigation().GetEventsManager().FindEvent(won.starsOut);
+        ASSERT_NE(stars, nullptr) << won.starsOut;
+        EXPECT_TRUE(stars->IsDone()) << won.starsOut;
+    }
+}
+
 // The hub's find picked up, with a press held a moment on it, and taken: the hub's task is done.
 void takeTheFind(CasePlayer& player, const PuzzleCase& c) {
     player.holdAt(c.hub, c.findAt.x, c.findAt.y, 3);
@@ -83,6 +118,8 @@ void takeTheFind(CasePlayer& player, const PuzzleCase& c) {
         EXPECT_TRUE(win->IsDone());
         // The last case's win shows the end of the story, the others a case complete.
         EXPECT_EQ(win->IsEndGame(), isLastCase(c));
+        if (isLastCase(c))
+            checkTheWonRoomsShowIt();
     });
 }
 

@@ -162,8 +162,8 @@ void playTheRose(CasePlayer& p) {
 
 void playTheNets(CasePlayer& p) {
     enterRoom(p, kGarden, "NETS", kNets);
-    // Each rope comes off once at most one other lies on it.
-    for (const char* rope : {"ROPE3", "ROPE4", "ROPE2", "ROPE1"}) {
+    // Each rope comes off once no other lies on it: the one drawn last, on top, first.
+    for (const char* rope : {"ROPE4", "ROPE3", "ROPE2", "ROPE1"}) {
         p.clickItem(kNets, rope);
         p.add(std::string(rope) + " gone", 10, [rope] { return !item(kNets, rope)->IsVisible(); });
     }

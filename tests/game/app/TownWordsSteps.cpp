@@ -108,9 +108,9 @@ void playDiary(CasePlayer& p) {
     p.takeFromStrip("STAKANSKARAND");
     // Rubbed line by line over the pressed-in writing until it shows.
     std::vector<platform::Point> strokes;
-    for (i32 y = 200; y <= 340; y += 10) {
-        strokes.push_back({400, y});
-        strokes.push_back({640, y});
+    for (i32 y = 120; y <= 260; y += 10) {
+        strokes.push_back({392, y});
+        strokes.push_back({632, y});
     }
     p.dragThrough(kDiary, strokes);
     p.closeMessage("MSG_ONFINDTEXT", kDiary);
