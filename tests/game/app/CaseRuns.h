@@ -47,6 +47,9 @@ const std::vector<RoomGroupSteps>& townGroups();
 extern const RoomGroupSteps kLabChemistry;
 // The rack and the bench solved from the hub: the bench's result screen waits for its button.
 void solveLabChemistryToTheResult(CasePlayer& player);
+// From the lab's hub: the rack sorted, the first vial chosen at the bench and its pipette taken up;
+// play left at the bench with the pipette carried.
+void carryTheBenchsPipette(CasePlayer& player);
 // ---- Lab: computers ----
 extern const RoomGroupSteps kLabComputers;
 // ---- Town: mazes ----
@@ -68,6 +71,9 @@ bool theRoseStillFalls();
 extern const RoomGroupSteps kTownCloseUps;
 // From the town's hub into the fax, its printing started and left after its first tick.
 void playTownFaxMidPrinting(CasePlayer& player);
+// From the town's hub: the torch picked up on the square and taken from the strip in the flashlight
+// table's close-up; play left there with the torch carried over the strip.
+void carryTheTorchAtTheTable(CasePlayer& player);
 
 // How the case was started: from its start (a saved game naming it, or a new game), which shows
 // the notepad's tip in the hub, or following the case before it, whose tip has been shown.

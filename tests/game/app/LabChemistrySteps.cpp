@@ -174,6 +174,17 @@ void solveLabChemistryToTheResult(CasePlayer& player) {
     player.add("the result screen", 10, [] { return item(Bench, "CONTINUE_ON")->IsVisible(); });
 }
 
+void carryTheBenchsPipette(CasePlayer& player) {
+    enterBench(player, true);
+    sortTheRack(player);
+    player.clickItem(Bench, Vials[0]);
+    player.clickItem(Bench, "TABLE_PIPETKA");
+    player.add("the pipette carried", 5, [] {
+        const CSpyItem* carried = Scenario::game().GetRoomsManager().GetRoom(Bench)->GetItemOnCursor();
+        return carried && carried->GetName() == "PIPETKA";
+    });
+}
+
 namespace {
 
 void solveChemistry(CasePlayer& player) {

@@ -277,6 +277,16 @@ void playTable(CasePlayer& p) {
     backToTheSquare(p);
 }
 
+} // namespace
+
+void carryTheTorchAtTheTable(CasePlayer& p) {
+    takeFind(p, "TORCH");
+    enterRoom(p, "TABLE", kTable, "TABLE_FIRST_ENTER");
+    takeFromStrip(p, "TORCH");
+}
+
+namespace {
+
 void playCloseUps(CasePlayer& p) {
     takeFind(p, "JADE");
     takeFind(p, "TORCH");
