@@ -53,6 +53,17 @@ bool nativeWindowSize(void* sdlWindow, Point& size) {
     return true;
 }
 
+bool nativeCursorPosition(void* sdlWindow, Point& client) {
+    SDL_SysWMinfo info;
+    if (!x11Info(sdlWindow, info))
+        return false;
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0;
+    unsigned mask = 0;
+    return XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY,
+                         &client.x, &client.y, &mask);
+}
+
 // The manager names a check window of its own on the root window, and the check window names itself;
 // a name left behind by a manager that has ended names nothing, or another window.
 bool windowManagerRunning(void* sdlWindow) {

@@ -182,7 +182,8 @@ FrameExtents Window::frameExtents() const {
 bool Window::cursorPosition(Point& out) const {
     if (SDL_GetMouseFocus() != sdl(m_window))
         return false;
-    SDL_GetMouseState(&out.x, &out.y);
+    if (!nativeCursorPosition(m_window, out))
+        SDL_GetMouseState(&out.x, &out.y);
     return true;
 }
 
