@@ -264,7 +264,8 @@ void VirtualXServer::tapAltEnter() {
     tapKeys({XK_Alt_L, XK_Return});
 }
 
-// Pressed in order and let go in the reverse order, each held over a few frames of a busy game.
+// Pressed in order and let go in the reverse order, all held together for a second: a busy game
+// (a frame after a switch to full screen and back takes long) still sees them down in one frame.
 void VirtualXServer::tapKeys(const std::vector<unsigned long>& keysyms) {
     if (!m_display)
         return;
@@ -272,8 +273,9 @@ void VirtualXServer::tapKeys(const std::vector<unsigned long>& keysyms) {
     for (const unsigned long keysym : keysyms) {
         XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), True, CurrentTime);
         XFlush(d);
-        pause(150);
+        pause(100);
     }
+    pause(1000);
     for (size_t i = keysyms.size(); i-- > 0;) {
         XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysyms[i]), False, CurrentTime);
         XFlush(d);

@@ -461,6 +461,14 @@ void expectTheMouseFollows(VirtualXServer& x, CarriedItemRun& run, Point from, P
     EXPECT_TRUE(last->x == wanted.x && last->y == wanted.y) << last->x << "," << last->y;
 }
 
+// The pointer has not moved, but the window has moved and changed its size under it.
+void expectTheMouseStandsAtThePointer(VirtualXServer& x, CarriedItemRun& run, const Rect& window) {
+    const Point still = x.pointer(), shows = backBufferAt(still, window);
+    EXPECT_TRUE(run.waitForMouse(shows, 10))
+        << "the pointer shows " << shows.x << "," << shows.y << " in the window at " << window.x << ","
+        << window.y << " " << window.w << "x" << window.h << "; the game's last report: " << run.lastLine();
+}
+
 struct CarriedItem {
     const char* scenario;
     const char* item;
@@ -490,8 +498,17 @@ void carryOnTheXServer(const CarriedItem& item, bool windowManager) {
     ASSERT_TRUE(waitForWindow(x, window, [&x](const Rect& w) { return coversTheScreen(x, w); }))
         << "full screen never covered the screen: " << window.x << "," << window.y << " " << window.w << "x"
         << window.h;
+    expectTheMouseStandsAtThePointer(x, run, window);
     expectTheMouseFollows(x, run, item.from, item.step, 40);
     EXPECT_EQ(run.carried(), item.item) << "the item was let go on the way";
+
+    // The screen's middle lies inside the window that follows as well.
+    x.movePointer(x.width() / 2, x.height() / 2);
+    ASSERT_TRUE(run.waitForMouse(backBufferAt({x.width() / 2, x.height() / 2}, window), 10));
+    x.tapAltEnter();
+    ASSERT_TRUE(waitForWindow(x, window, [](const Rect& w) { return w.w == BackW && w.h == BackH; }))
+        << "no 1024 x 768 window after Alt+Enter";
+    expectTheMouseStandsAtThePointer(x, run, window);
 }
 
 TEST(OnAnXServer, TheMouseFollowsThePointerWithThePipetteCarriedWithAWindowManager) {
