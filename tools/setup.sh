@@ -10,7 +10,7 @@ packages=(cmake ninja-build g++ clang pkg-config libclang-rt-14-dev
   libfreetype-dev libfontconfig-dev fonts-liberation
   zlib1g-dev libpng-dev libjpeg-dev libmng-dev libogg-dev libtheora-dev
   libvorbis-dev libmpg123-dev libzzip-dev libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev libxtst-dev xvfb)
+  libx11-dev libxtst-dev xvfb openbox)
 
 missing=()
 for p in "${packages[@]}"; do

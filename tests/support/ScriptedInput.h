@@ -32,6 +32,9 @@ public:
 
     // Where the pointer is (also after setCursorPosition by the code under test).
     platform::Point cursor() const { return m_cursor; }
+    // From now on the system's keyboard and mouse play, and this only sees the polls.
+    void letSystemInputThrough() { m_systemThrough = true; }
+    bool letsSystemInputThrough() const override { return m_systemThrough; }
 
     bool nextEvent(platform::InputEvent& out) override;
     platform::Result pollResult(platform::InputDevice device) override;
@@ -46,4 +49,5 @@ private:
     platform::Result m_failKeyboard = platform::S_OK, m_failMouse = platform::S_OK;
     platform::Point m_cursor;
     bool m_overWindow = true;
+    bool m_systemThrough = false;
 };

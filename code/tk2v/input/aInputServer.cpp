@@ -30,6 +30,13 @@ i32 floorDiv(i64 a, i64 b) {
     return i32(a >= 0 ? a / b : -((-a + b - 1) / b));
 }
 
+// The first pixel of a picture `shownSize` wide that shows back-buffer point `v`, so that the point
+// reads back the same; scaled down, where no pixel shows a point inside the picture, its last pixel.
+i32 shownAt(i32 v, i32 backSize, i32 shownSize) {
+    const i32 first = -floorDiv(-i64(v) * shownSize, backSize);
+    return v >= 0 && v < backSize ? std::min(first, shownSize - 1) : first;
+}
+
 void sendSetCursor() {
     aApplication* app = aApplication::getInstance();
     if (app && app->getWindow())
@@ -204,7 +211,7 @@ void aInputServer::setMousePos(i32 x, i32 y) {
     if (shown.empty())
         return;
     m_devices->setCursorPosition(
-        {shown.x + floorDiv(i64(x) * shown.w, back.x), shown.y + floorDiv(i64(y) * shown.h, back.y)});
+        {shown.x + shownAt(x, back.x, shown.w), shown.y + shownAt(y, back.y, shown.h)});
 }
 
 // Giving the current animation again keeps the cursor running (the cursor widgets give it again to

@@ -14,6 +14,12 @@ InputSource*& installedSource() {
     return source;
 }
 
+// The source that stands in for the system's input; null when the system's own is read.
+InputSource* replacingSource() {
+    InputSource* source = installedSource();
+    return source && !source->letsSystemInputThrough() ? source : nullptr;
+}
+
 struct KeyPosition {
     SDL_Scancode usage;
     u8 scanCode;
@@ -187,7 +193,7 @@ InputDevices::~InputDevices() {
 }
 
 int InputDevices::onSystemEvent(void* self, SDL_Event* event) {
-    if (!installedSource())
+    if (!replacingSource())
         static_cast<InputDevices*>(self)->translate(*event);
     return 1;
 }
@@ -280,7 +286,7 @@ void InputDevices::dropPending() {
 }
 
 void InputDevices::drainSource() {
-    InputSource* source = installedSource();
+    InputSource* source = replacingSource();
     InputEvent e;
     while (source && source->nextEvent(e))
         apply(e);
@@ -369,13 +375,13 @@ Result InputDevices::pollMouse(MouseState& state) {
 }
 
 bool InputDevices::cursorPosition(Point& client) const {
-    if (InputSource* source = installedSource())
+    if (InputSource* source = replacingSource())
         return source->cursorPosition(client);
     return m_window && m_window->cursorPosition(client);
 }
 
 void InputDevices::setCursorPosition(Point client) {
-    if (InputSource* source = installedSource())
+    if (InputSource* source = replacingSource())
         return source->setCursorPosition(client);
     if (m_window)
         SDL_WarpMouseInWindow(static_cast<SDL_Window*>(m_window->nativeHandle()), client.x, client.y);

@@ -43,10 +43,12 @@ struct InputEvent {
 };
 
 // Test hook: while one is installed the devices ignore the system's input and take the events, the
-// poll results and the pointer from it instead.
+// poll results and the pointer from it instead; one that lets the system's input through is only
+// told of each poll.
 class InputSource {
 public:
     virtual ~InputSource() = default;
+    virtual bool letsSystemInputThrough() const { return false; }
     // The events since the previous call, oldest first; false when none is left.
     virtual bool nextEvent(InputEvent& out) = 0;
     // S_OK lets the device's poll go through; any other code makes it fail with that code.

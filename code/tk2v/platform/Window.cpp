@@ -1,5 +1,5 @@
 #include "tk2v/platform/Window.h"
-#include "tk2v/platform/NativeWindowSize.h"
+#include "tk2v/platform/NativeWindow.h"
 
 #include <SDL.h>
 
@@ -83,9 +83,7 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config) {
     // into the window cost about twice as much.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    u32 flags = SDL_WINDOW_OPENGL | (config.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
-    if (config.fullscreen)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const u32 flags = SDL_WINDOW_OPENGL | (config.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
     SDL_Window* window = SDL_CreateWindow(config.title.c_str(), config.client.x, config.client.y,
                                           config.client.w > 0 ? config.client.w : 1,
                                           config.client.h > 0 ? config.client.h : 1, flags);
@@ -94,10 +92,13 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config) {
         return nullptr;
     }
     SDL_DisableScreenSaver();
-    return std::unique_ptr<Window>(new Window(window, config.fullscreen));
+    std::unique_ptr<Window> made(new Window(window));
+    if (config.fullscreen)
+        made->setFullscreen();
+    return made;
 }
 
-Window::Window(void* window, bool fullscreen) : m_window(window), m_fullscreen(fullscreen) {}
+Window::Window(void* window) : m_window(window) {}
 
 Window::~Window() {
     dispatch({WM_DESTROY, 0, 0});
@@ -109,13 +110,30 @@ u32 Window::id() const {
     return SDL_GetWindowID(sdl(m_window));
 }
 
+// A full-screen request is the window manager's to carry out. Without one the window itself takes the
+// whole of its display, borderless; nothing else can come in front of it or take its keys there.
 void Window::setFullscreen() {
-    SDL_SetWindowFullscreen(sdl(m_window), SDL_WINDOW_FULLSCREEN_DESKTOP);
     m_fullscreen = true;
+    const int display = SDL_GetWindowDisplayIndex(sdl(m_window));
+    SDL_Rect bounds{};
+    m_coversDisplay = !windowManagerRunning(m_window) &&
+                      SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0 && bounds.w > 0 &&
+                      bounds.h > 0;
+    if (!m_coversDisplay) {
+        SDL_SetWindowFullscreen(sdl(m_window), SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowBordered(sdl(m_window), SDL_FALSE);
+    SDL_SetWindowSize(sdl(m_window), bounds.w, bounds.h);
+    SDL_SetWindowPosition(sdl(m_window), bounds.x, bounds.y);
 }
 
 void Window::setWindowed(const Rect& client) {
-    SDL_SetWindowFullscreen(sdl(m_window), 0);
+    if (m_coversDisplay)
+        SDL_SetWindowBordered(sdl(m_window), SDL_TRUE);
+    else
+        SDL_SetWindowFullscreen(sdl(m_window), 0);
+    m_coversDisplay = false;
     SDL_SetWindowSize(sdl(m_window), client.w > 0 ? client.w : 1, client.h > 0 ? client.h : 1);
     SDL_SetWindowPosition(sdl(m_window), client.x, client.y);
     m_fullscreen = false;
@@ -164,7 +182,8 @@ FrameExtents Window::frameExtents() const {
 bool Window::cursorPosition(Point& out) const {
     if (SDL_GetMouseFocus() != sdl(m_window))
         return false;
-    SDL_GetMouseState(&out.x, &out.y);
+    if (!nativeCursorPosition(m_window, out))
+        SDL_GetMouseState(&out.x, &out.y);
     return true;
 }
 

@@ -120,7 +120,7 @@ public:
     void* nativeHandle() const { return m_window; }
 
 private:
-    explicit Window(void* window, bool fullscreen);
+    explicit Window(void* window);
     bool take(WindowMessage& out);
     void translate(const void* event);
     void translateWindowEvent(const void* event);
@@ -131,7 +131,9 @@ private:
     u32 id() const;
 
     void* m_window;
-    bool m_fullscreen;
+    bool m_fullscreen = false;
+    // Full screen as a borderless window over the display, where no window manager takes the request.
+    bool m_coversDisplay = false;
     WindowProc m_proc;
     std::deque<WindowMessage> m_pending;
 };

@@ -1,5 +1,6 @@
 #include "RunnerProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -21,11 +22,19 @@ int keptAbove(int fd) {
     return moved;
 }
 
-std::vector<std::string> environment(const std::string& gameHome, const std::string& dataHome) {
+std::string nameOf(const std::string& entry) {
+    return entry.substr(0, entry.find('='));
+}
+
+std::vector<std::string> environment(const std::string& gameHome, const std::string& dataHome,
+                                     const std::vector<std::string>& given) {
     std::vector<std::string> env{"RVH_GAME_HOME=" + gameHome, "XDG_DATA_HOME=" + dataHome};
+    env.insert(env.end(), given.begin(), given.end());
+    const size_t own = env.size();
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("RVH_GAME_HOME=", 0) != 0 && entry.rfind("XDG_DATA_HOME=", 0) != 0)
+        if (std::none_of(env.begin(), env.begin() + std::ptrdiff_t(own),
+                         [&entry](const std::string& set) { return nameOf(set) == nameOf(entry); }))
             env.push_back(entry);
     }
     return env;
@@ -42,7 +51,7 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 } // namespace
 
 RunnerProcess::RunnerProcess(const std::string& gameHome, const std::string& dataHome,
-                             std::vector<std::string> args) {
+                             std::vector<std::string> args, const std::vector<std::string>& given) {
     int progress[2], input[2];
     if (::pipe(progress) != 0 || ::pipe(input) != 0)
         return;
@@ -51,7 +60,7 @@ RunnerProcess::RunnerProcess(const std::string& gameHome, const std::string& dat
     const int childProgress = keptAbove(progress[1]), childInput = keptAbove(input[0]);
     args.insert(args.begin() + 1, {"--progress", std::to_string(ProgressFd)});
     args.insert(args.begin(), RVH_SCENARIO_RUNNER);
-    std::vector<std::string> env = environment(gameHome, dataHome);
+    std::vector<std::string> env = environment(gameHome, dataHome, given);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, childProgress, ProgressFd);

@@ -7,8 +7,10 @@
 // its own, its progress lines are read as they come. One still running when this goes is killed.
 class RunnerProcess {
 public:
-    // `args` start with the scenario's name.
-    RunnerProcess(const std::string& gameHome, const std::string& dataHome, std::vector<std::string> args);
+    // `args` start with the scenario's name; `environment` entries ("NAME=value") stand in for the
+    // test's own of the same names.
+    RunnerProcess(const std::string& gameHome, const std::string& dataHome, std::vector<std::string> args,
+                  const std::vector<std::string>& environment = {});
     ~RunnerProcess();
     RunnerProcess(const RunnerProcess&) = delete;
     RunnerProcess& operator=(const RunnerProcess&) = delete;

@@ -50,14 +50,14 @@ std::string readDisplayNumber(int fd) {
 
 } // namespace
 
-bool VirtualXServer::installed() {
+bool VirtualXServer::installed(const char* program) {
     const char* path = std::getenv("PATH");
     std::string dirs = path ? path : "/usr/bin:/bin";
     for (size_t start = 0; start <= dirs.size();) {
         size_t end = dirs.find(':', start);
         if (end == std::string::npos)
             end = dirs.size();
-        const std::string file = dirs.substr(start, end - start) + "/Xvfb";
+        const std::string file = dirs.substr(start, end - start) + "/" + program;
         if (::access(file.c_str(), X_OK) == 0)
             return true;
         start = end + 1;
@@ -121,11 +121,55 @@ void VirtualXServer::startServer(i32 width, i32 height) {
 VirtualXServer::~VirtualXServer() {
     if (m_display)
         XCloseDisplay(display(m_display));
-    if (m_pid > 0) {
-        ::kill(m_pid, SIGTERM);
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
+    for (const pid_t pid : {m_windowManager, m_pid})
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+        }
+}
+
+bool VirtualXServer::startWindowManager() {
+    if (!m_display || m_windowManager > 0)
+        return false;
+    std::vector<std::string> env = {"DISPLAY=" + m_name};
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("DISPLAY=", 0) != 0)
+            env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    char name[] = "openbox";
+    char* argv[] = {name, nullptr};
+    if (posix_spawnp(&m_windowManager, "openbox", &actions, nullptr, argv, envp.data()) != 0)
+        m_windowManager = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    if (m_windowManager <= 0)
+        return false;
+    // A window manager that follows the desktop conventions names its check window on the root.
+    Display* d = display(m_display);
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ServerStartMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool managed = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, AnyPropertyType,
+                                                &type, &format, &count, &after, &data) == Success &&
+                             count > 0;
+        if (data)
+            XFree(data);
+        if (managed)
+            return true;
+        pause(50);
     }
+    return false;
 }
 
 std::vector<u32> VirtualXServer::readScreen() {
@@ -145,26 +189,53 @@ std::vector<u32> VirtualXServer::readScreen() {
     return pixels;
 }
 
-bool VirtualXServer::findWindow(platform::Rect& out) {
-    if (!m_display)
+namespace {
+
+// The first viewable window at or below `window` that an application named (its class hint), with its
+// client area in root coordinates; a window manager's frames carry no class, and its own windows stand
+// outside its management.
+bool findApplicationWindow(Display* d, ::Window window, platform::Rect& out) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, window, &a) || a.map_state != IsViewable || a.override_redirect)
         return false;
-    Display* d = display(m_display);
+    XClassHint hint{};
+    if (a.c_class == InputOutput && window != DefaultRootWindow(d) && XGetClassHint(d, window, &hint)) {
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+        int x = 0, y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+        out = {x, y, a.width, a.height};
+        return true;
+    }
     ::Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+    if (!XQueryTree(d, window, &root, &parent, &children, &count))
         return false;
     bool found = false;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        XWindowAttributes a{};
-        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
-            a.c_class == InputOutput) {
-            out = {a.x, a.y, a.width, a.height};
-            found = true;
-        }
-    }
+    for (unsigned i = count; i-- > 0 && !found;)
+        found = findApplicationWindow(d, children[i], out);
     if (children)
         XFree(children);
     return found;
+}
+
+} // namespace
+
+bool VirtualXServer::findWindow(platform::Rect& out) {
+    return m_display && findApplicationWindow(display(m_display), DefaultRootWindow(display(m_display)), out);
+}
+
+platform::Point VirtualXServer::pointer() {
+    platform::Point at;
+    if (!m_display)
+        return at;
+    Display* d = display(m_display);
+    ::Window root = 0, child = 0;
+    int x = 0, y = 0;
+    unsigned mask = 0;
+    XQueryPointer(d, DefaultRootWindow(d), &root, &child, &at.x, &at.y, &x, &y, &mask);
+    return at;
 }
 
 void VirtualXServer::movePointer(i32 x, i32 y) {
@@ -186,12 +257,28 @@ void VirtualXServer::click() {
 }
 
 void VirtualXServer::tapPrintScreen() {
+    tapKeys({XK_Print});
+}
+
+void VirtualXServer::tapAltEnter() {
+    tapKeys({XK_Alt_L, XK_Return});
+}
+
+// Pressed in order and let go in the reverse order, all held together for a second: a busy game
+// (a frame after a switch to full screen and back takes long) still sees them down in one frame.
+void VirtualXServer::tapKeys(const std::vector<unsigned long>& keysyms) {
     if (!m_display)
         return;
-    const KeyCode key = XKeysymToKeycode(display(m_display), XK_Print);
-    XTestFakeKeyEvent(display(m_display), key, True, CurrentTime);
-    XFlush(display(m_display));
-    pause(50);
-    XTestFakeKeyEvent(display(m_display), key, False, CurrentTime);
-    XFlush(display(m_display));
+    Display* d = display(m_display);
+    for (const unsigned long keysym : keysyms) {
+        XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), True, CurrentTime);
+        XFlush(d);
+        pause(100);
+    }
+    pause(1000);
+    for (size_t i = keysyms.size(); i-- > 0;) {
+        XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysyms[i]), False, CurrentTime);
+        XFlush(d);
+        pause(50);
+    }
 }

@@ -6,13 +6,13 @@
 #include <sys/types.h>
 #include <vector>
 
-// An X server of the test's own (Xvfb) without a window manager: one screen of the given size, a black
-// root window, no TCP, on the first free display number, so that tests running side by side never
-// share one. It is stopped when this goes.
+// An X server of the test's own (Xvfb), without a window manager until one is started: one screen of
+// the given size, a black root window, no TCP, on the first free display number, so that tests
+// running side by side never share one. It and its window manager are stopped when this goes.
 class VirtualXServer {
 public:
-    // Whether Xvfb can be found on the PATH.
-    static bool installed();
+    // Whether the program can be found on the PATH.
+    static bool installed(const char* program = "Xvfb");
 
     VirtualXServer(i32 width, i32 height);
     ~VirtualXServer();
@@ -28,18 +28,25 @@ public:
     std::vector<u32> readScreen();
     i32 width() const { return m_width; }
     i32 height() const { return m_height; }
-    // Where the one mapped top-level window stands on the screen; false while there is none.
+    // Starts openbox and waits until it manages the screen; false when it did not come up.
+    bool startWindowManager();
+    // Where the client area of the one mapped application window stands on the screen, also inside a
+    // window manager's frame; false while there is none.
     bool findWindow(platform::Rect& out);
     // The pointer as the X server's own input: moved to a screen position, then a left click there
-    // (pressed, held a little, let go) or a tap of the Print Screen key.
+    // (pressed, held a little, let go), a tap of the Print Screen key or of Alt+Enter.
     void movePointer(i32 x, i32 y);
     void click();
     void tapPrintScreen();
+    void tapAltEnter();
+    // Where the pointer stands on the screen.
+    platform::Point pointer();
 
 private:
     void startServer(i32 width, i32 height);
+    void tapKeys(const std::vector<unsigned long>& keysyms);
 
-    pid_t m_pid = -1;
+    pid_t m_pid = -1, m_windowManager = -1;
     std::string m_name;
     void* m_display = nullptr; // the test's own connection (an Xlib Display)
     i32 m_width = 0, m_height = 0;

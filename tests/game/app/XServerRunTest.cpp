@@ -1,18 +1,29 @@
-// The game as a player starts it, on an X server without a window manager (Xvfb, 1280 x 1024): the
-// real program in a process of its own, full screen and windowed. After the menu shows, the screen is
-// read back and held against the game's own screenshot of its back buffer: the picture fills its
-// letterbox rectangle in the window as it really stands, with nothing cut and no band, and the rest
-// of the screen is black. Then a click at the Exit button's place on the screen ends the game.
+// The game as a player starts it, on an X server of the test's own (Xvfb): the real program in a
+// process of its own.
+//
+// Without a window manager, full screen and windowed: after the menu shows, the screen is read back
+// and held against the game's own screenshot of its back buffer. The picture fills its letterbox
+// rectangle, full screen in the screen itself (the window covers it whole), windowed in the window as
+// it really stands, with nothing cut and no band, and the rest of the screen is black. Full screen,
+// Alt+Enter gives a 1024 x 768 window and Alt+Enter again the whole screen. Then a click at the Exit
+// button's place on the screen ends the game.
+//
+// With a window manager (openbox) and without one, in a puzzle room with an item carried, windowed
+// and full screen: the pointer moved by the X server in steps, the game's mouse follows every step
+// and nothing pulls the pointer back.
 #include "GameHome.h"
+#include "RunnerProcess.h"
 #include "VirtualXServer.h"
 #include "game/ProfilesManager.h"
 #include "support/TempDir.h"
+#include "support/game/CaseStartSave.h"
 #include "tk2v/platform/DecodedImage.h"
 #include "tk2v/platform/GraphicsDevice.h"
 #include "tk2v/platform/ImageDecode.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -20,6 +31,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <poll.h>
 #include <regex>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -47,6 +60,18 @@ bool waitFor(const std::function<bool()>& ready, double seconds) {
     return true;
 }
 
+// The environment entries that put a game process on the X server, with a data home of its own.
+std::vector<std::string> onTheXServer(const std::string& display, const std::string& dataHome) {
+    std::vector<std::string> env = {"DISPLAY=" + display, "WAYLAND_DISPLAY=",    "XDG_DATA_HOME=" + dataHome,
+                                    "HOME=" + dataHome,   "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+    // On an X server SDL talks through D-Bus and the X libraries, which keep allocations the leak
+    // check has no names for (their stacks end in the libraries); the game's own leaks are checked
+    // by the tests that run it in their process. Memory errors still end this run.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
+    return env;
+}
+
 // The program beside a game folder of its own: a copy of the built binary (the game takes its own
 // folder for "home:"), the demo's game data linked in, and options without splash screens.
 class GameFolder {
@@ -58,6 +83,7 @@ public:
         m_dir.write("Game.ini", gameIni(false));
     }
     std::string program() const { return m_dir.file("rvh"); }
+    const std::string& path() const { return m_dir.path(); }
 
 private:
     TempDir m_dir;
@@ -68,19 +94,14 @@ private:
 class GameProcess {
 public:
     GameProcess(const std::string& program, const std::string& display, const std::string& dataHome) {
-        std::vector<std::string> env = {"DISPLAY=" + display, "XDG_DATA_HOME=" + dataHome, "HOME=" + dataHome,
-                                        "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
-        // On an X server SDL talks through D-Bus and the X libraries, which keep allocations the leak
-        // check has no names for (their stacks end in the libraries); the game's own leaks are checked
-        // by the tests that run it in their process. Memory errors still end this run.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
-                      "detect_leaks=0");
+        std::vector<std::string> env = onTheXServer(display, dataHome);
+        const size_t own = env.size();
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
-            const std::string name = entry.substr(0, entry.find('='));
-            if (name != "DISPLAY" && name != "XDG_DATA_HOME" && name != "HOME" && name != "SDL_VIDEODRIVER" &&
-                name != "SDL_AUDIODRIVER" && name != "WAYLAND_DISPLAY" && name != "ASAN_OPTIONS")
+            if (std::none_of(env.begin(), env.begin() + std::ptrdiff_t(own),
+                             [&entry](const std::string& set) {
+                                 return entry.substr(0, entry.find('=')) == set.substr(0, set.find('='));
+                             }))
                 env.push_back(entry);
         }
         std::vector<char*> envp;
@@ -240,8 +261,16 @@ bool logHasLine(const std::string& dataHome, const std::string& text) {
            std::string::npos;
 }
 
-void playOnXServer(bool fullScreen) {
-    VirtualXServer x(1280, 1024);
+// Waits until the window stands as `wanted` says.
+bool waitForWindow(VirtualXServer& x, Rect& window, const std::function<bool(const Rect&)>& wanted) {
+    return waitFor([&] { return x.findWindow(window) && wanted(window); }, MenuSeconds);
+}
+bool coversTheScreen(VirtualXServer& x, const Rect& window) {
+    return window.x == 0 && window.y == 0 && window.w == x.width() && window.h == x.height();
+}
+
+void playOnXServer(bool fullScreen, i32 width, i32 height) {
+    VirtualXServer x(width, height);
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
     TempDir dataDir;
     const std::string dataHome = dataDir.path() + "data/";
@@ -257,10 +286,21 @@ void playOnXServer(bool fullScreen) {
     ASSERT_FALSE(game.ended()) << "the game ended before its menu showed";
     Rect window;
     ASSERT_TRUE(x.findWindow(window));
-    const Rect picture = platform::presentRect(window.w, window.h, BackW, BackH);
-    const Rect onScreen{window.x + picture.x, window.y + picture.y, picture.w, picture.h};
     // Keys go to the window under the pointer on a server without a window manager.
     x.movePointer(window.x + window.w / 2, window.y + window.h / 2);
+    if (fullScreen) {
+        ASSERT_TRUE(coversTheScreen(x, window))
+            << "full screen in " << window.x << "," << window.y << " " << window.w << "x" << window.h;
+        x.tapAltEnter();
+        ASSERT_TRUE(waitForWindow(x, window, [](const Rect& w) { return w.w == BackW && w.h == BackH; }))
+            << "no 1024 x 768 window after Alt+Enter";
+        x.movePointer(window.x + window.w / 2, window.y + window.h / 2);
+        x.tapAltEnter();
+        ASSERT_TRUE(waitForWindow(x, window, [&x](const Rect& w) { return coversTheScreen(x, w); }))
+            << "full screen again after Alt+Enter: " << window.w << "x" << window.h;
+    }
+    const Rect picture = platform::presentRect(window.w, window.h, BackW, BackH);
+    const Rect onScreen{window.x + picture.x, window.y + picture.y, picture.w, picture.h};
 
     // Each round asks the game for a screenshot and reads the screen as soon as it is written, until
     // both show the same menu (the first rounds may still catch the menu fading in).
@@ -304,16 +344,195 @@ void playOnXServer(bool fullScreen) {
     EXPECT_LE(fps, 105);
 }
 
-TEST(OnAnXServerWithoutAWindowManager, FullScreenTheMenuFillsItsPictureAndAClickOnExitEndsTheGame) {
+TEST(OnAnXServerWithoutAWindowManager, FullScreenTheMenuFillsTheScreensPictureAndAClickOnExitEndsTheGame) {
     if (!VirtualXServer::installed())
         GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs it)";
-    playOnXServer(true);
+    for (const Point screen : {Point{1920, 1080}, Point{1280, 1024}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        playOnXServer(true, screen.x, screen.y);
+    }
 }
 
 TEST(OnAnXServerWithoutAWindowManager, WindowedTheMenuFillsItsPictureAndAClickOnExitEndsTheGame) {
     if (!VirtualXServer::installed())
         GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs it)";
-    playOnXServer(false);
+    playOnXServer(false, 1280, 1024);
+}
+
+// The scenario runner played to a puzzle room with an item carried, on the X server, windowed; then
+// the X server's keyboard and mouse play, and the runner reports the game's mouse position.
+class CarriedItemRun {
+public:
+    CarriedItemRun(VirtualXServer& x, const std::string& scenario, const std::string& investigation)
+        : m_dataHome(m_dataDir.path() + "data/") {
+        writeProfile(m_dataHome, false);
+        demo::writeCaseStartSave(GameHome::savesFolder(m_dataHome) + "RVH_Tester.save", investigation);
+        m_runner.emplace(m_folder.path(), m_dataHome, std::vector<std::string>{scenario},
+                         onTheXServer(x.name(), m_dataHome));
+    }
+    bool waitForLine(const std::string& line, double seconds) {
+        return waitForLines(seconds, [&] {
+            return std::find(m_runner->lines().begin(), m_runner->lines().end(), line) !=
+                   m_runner->lines().end();
+        });
+    }
+    // The game's mouse position as last reported.
+    std::optional<Point> mouse() {
+        m_runner->readLines();
+        const std::vector<std::string>& lines = m_runner->lines();
+        for (size_t i = lines.size(); i-- > 0;) {
+            Point at;
+            if (std::sscanf(lines[i].c_str(), "mouse %d %d", &at.x, &at.y) == 2)
+                return at;
+        }
+        return std::nullopt;
+    }
+    bool waitForMouse(Point wanted, double seconds) {
+        return waitForLines(seconds, [&] {
+            const std::optional<Point> at = mouse();
+            return at && at->x == wanted.x && at->y == wanted.y;
+        });
+    }
+    // The item last reported carried.
+    std::string carried() {
+        m_runner->readLines();
+        const std::vector<std::string>& lines = m_runner->lines();
+        const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& line) {
+            return line.rfind("carried ", 0) == 0;
+        });
+        return last == lines.rend() ? "" : last->substr(8);
+    }
+    std::string lastLine() const { return m_runner->lines().empty() ? "" : m_runner->lines().back(); }
+
+private:
+    // Also stops once the game has ended.
+    bool waitForLines(double seconds, const std::function<bool()>& seen) {
+        return waitFor(
+                   [&] {
+                       m_runner->readLines();
+                       return seen() || lastLine().rfind("exit ", 0) == 0;
+                   },
+                   seconds) &&
+               seen();
+    }
+
+    TempDir m_dataDir;
+    std::string m_dataHome;
+    GameFolder m_folder;
+    std::optional<RunnerProcess> m_runner;
+};
+
+// The back-buffer point that a screen point shows, through the window's picture rectangle.
+Point backBufferAt(Point screen, const Rect& window) {
+    const Rect picture = platform::presentRect(window.w, window.h, BackW, BackH);
+    auto floorDiv = [](i64 a, i64 b) { return i32(a >= 0 ? a / b : -((-a + b - 1) / b)); };
+    return {floorDiv(i64(screen.x - window.x - picture.x) * BackW, picture.w),
+            floorDiv(i64(screen.y - window.y - picture.y) * BackH, picture.h)};
+}
+
+// The X server's pointer moved in steps of a few pixels from the screen point that shows the
+// back-buffer point `from`: after each step the game's mouse stands where the pointer shows, and the
+// pointer stays on that point.
+void expectTheMouseFollows(VirtualXServer& x, CarriedItemRun& run, Point from, Point step, int steps) {
+    Rect window;
+    ASSERT_TRUE(x.findWindow(window));
+    const Point start = platform::backBufferToWindow(
+        from, platform::presentRect(window.w, window.h, BackW, BackH), BackW, BackH);
+    Point at{window.x + start.x, window.y + start.y};
+    for (int n = 0; n <= steps; ++n, at.x += step.x, at.y += step.y) {
+        x.movePointer(at.x, at.y);
+        const Point wanted = backBufferAt(at, window);
+        ASSERT_TRUE(run.waitForMouse(wanted, 10))
+            << "step " << n << ": the pointer at " << at.x << "," << at.y << " shows " << wanted.x << ","
+            << wanted.y << " in the window at " << window.x << "," << window.y << " " << window.w << "x"
+            << window.h << "; the game's last report: " << run.lastLine() << "; the pointer now at "
+            << x.pointer().x << "," << x.pointer().y;
+        // A change of the mouse mode puts the pointer on the pixel that shows the game's mouse, once.
+        const Point stays = x.pointer(), shows = backBufferAt(stays, window);
+        ASSERT_TRUE(shows.x == wanted.x && shows.y == wanted.y)
+            << "step " << n << ": the pointer put at " << at.x << "," << at.y << " went to " << stays.x << ","
+            << stays.y;
+    }
+    // Nothing pulls it back a while later either.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::optional<Point> last = run.mouse();
+    const Point wanted = backBufferAt({at.x - step.x, at.y - step.y}, window);
+    ASSERT_TRUE(last.has_value());
+    EXPECT_TRUE(last->x == wanted.x && last->y == wanted.y) << last->x << "," << last->y;
+}
+
+// The pointer has not moved, but the window has moved and changed its size under it.
+void expectTheMouseStandsAtThePointer(VirtualXServer& x, CarriedItemRun& run, const Rect& window) {
+    const Point still = x.pointer(), shows = backBufferAt(still, window);
+    EXPECT_TRUE(run.waitForMouse(shows, 10))
+        << "the pointer shows " << shows.x << "," << shows.y << " in the window at " << window.x << ","
+        << window.y << " " << window.w << "x" << window.h << "; the game's last report: " << run.lastLine();
+}
+
+struct CarriedItem {
+    const char* scenario;
+    const char* item;
+    const char* investigation;
+    // Where the pointer starts, in the back buffer, and its step on the screen: a way through the room
+    // that the item may take without letting go of it.
+    Point from, step;
+};
+const CarriedItem kPipette{"carry-pipette", "PIPETKA", "Lab", {512, 420}, {0, 5}};
+const CarriedItem kTorch{"carry-torch", "TORCH", "Town", {600, 300}, {5, 2}};
+
+// Windowed, then full screen after Alt+Enter.
+void carryOnTheXServer(const CarriedItem& item, bool windowManager) {
+    VirtualXServer x(1920, 1080);
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    if (windowManager) {
+        ASSERT_TRUE(x.startWindowManager()) << "openbox did not start";
+    }
+    CarriedItemRun run(x, item.scenario, item.investigation);
+    ASSERT_TRUE(run.waitForLine("step handed over", StartSeconds)) << run.lastLine();
+    Rect window;
+    ASSERT_TRUE(x.findWindow(window));
+    EXPECT_TRUE(window.x != 0 || window.y != 0) << "the window stands at the screen's corner";
+    expectTheMouseFollows(x, run, item.from, item.step, 40);
+
+    x.tapAltEnter();
+    ASSERT_TRUE(waitForWindow(x, window, [&x](const Rect& w) { return coversTheScreen(x, w); }))
+        << "full screen never covered the screen: " << window.x << "," << window.y << " " << window.w << "x"
+        << window.h;
+    expectTheMouseStandsAtThePointer(x, run, window);
+    expectTheMouseFollows(x, run, item.from, item.step, 40);
+    EXPECT_EQ(run.carried(), item.item) << "the item was let go on the way";
+
+    // The screen's middle lies inside the window that follows as well.
+    x.movePointer(x.width() / 2, x.height() / 2);
+    ASSERT_TRUE(run.waitForMouse(backBufferAt({x.width() / 2, x.height() / 2}, window), 10));
+    x.tapAltEnter();
+    ASSERT_TRUE(waitForWindow(x, window, [](const Rect& w) { return w.w == BackW && w.h == BackH; }))
+        << "no 1024 x 768 window after Alt+Enter";
+    expectTheMouseStandsAtThePointer(x, run, window);
+}
+
+TEST(OnAnXServer, TheMouseFollowsThePointerWithThePipetteCarriedWithAWindowManager) {
+    if (!VirtualXServer::installed() || !VirtualXServer::installed("openbox"))
+        GTEST_SKIP() << "Xvfb or openbox is not installed (tools/setup.sh installs them)";
+    carryOnTheXServer(kPipette, true);
+}
+
+TEST(OnAnXServer, TheMouseFollowsThePointerWithTheTorchCarriedWithAWindowManager) {
+    if (!VirtualXServer::installed() || !VirtualXServer::installed("openbox"))
+        GTEST_SKIP() << "Xvfb or openbox is not installed (tools/setup.sh installs them)";
+    carryOnTheXServer(kTorch, true);
+}
+
+TEST(OnAnXServerWithoutAWindowManager, TheMouseFollowsThePointerWithThePipetteCarried) {
+    if (!VirtualXServer::installed())
+        GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs it)";
+    carryOnTheXServer(kPipette, false);
+}
+
+TEST(OnAnXServerWithoutAWindowManager, TheMouseFollowsThePointerWithTheTorchCarried) {
+    if (!VirtualXServer::installed())
+        GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs it)";
+    carryOnTheXServer(kTorch, false);
 }
 
 } // namespace

@@ -273,10 +273,23 @@ TEST_F(InputServer, ALetterboxedPictureMapsThroughItsRectangle) {
         frame();
         EXPECT_EQ(mousePos(), back) << client.x << "," << client.y;
     }
+    // A pointer put on a back-buffer point stands on the first pixel that shows it.
     server->setMousePos(512, 384);
-    EXPECT_EQ(script.cursor(), (Point{639, 400}));
+    EXPECT_EQ(script.cursor(), (Point{640, 400}));
     server->setMousePos(0, 0);
     EXPECT_EQ(script.cursor(), (Point{106, 0}));
+}
+
+TEST_F(InputServer, APointerPutOnAPointReadsBackThatPoint) {
+    for (const Point client : {Point{1280, 800}, Point{1920, 1080}, Point{1280, 1024}}) {
+        setClientSize(client.x, client.y);
+        for (const Point back :
+             {Point{0, 0}, Point{512, 420}, Point{511, 419}, Point{1023, 767}, Point{333, 1}}) {
+            server->setMousePos(back.x, back.y);
+            frame();
+            EXPECT_EQ(mousePos(), back) << client.x << "x" << client.y << " at " << back.x << "," << back.y;
+        }
+    }
 }
 
 TEST_F(InputServer, ThePositionStaysWhileThePointerIsOffTheWindow) {

@@ -45,7 +45,10 @@ u32 RingAlpha(f32 time) {
 void CRoomBase::Render() {
     if (!IsActive() && m_State != Idle)
         return;
-    ChooseMouseMode();
+    // A room left idle is still drawn behind the one played; were it to choose as well, the two would
+    // flip the mode, and warp the pointer back, every frame.
+    if (IsActive())
+        ChooseMouseMode();
     aGraphServer* gfx = aApplication::graphServer();
     if (!gfx)
         return;

@@ -318,4 +318,18 @@ TEST_F(RoomFrame, TheMouseModeChangesOnceAtEachCrossing) {
     }
 }
 
+// A room left is still drawn behind the one played (a close-up's hub); choosing the mode for its own
+// rectangle as well, it would flip the mode back and warp the pointer in every frame.
+TEST_F(RoomFrame, ARoomLeftAndStillDrawnLeavesTheMouseModeAlone) {
+    hall->m_bSharedMouseInside = false;
+    hall->Leave();
+    ASSERT_EQ(hall->GetState(), u32(CRoomBase::Idle));
+    for (const i32 x : {100, 120, 500, 100}) {
+        input.setCursor(x, 100);
+        inputServer->update();
+        hall->Render();
+        EXPECT_TRUE(inputServer->nonExclusive) << x;
+    }
+}
+
 } // namespace

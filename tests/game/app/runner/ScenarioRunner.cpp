@@ -7,6 +7,11 @@
 //
 // "continue-and-tell" saves the continued game again at once, as "continue-and-save-again" does, then
 // points at the window point RVH_POINTER names ("x y") and reports what is seen there ("seen <what>").
+// The scenarios "carry-pipette" and "carry-torch" play from a saved game at the start of the lab or
+// the town to a puzzle room with the item carried, then hand the keyboard and the mouse over to the
+// system's ("handed over") and report the game's mouse position in the back buffer ("mouse <x> <y>")
+// and the item carried ("carried <name>", empty for none) whenever they change, until the game is
+// ended from outside.
 //
 // --progress FD         one line on the open descriptor FD for each step of the scenario as it is
 //                       done ("step <name>") and each point of every file write ("write <n> <point>",
@@ -21,11 +26,13 @@
 // draw; the scenario's deadlines are in real time.
 #include "game/SpyGame/CSpyMain.h"
 #include "game/app/CasePlayer.h"
+#include "game/app/CaseRuns.h"
 #include "game/app/GameHome.h"
 #include "game/app/Scenario.h"
 #include "game/cMain.h"
 #include "tk2v/file/aFileServer.h"
 #include "tk2v/file/file.h"
+#include "tk2v/input/aInputServer.h"
 
 #include <csignal>
 #include <cstdio>
@@ -144,10 +151,41 @@ void continueAndTell(Scenario& player) {
     closeTheWindow(player);
 }
 
-const std::map<std::string, std::function<void(Scenario&)>> kScenarios = {
+// Play from the case's start to the item carried, then the system's input plays on.
+void carryThenHandOver(CasePlayer& player, const PuzzleCase& c, void (*carry)(CasePlayer&)) {
+    player.waitForState(CGameFlow::MAIN_MENU, 60);
+    player.clickOn("MainMenu", "Play");
+    player.waitForInvestigation(CInvestigation::OnMap, 120);
+    enterTheHub(player, c, CaseStart::AtItsStart);
+    carry(player);
+    player.call("handed over", [&player] { player.letSystemInputThrough(); });
+    constexpr double Forever = 1e9;
+    player.add("report the mouse", Forever,
+               [reported = platform::Point{-1, -1}, carried = std::string("-")]() mutable {
+                   const aInputServer* input = aApplication::inputServer();
+                   platform::Point at;
+                   if (input)
+                       input->getMousePos(at.x, at.y);
+                   if (input && (at.x != reported.x || at.y != reported.y)) {
+                       reported = at;
+                       report("mouse " + std::to_string(at.x) + " " + std::to_string(at.y));
+                   }
+                   const CRoomBase* room = Scenario::game().GetInvestigation().GetCurrentRoomPtr();
+                   const CSpyItem* item = room ? room->GetItemOnCursor() : nullptr;
+                   if (const std::string name = item ? item->GetName() : ""; name != carried) {
+                       carried = name;
+                       report("carried " + name);
+                   }
+                   return false;
+               });
+}
+
+const std::map<std::string, std::function<void(CasePlayer&)>> kScenarios = {
     {"save-and-exit", saveAndExit},
     {"continue-and-save-again", continueAndSaveAgain},
     {"continue-and-tell", continueAndTell},
+    {"carry-pipette", [](CasePlayer& p) { carryThenHandOver(p, labCase(), carryThePipette); }},
+    {"carry-torch", [](CasePlayer& p) { carryThenHandOver(p, townCase(), carryTheTorch); }},
 };
 
 // Until the test closes the other end (or is gone).
@@ -170,7 +208,7 @@ int main(int argc, char** argv) {
     aFileServer::setExeDirOverride(home);
     file_setWriteProbe(onWritePoint);
     AppClock clock;
-    Scenario player;
+    CasePlayer player;
     player.onStepDone([](const std::string& step) { report("step " + step); });
     kScenarios.at(g_options.scenario)(player);
 

@@ -1,0 +1,89 @@
+#include "tk2v/platform/NativeWindow.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+// Xlib's names (Window, None, Status...) stay in this file.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace platform {
+namespace {
+
+bool x11Info(void* sdlWindow, SDL_SysWMinfo& info) {
+    SDL_VERSION(&info.version);
+    return sdlWindow && SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdlWindow), &info) &&
+           info.subsystem == SDL_SYSWM_X11;
+}
+
+// The window a window property names; 0 when it names none.
+::Window windowProperty(Display* display, ::Window window, Atom property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    ::Window named = 0;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) == Success &&
+        type == XA_WINDOW && format == 32 && count == 1)
+        named = *reinterpret_cast<const unsigned long*>(data);
+    if (data)
+        XFree(data);
+    return named;
+}
+
+// A window named by a property may be gone; asking for it then is an X error, which must not end the
+// program.
+int ignoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+} // namespace
+
+bool nativeWindowSize(void* sdlWindow, Point& size) {
+    SDL_SysWMinfo info;
+    if (!x11Info(sdlWindow, info))
+        return false;
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &width, &height, &border,
+                      &depth))
+        return false;
+    size = {i32(width), i32(height)};
+    return true;
+}
+
+bool nativeCursorPosition(void* sdlWindow, Point& client) {
+    SDL_SysWMinfo info;
+    if (!x11Info(sdlWindow, info))
+        return false;
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0;
+    unsigned mask = 0;
+    return XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY,
+                         &client.x, &client.y, &mask);
+}
+
+// The manager names a check window of its own on the root window, and the check window names itself;
+// a name left behind by a manager that has ended names nothing, or another window.
+bool windowManagerRunning(void* sdlWindow) {
+    SDL_SysWMinfo info;
+    if (!x11Info(sdlWindow, info))
+        return true;
+    Display* display = info.info.x11.display;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, info.info.x11.window, &attributes))
+        return true;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const ::Window named = windowProperty(display, attributes.root, check);
+    if (!named)
+        return false;
+    XSync(display, False);
+    const auto previous = XSetErrorHandler(ignoreError);
+    const bool running = windowProperty(display, named, check) == named;
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return running;
+}
+
+} // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+#include "tk2v/platform/Rect.h"
+
+namespace platform {
+
+// What the window system itself says about an SDL window, where it can tell (X11).
+
+// The size the window really has; false elsewhere. SDL takes a full-screen window for the desktop's
+// size as soon as it asks for it, but without a window manager nobody carries the request out and the
+// window keeps its old size.
+bool nativeWindowSize(void* sdlWindow, Point& size);
+
+// Where the pointer stands in the window's client coordinates, asked of the window system itself; false
+// elsewhere. SDL keeps the place of the last motion, which goes stale when the window moves or grows
+// under a pointer that stands still.
+bool nativeCursorPosition(void* sdlWindow, Point& client);
+
+// Whether a window manager that follows the desktop conventions manages the window's screen, and so
+// carries out a full-screen request; true where the window system is not X11.
+bool windowManagerRunning(void* sdlWindow);
+
+} // namespace platform
