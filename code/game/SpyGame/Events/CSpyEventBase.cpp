@@ -104,11 +104,8 @@ bool CSpyEventBase::CanStart() {
     CPersonage* personage = CurrentPersonage();
     if (Uses(KeyPersonage) && !m_personage.empty() && (!personage || personage->GetName() != m_personage))
         return false;
-    if (Uses(KeyLocation) && !m_location.empty()) {
-        std::string room, className;
-        if (!world.GetCurrentRoom(room, className) || room != m_location)
-            return false;
-    }
+    if (!IsInItsRoom())
+        return false;
     if (Uses(KeyNotInCloseUp) && m_notInCloseUp && !world.IsHistoryEmpty())
         return false;
     FindNamedEvents();
@@ -124,6 +121,18 @@ bool CSpyEventBase::CanStart() {
     if (Uses(KeyVisibilityItems) && !m_visibility.empty())
         return CheckVisibilityItems();
     return true;
+}
+
+bool CSpyEventBase::IsInItsRoom() const {
+    if (GetRoomCondition().empty())
+        return true;
+    const std::string* room = m_investigation->GetCurrentRoomName();
+    return room && *room == m_location;
+}
+
+const std::string& CSpyEventBase::GetRoomCondition() const {
+    static const std::string none;
+    return Uses(KeyLocation) ? m_location : none;
 }
 
 void CSpyEventBase::FindNamedEvents() const {
