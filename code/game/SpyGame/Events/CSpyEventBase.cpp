@@ -171,12 +171,11 @@ bool CSpyEventBase::CheckWinItem(const ItemEntry& entry) const {
     if (named) {
         value = CheckPersonageItem(*named, entry.room, entry.item);
     } else {
-        const CRoomItemLookup& rooms = m_investigation->GetRooms();
+        const CSpyItem* found = m_investigation->GetRooms().FindItem(entry.room, entry.item);
         // A missing item holds whatever the negation: the entry names something this game lacks.
-        if (!rooms.HasItem(entry.room, entry.item))
+        if (!found)
             return true;
-        const CSpyItem* found = rooms.GetItem(entry.room, entry.item);
-        value = found && found->IsWin();
+        value = found->IsWin();
     }
     return entry.negate ? !value : value;
 }
@@ -202,8 +201,7 @@ CPersonage* CSpyEventBase::CurrentPersonage() const {
 bool CSpyEventBase::CheckVisibilityItems() {
     const CRoomItemLookup& rooms = m_investigation->GetRooms();
     for (const ItemEntry& entry : m_visibility) {
-        const CSpyItem* found =
-            rooms.HasItem(entry.room, entry.item) ? rooms.GetItem(entry.room, entry.item) : nullptr;
+        const CSpyItem* found = rooms.FindItem(entry.room, entry.item);
         if (!found) {
             // The event can never start: it names an item this investigation does not have.
             SetDone();
