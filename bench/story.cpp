@@ -13,6 +13,11 @@
 //    frame's CPU time holds it). The two sides differ only in the investigation's events: the
 //    300 read from the file, or none. The update alone (FrameMove without the scene) is timed too,
 //    so that the drawing cannot hide the cost of the events.
+//  - The cost of one event asked: GetNextEvent alone on the hall's 300 events, in the hall. Only the
+//    events of the current room and those naming none are asked (250 of the 300: the other 50 wait
+//    for room_Study), each through its conditions up to the first that fails; the counter
+//    "per_event_asked" is the call's time divided by the 250, in seconds. No baseline: the figure is
+//    what the update beside no events pays per event.
 //  - SaveGame of the demo game (with the hall's 300 events) while the desk close-up (zoom_Desk,
 //    opened from the hall) is current: the stream built from every record of the game, its
 //    checksum, its scrambling and its write with file_writeFull, beside file_writeFull of the same
@@ -224,6 +229,21 @@ void hallFrame(benchmark::State& state, bool many, bool draw) {
         state.SkipWithError("the frames left the hall's play");
 }
 
+void BM_NextEventInHall(benchmark::State& state) {
+    Demo& d = demoGame();
+    if (!d.toHall())
+        return state.SkipWithError("the demo game is not in the hall");
+    d.useEvents(true);
+    CSpyEventsManager& events = d.game->investigation().GetEventsManager();
+    for (auto _ : state)
+        if (events.GetNextEvent())
+            return state.SkipWithError("an event of the hall could start");
+    // Every sixth event waits for another room.
+    constexpr int asked = kHallEvents - kHallEvents / 6;
+    state.counters["per_event_asked"] = benchmark::Counter(
+        double(state.iterations()) * asked, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_HallFrame300Events(benchmark::State& state) {
     hallFrame(state, true, true);
 }
@@ -274,6 +294,7 @@ BENCHMARK(BM_HallFrame300Events)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_HallFrameNoEvents)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_HallUpdate300Events)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_HallUpdateNoEvents)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_NextEventInHall)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 // A sync's wait for the disk swings with what else the machine writes: many short repetitions, so
 // that the two sides take turns often.
 BENCHMARK(BM_SaveGameAtDesk)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.05)->Repetitions(40);

@@ -449,6 +449,10 @@ bool CInvestigation::GetCurrentRoom(std::string& name, std::string& className) c
     return true;
 }
 
+const std::string* CInvestigation::GetCurrentRoomName() const {
+    return m_pCurrentRoom ? &m_pCurrentRoom->GetNameRef() : nullptr;
+}
+
 bool CInvestigation::CanGiveHint() const {
     return m_pCurrentRoom && m_pCurrentRoom->CanShowHint();
 }

@@ -124,6 +124,7 @@ public:
     // What the story events and the tips ask.
     std::string GetInvestigationName() const override { return m_name; }
     bool GetCurrentRoom(std::string& name, std::string& className) const override;
+    const std::string* GetCurrentRoomName() const override;
     bool IsHistoryEmpty() const override { return m_history.empty(); }
     bool CanGiveHint() const override;
     bool AreHintsDisabled() const override { return false; }

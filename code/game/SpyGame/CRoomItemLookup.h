@@ -13,6 +13,10 @@ public:
     virtual bool HasItem(const std::string& room, const std::string& item) const = 0;
     // Null, after a log line, for an unknown room or item.
     virtual CSpyItem* GetItem(const std::string& room, const std::string& item) const = 0;
+    // Silent: null for an unknown room or item. A lookup answers it in one search where it can.
+    virtual CSpyItem* FindItem(const std::string& room, const std::string& item) const {
+        return HasItem(room, item) ? GetItem(room, item) : nullptr;
+    }
     // "room:item", split by SplitFullItemName into two empty strings first.
     virtual CSpyItem* GetItemByFullName(const std::string& fullName) const = 0;
 };

@@ -113,16 +113,21 @@ CSpyItem* CSpyItemManager::Append(std::unique_ptr<CSpyItem> item) {
 }
 
 CSpyItem* CSpyItemManager::GetItem(const std::string& name) const {
-    for (const auto& item : m_items)
-        if (item->GetName() == name)
-            return item.get();
-    log("CSpyItemManager::GetItem(). Cannot find item: %s", name.c_str());
-    return nullptr;
+    CSpyItem* found = FindItem(name);
+    if (!found)
+        log("CSpyItemManager::GetItem(). Cannot find item: %s", name.c_str());
+    return found;
 }
 
 bool CSpyItemManager::HasItem(const std::string& name) const {
-    return std::any_of(m_items.begin(), m_items.end(),
-                       [&](const auto& item) { return item->GetName() == name; });
+    return FindItem(name) != nullptr;
+}
+
+CSpyItem* CSpyItemManager::FindItem(const std::string& name) const {
+    for (const auto& item : m_items)
+        if (item->GetName() == name)
+            return item.get();
+    return nullptr;
 }
 
 // By index: an item's step may make the room add items, which moves deque iterators.

@@ -38,6 +38,8 @@ public:
     // The first item of that name; logs a missing one.
     CSpyItem* GetItem(const std::string& name) const;
     bool HasItem(const std::string& name) const;
+    // Null, silently, for an unknown name.
+    CSpyItem* FindItem(const std::string& name) const;
     void ResetItems();
     void FrameMoveItems(f32 dt);
     void RenderItems();

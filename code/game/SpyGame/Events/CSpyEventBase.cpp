@@ -104,11 +104,8 @@ bool CSpyEventBase::CanStart() {
     CPersonage* personage = CurrentPersonage();
     if (Uses(KeyPersonage) && !m_personage.empty() && (!personage || personage->GetName() != m_personage))
         return false;
-    if (Uses(KeyLocation) && !m_location.empty()) {
-        std::string room, className;
-        if (!world.GetCurrentRoom(room, className) || room != m_location)
-            return false;
-    }
+    if (!IsInItsRoom())
+        return false;
     if (Uses(KeyNotInCloseUp) && m_notInCloseUp && !world.IsHistoryEmpty())
         return false;
     FindNamedEvents();
@@ -124,6 +121,18 @@ bool CSpyEventBase::CanStart() {
     if (Uses(KeyVisibilityItems) && !m_visibility.empty())
         return CheckVisibilityItems();
     return true;
+}
+
+bool CSpyEventBase::IsInItsRoom() const {
+    if (GetRoomCondition().empty())
+        return true;
+    const std::string* room = m_investigation->GetCurrentRoomName();
+    return room && *room == m_location;
+}
+
+const std::string& CSpyEventBase::GetRoomCondition() const {
+    static const std::string none;
+    return Uses(KeyLocation) ? m_location : none;
 }
 
 void CSpyEventBase::FindNamedEvents() const {
@@ -162,12 +171,11 @@ bool CSpyEventBase::CheckWinItem(const ItemEntry& entry) const {
     if (named) {
         value = CheckPersonageItem(*named, entry.room, entry.item);
     } else {
-        const CRoomItemLookup& rooms = m_investigation->GetRooms();
+        const CSpyItem* found = m_investigation->GetRooms().FindItem(entry.room, entry.item);
         // A missing item holds whatever the negation: the entry names something this game lacks.
-        if (!rooms.HasItem(entry.room, entry.item))
+        if (!found)
             return true;
-        const CSpyItem* found = rooms.GetItem(entry.room, entry.item);
-        value = found && found->IsWin();
+        value = found->IsWin();
     }
     return entry.negate ? !value : value;
 }
@@ -193,8 +201,7 @@ CPersonage* CSpyEventBase::CurrentPersonage() const {
 bool CSpyEventBase::CheckVisibilityItems() {
     const CRoomItemLookup& rooms = m_investigation->GetRooms();
     for (const ItemEntry& entry : m_visibility) {
-        const CSpyItem* found =
-            rooms.HasItem(entry.room, entry.item) ? rooms.GetItem(entry.room, entry.item) : nullptr;
+        const CSpyItem* found = rooms.FindItem(entry.room, entry.item);
         if (!found) {
             // The event can never start: it names an item this investigation does not have.
             SetDone();

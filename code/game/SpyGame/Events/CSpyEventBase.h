@@ -51,6 +51,8 @@ public:
 
     KeyMode GetKeyMode(ConditionKey key) const { return KeyMode(m_keyModes[key]); }
     const std::string& GetLocation() const { return m_location; }
+    // The room the event can start in; empty when any room will do.
+    const std::string& GetRoomCondition() const;
     const std::string& GetItemInInventory() const { return m_itemInInventory; }
     const std::string& GetPersonage() const { return m_personage; }
 
@@ -78,6 +80,7 @@ private:
     // Whether the key is present, after the lines its mode asks for.
     bool CheckKey(const aOptionsFile& ini, const char* key, KeyMode mode) const;
     bool Uses(ConditionKey key) const { return m_keyModes[key] != NotUsed; }
+    bool IsInItsRoom() const;
     static std::vector<ItemEntry> ParseEntries(const StringList& entries, bool withPersonage);
     // The events the lists name, looked up again only when the manager has gained events: it never
     // loses one, so a name found stays found.

@@ -70,6 +70,8 @@ void CSpyEventsManager::AddEvents(const std::string& fileName) {
         }
         event->Init(m_investigation, this);
         event->ReadFromIniFile(ini);
+        const std::string& room = event->GetRoomCondition();
+        (room.empty() ? m_anyRoom : m_byRoom[room]).push_back(u32(m_events.size()));
         m_events.push_back(event);
         m_byName.emplace(event->GetName(), event.get());
         if (event->GetClassName() != section)
@@ -80,9 +82,26 @@ void CSpyEventsManager::AddEvents(const std::string& fileName) {
 }
 
 CSpyEventBase* CSpyEventsManager::GetNextEvent() {
-    for (const auto& event : m_events)
-        if (!event->IsDone() && event->CanStart())
-            return m_current = event.get();
+    static const std::vector<u32> none;
+    const std::vector<u32>* inRoom = &none;
+    const std::string* room = m_investigation ? m_investigation->GetCurrentRoomName() : nullptr;
+    if (room)
+        if (const auto found = m_byRoom.find(*room); found != m_byRoom.end())
+            inRoom = &found->second;
+    CSpyEventBase* next = FirstStartable(m_anyRoom, *inRoom);
+    if (next)
+        m_current = next;
+    return next;
+}
+
+CSpyEventBase* CSpyEventsManager::FirstStartable(const std::vector<u32>& a, const std::vector<u32>& b) const {
+    auto i = a.begin(), j = b.begin();
+    while (i != a.end() || j != b.end()) {
+        const bool fromA = j == b.end() || (i != a.end() && *i < *j);
+        CSpyEventBase& event = *m_events[*(fromA ? i++ : j++)];
+        if (!event.IsDone() && event.CanStart())
+            return &event;
+    }
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <deque>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class CSpyEventBase;
 class CStoryWorld;
@@ -39,11 +40,17 @@ public:
 
 private:
     u32 IndexOfCurrent() const;
+    // The first event of the two index lists, merged in file order, that is not done and can start.
+    CSpyEventBase* FirstStartable(const std::vector<u32>& a, const std::vector<u32>& b) const;
 
     CStoryWorld* m_investigation = nullptr;
     std::deque<boost::shared_ptr<CSpyEventBase>> m_events;
     // The first event of each name: the conditions of every waiting event name other events, and
     // they are asked on every frame of play.
     std::unordered_map<std::string, CSpyEventBase*> m_byName;
+    // Event indexes, ascending, by the room their condition names, and those that name no room: an
+    // event of another room cannot start, and the events are asked on every frame of play.
+    std::unordered_map<std::string, std::vector<u32>> m_byRoom;
+    std::vector<u32> m_anyRoom;
     CSpyEventBase* m_current = nullptr;
 };

@@ -15,6 +15,8 @@ public:
 
     // The current room's name and class name; false when there is no current room.
     virtual bool GetCurrentRoom(std::string& name, std::string& className) const = 0;
+    // The current room's name, not copied; null when there is no current room.
+    virtual const std::string* GetCurrentRoomName() const = 0;
     // No close-up, evidence box or cards room is open over the room.
     virtual bool IsHistoryEmpty() const = 0;
     // The current room still has items to find and does not disable hints.

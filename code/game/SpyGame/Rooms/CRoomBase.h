@@ -70,6 +70,8 @@ public:
     virtual void Render();
     virtual void RenderCursorItem();
     virtual std::string GetName() const { return m_Name; }
+    // The same name without a copy, for the story's tests that run on every frame of play.
+    const std::string& GetNameRef() const { return m_Name; }
     virtual u32 GetState() const { return m_State; }
     virtual CRoomPropertys& GetPropertys() { return m_Propertys; }
     virtual void SetPosition(SpyPoint position, std::optional<aRect> activeRect = std::nullopt);

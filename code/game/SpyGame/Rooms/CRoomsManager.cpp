@@ -171,6 +171,11 @@ bool CRoomsManager::HasItem(const std::string& room, const std::string& item) co
     return it != m_Rooms.end() && it->second->GetItemManager().HasItem(item);
 }
 
+CSpyItem* CRoomsManager::FindItem(const std::string& room, const std::string& item) const {
+    auto it = m_Rooms.find(room);
+    return it == m_Rooms.end() ? nullptr : it->second->GetItemManager().FindItem(item);
+}
+
 CSpyItem* CRoomsManager::GetItem(const std::string& room, const std::string& item) const {
     CRoomBase* found = GetRoom(room);
     return found ? found->GetItemManager().GetItem(item) : nullptr;

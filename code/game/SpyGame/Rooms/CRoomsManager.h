@@ -40,6 +40,7 @@ public:
     CRoomBase* GetRoom(const std::string& room) const;
     bool HasItem(const std::string& room, const std::string& item) const override;
     CSpyItem* GetItem(const std::string& room, const std::string& item) const override;
+    CSpyItem* FindItem(const std::string& room, const std::string& item) const override;
     CSpyItem* GetItemByFullName(const std::string& fullName) const override;
 
     bool AfterLoadInitRoom(const std::string& room);

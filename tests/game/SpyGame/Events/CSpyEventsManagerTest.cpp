@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -207,6 +208,49 @@ TEST_F(EventsTest, ConditionsNamingEventsOfALaterFileWaitForThem) {
     EXPECT_TRUE(event(0).CanStart());
     EXPECT_FALSE(event(1).CanStart());
     EXPECT_EQ(manager.GetNextEvent(), &event(0));
+}
+
+struct RoomStep {
+    const char* room; // null: no current room
+    std::vector<std::string> doneBefore;
+    std::vector<std::string> taken; // the events chosen one after the other, each marked done
+};
+
+// Only the events of the current room and those naming none are asked; the choice must still be the
+// first startable event in file order, across rooms, files, done flags and room changes.
+TEST_F(EventsTest, NextEventsFollowFileOrderAcrossRoomsAndFiles) {
+    load("[EventBase]\nEventName = study\nLocation = room_Study\n"
+         "[EventBase]\nEventName = hallAfterAny\nLocation = room_Hall\nAfterEvents = any\n"
+         "[ShowMessage]\nEventName = any\nTextId = t\n"
+         "[InvestigationWin]\nEventName = winAnyRoom\nLocation = room_Study\nAfterEvents = study\n"
+         "[EventBase]\nEventName = hall\nLocation = room_Hall\n"
+         "[EventBase]\nEventName = cellar\nLocation = room_Cellar\nAfterEvents = laterHall\n");
+    load("[EventBase]\nEventName = doneHall\nLocation = room_Hall\n"
+         "[EventBase]\nEventName = laterHall\nLocation = room_Hall\n"
+         "[EventBase]\nEventName = laterAny\nBeforeEvents = study\n");
+    const RoomStep steps[] = {
+        {"room_Hall", {"doneHall"}, {"any", "hallAfterAny", "hall", "laterHall", "laterAny"}},
+        {"room_Cellar", {}, {"cellar"}},
+        {nullptr, {}, {}},
+        {"room_Study", {}, {"study", "winAnyRoom"}},
+        {"room_Hall", {}, {}},
+    };
+    for (const RoomStep& step : steps) {
+        world.hasRoom = step.room != nullptr;
+        world.room = step.room ? step.room : "";
+        for (const std::string& name : step.doneBefore)
+            manager.FindEvent(name)->SetDone();
+        std::vector<std::string> taken;
+        while (CSpyEventBase* next = manager.GetNextEvent()) {
+            taken.push_back(next->GetName());
+            next->SetDone();
+        }
+        EXPECT_EQ(taken, step.taken) << (step.room ? step.room : "no room");
+    }
+    EXPECT_EQ(manager.GetCurrentEvent()->GetName(), "winAnyRoom");
+    manager.ResetAll();
+    world.room = "room_Study";
+    EXPECT_EQ(manager.GetNextEvent()->GetName(), "study") << "a reset event is asked again";
 }
 
 TEST_F(EventsTest, EventsComeFromTheirSectionsInFileOrderAndAppend) {

@@ -66,6 +66,7 @@ struct FakeWorld : CStoryWorld {
         className = roomClass;
         return hasRoom;
     }
+    const std::string* GetCurrentRoomName() const override { return hasRoom ? &room : nullptr; }
     bool IsHistoryEmpty() const override { return historyEmpty; }
     bool CanGiveHint() const override { return canGiveHint; }
     bool AreHintsDisabled() const override { return hintsDisabled; }
