@@ -57,9 +57,7 @@ struct World {
         rooms.LoadSharedRoomsList(&personages, nullptr);
         rooms.Init(folder, "Demo");
         personages.CreatePersonages(aOptionsFile(folder + "_investigation.ini"), nullptr, &rooms);
-        res.BeginLoading();
-        while (!res.isDone())
-            res.LoadStep();
+        loadQueuedResources(res);
         rooms.AfterLoadInitRooms(folder);
         rooms.ResetRooms(folder);
         personages.ResetForNewGame(false);

@@ -13,15 +13,22 @@
 #include <filesystem>
 #include <string>
 
+// Loads what the resource owner has queued and forgets the queue, as the game does after its loading
+// screen: a kept queue would be walked again, and grow, by every later load.
+inline void loadQueuedResources(CResManager& res) {
+    res.BeginLoading();
+    while (!res.isDone())
+        res.LoadStep();
+    res.ClearTasks();
+}
+
 // Registers the rooms of the folder's "_rooms.list" as the investigation "Demo", loads their
 // resources in one pass of the resource owner and resets them.
 inline void loadRooms(CResManager& res, CRoomsManager& rooms, CPersonagesManager* personages,
                       const std::string& folder) {
     rooms.LoadSharedRoomsList(personages, nullptr);
     rooms.Init(folder, "Demo");
-    res.BeginLoading();
-    while (!res.isDone())
-        res.LoadStep();
+    loadQueuedResources(res);
     rooms.AfterLoadInitRooms(folder);
     rooms.ResetRooms(folder);
 }
@@ -39,9 +46,7 @@ public:
         rooms.UnloadRooms(m_list);
         if (!rooms.LoadRooms(room, folder + room + "/", "language:Investigations/Demo/" + room + "/"))
             return;
-        res.BeginLoading();
-        while (!res.isDone())
-            res.LoadStep();
+        loadQueuedResources(res);
         rooms.AfterLoadInitRoom(room);
         m_room = rooms.GetRoom(room);
         m_room->Reset();
@@ -73,9 +78,7 @@ inline void loadRoomsForNewGame(CResManager& res, CRoomsManager& rooms, CPersona
     rooms.Init(folder, "Demo");
     personages.CreatePersonages(aOptionsFile(folder + "_investigation.ini"), nullptr, &rooms);
     personages.LoadInvestigationScripts(folder, "Demo");
-    res.BeginLoading();
-    while (!res.isDone())
-        res.LoadStep();
+    loadQueuedResources(res);
     rooms.AfterLoadInitRooms(folder);
     rooms.ResetRooms(folder);
     personages.ResetForNewGame(false);
