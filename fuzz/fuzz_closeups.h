@@ -6,7 +6,9 @@
 #include "game/SpyGame/CSpyItem.h"
 #include "game/SpyGame/CSpyItemManager.h"
 #include "game/SpyGame/Rooms/CRoomBase.h"
+#include "tk2v/gfx/aApplication.h"
 #include "tk2v/gfx/aGraphServer.h"
+#include "tk2v/platform/Window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,6 +134,15 @@ inline void pointAt(aInputServer& input, const CSpyItem& item, f32 across, f32 d
                       pointerPixel(item.GetPos().y + down * item.GetHeight()));
 }
 
+// The window's messages taken and dropped, as the game's message loop takes them every frame: each
+// pointer move of a play queues some, which would otherwise pile up from input to input.
+inline void dropWindowMessages() {
+    platform::WindowMessage message;
+    if (platform::Window* window = aApplication::getInstance()->getWindow())
+        while (window->peek(message)) {
+        }
+}
+
 // Frames of play seeded by `seed` (and srand with it): the pointer goes from item to item of the
 // room with the button pressed, held, released or resting, now and then a long frame that runs the
 // room's timers on, and the carried items put on the cursor in turn and dropped again.
@@ -156,6 +167,7 @@ inline void playCloseUp(aInputServer& input, CRoomBase& room, CPersonagesManager
         room.FrameMove(i % 7 == 3 ? 0.5f : 0.05f, false);
     }
     input.mouseButtons[0] = KEY_UP;
+    dropWindowMessages();
 }
 
 // Each item of the room clicked at its middle in turn, a frame pressed and one released.
