@@ -393,6 +393,15 @@ void CSpyItem::Render() {
         m_emitter->render();
 }
 
+// Drawn as if shown, without SetVisible: a preview is no sighting, so it must not win an item that
+// is won once it shows.
+void CSpyItem::RenderEvenHidden() {
+    const bool visible = m_state.visible;
+    m_state.visible = true;
+    Render();
+    m_state.visible = visible;
+}
+
 // The object again, added onto itself with its alpha scaled by the strength.
 void CSpyItem::RenderHighlight(CSpyObject& shown, f32 strength) const {
     const u32 color = shown.GetColor();

@@ -53,6 +53,7 @@ public:
     virtual void FrameMove(f32 dt);
     virtual void FrameMoveObject(f32 dt);
     virtual void Render();
+    void RenderEvenHidden();
     virtual void RenderIcon();
     virtual bool IsVisible() const { return m_state.visible; }
     virtual void SetInInventory(bool on);

@@ -89,7 +89,8 @@ const WonRoom kTownWonRooms[] = {{"zoom_GardenMaze", "GardenMazeStarsOut"},
                                  {"zoom_Fax", "FaxStarsOut"},
                                  {"zoom_Stain", "StainStarsOut"},
                                  {"zoom_Tiles", "TilesStarsOut"},
-                                 {"zoom_Table", "TableStarsOut"}};
+                                 {"zoom_Table", "TableStarsOut"},
+                                 {"zoom_Lamps", "LampsStarsOut"}};
 
 void checkTheWonRoomsShowIt() {
     for (const WonRoom& won : kTownWonRooms) {

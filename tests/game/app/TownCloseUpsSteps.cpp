@@ -154,6 +154,7 @@ void playLamps(CasePlayer& p) {
             return item(kLamps, n + "_IN_" + n)->IsDisabled();
         });
     }
+    p.closeMessage("LAMPS_LIT", "Town");
     p.check("the lamp table solved", [] {
         EXPECT_TRUE(dynamic_cast<cDilaryLightsPuzzle*>(investigation().GetCurrentRoomPtr())->IsSolved());
         EXPECT_FALSE(holds("LAMP01") || holds("LAMP02"));
@@ -340,11 +341,15 @@ void solveCloseUps(CasePlayer& p) {
     turnTheHandle(p);
     takeFind(p, "LAMP01");
     takeFind(p, "LAMP02");
-    solveIn(p, "LAMPS", kLamps, "LAMPS_FIRST_ENTER", [] {
+    enterRoom(p, "LAMPS", kLamps, "LAMPS_FIRST_ENTER");
+    p.solveRoom(kLamps);
+    p.closeMessage("LAMPS_LIT", "Town");
+    p.check("the lamps set home", [] {
         EXPECT_TRUE(item(kLamps, "1_IN_1")->IsVisible());
         EXPECT_TRUE(item(kLamps, "2_IN_2")->IsVisible());
         EXPECT_FALSE(holds("LAMP01") || holds("LAMP02"));
     });
+    backToTheSquare(p);
     enterShower(p);
     p.solveRoom(kShower);
     leaveShower(p);

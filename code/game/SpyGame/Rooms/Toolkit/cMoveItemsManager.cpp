@@ -370,12 +370,9 @@ void cMoveItemsManager::RenderItem(CSpyItem* item) {
     if (!item)
         return;
     const u32 color = item->GetColor();
-    const bool visible = item->IsVisible();
     item->SetColor(m_Drag.previewColor);
-    item->SetVisible(true);
-    item->Render();
+    item->RenderEvenHidden();
     item->SetColor(color);
-    item->SetVisible(visible);
 }
 
 u8* cMoveItemsManager::SaveSelf(SaveLoadSystem& sys, u8* pos) const {

@@ -37,7 +37,7 @@ protected:
             for (i32 j = 1; j <= Count; ++j) {
                 const std::string name = n(i) + "_IN_" + n(j);
                 objects += image("pic" + name, "lamp" + n(i), holeX(j), 100);
-                items += "[" + name + "]\nObject = pic" + name + "\nVisible = 0\n";
+                items += "[" + name + "]\nObject = pic" + name + "\nVisible = 0\nIsWinItem = EXAMINE\n";
             }
         }
         std::string hallObjects, hallItems;
@@ -297,12 +297,14 @@ protected:
 };
 
 // Lamp 2 carried over the empty hole 1 beside lamp 1 standing in hole 2: hole 1 shows lamp 2's
-// picture faintly, as a preview.
+// picture faintly, as a preview. The preview is no sighting: the picture stays hidden and unwon.
 TEST_F(LampsDrawn, ALampCarriedOverAFreeHoleShowsItsPictureThere) {
     put(1, 2);
     carry(lamp(2));
     frame(55, 105);
     EXPECT_TRUE(matchesGolden("lamps_preview", draw()));
+    EXPECT_FALSE(picture(2, 1).IsVisible());
+    EXPECT_FALSE(picture(2, 1).IsWin());
 }
 
 } // namespace
