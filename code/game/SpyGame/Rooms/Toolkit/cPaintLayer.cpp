@@ -189,14 +189,18 @@ const u8* cPaintLayer::LoadSelf(CRoomItemLookup&, SaveLoadSystem& sys, const u8*
     // Read aside first: a refused record leaves the layer as it was, or a stroke would go on from a
     // place and with a brush the page never had.
     i32 lastX = 0, lastY = 0;
-    pos = sys.readI32(sys.readI32(pos, lastX), lastY);
+    pos = sys.readI32(pos, lastX);
+    pos = sys.readI32(pos, lastY);
     u16 fields[8] = {};
     for (u16& field : fields)
         pos = sys.readU16(pos, field);
     u32 baseColor = 0;
     f32 speed = 0, painted = 0;
     u8 alphaLimit = 0;
-    pos = sys.readU8(sys.readF32(sys.readF32(sys.readU32(pos, baseColor), speed), painted), alphaLimit);
+    pos = sys.readU32(pos, baseColor);
+    pos = sys.readF32(pos, speed);
+    pos = sys.readF32(pos, painted);
+    pos = sys.readU8(pos, alphaLimit);
     const u32 w = fields[6], h = fields[7];
     if (!countFits(sys, pos, w * h, 1, "cPaintLayer::LoadSelf()"))
         return pos + sys.bytesLeftInRecord(pos);
