@@ -90,16 +90,22 @@ const WonRoom kTownWonRooms[] = {{"zoom_GardenMaze", "GardenMazeStarsOut"},
                                  {"zoom_Stain", "StainStarsOut"},
                                  {"zoom_Tiles", "TilesStarsOut"},
                                  {"zoom_Table", "TableStarsOut"},
-                                 {"zoom_Lamps", "LampsStarsOut"}};
+                                 {"zoom_Lamps", "LampsStarsOut"},
+                                 {"zoom_GardenRose", "GardenRoseStarsOut"},
+                                 {"zoom_NetPuzzle", "NetPuzzleStarsOut"},
+                                 {"zoom_Exit", "ExitStarsOut"},
+                                 {"room_Shower", "ShowerStarsOut"}};
 
-void checkTheWonRoomsShowIt() {
-    for (const WonRoom& won : kTownWonRooms) {
-        const CPersonage::CRoomInfo* info = personage().FindRoomInfo(won.room);
-        ASSERT_NE(info, nullptr) << won.room;
-        EXPECT_EQ(info->m_RoomTask, info->m_ScriptRoomTask + "_DONE") << won.room;
-        const CSpyEventBase* stars = investigation().GetEventsManager().FindEvent(won.starsOut);
-        ASSERT_NE(stars, nullptr) << won.starsOut;
-        EXPECT_TRUE(stars->IsDone()) << won.starsOut;
+// Each of the town's rooms still sparkling with its own task at the case's start, or each showing
+// that it is won by the case's end.
+void checkTheWonRoomsShowIt(bool won) {
+    for (const WonRoom& room : kTownWonRooms) {
+        const CPersonage::CRoomInfo* info = personage().FindRoomInfo(room.room);
+        ASSERT_NE(info, nullptr) << room.room;
+        EXPECT_EQ(info->m_RoomTask, info->m_ScriptRoomTask + (won ? "_DONE" : "")) << room.room;
+        const CSpyEventBase* stars = investigation().GetEventsManager().FindEvent(room.starsOut);
+        ASSERT_NE(stars, nullptr) << room.starsOut;
+        EXPECT_EQ(stars->IsDone(), won) << room.starsOut;
     }
 }
 
@@ -120,7 +126,7 @@ void takeTheFind(CasePlayer& player, const PuzzleCase& c) {
         // The last case's win shows the end of the story, the others a case complete.
         EXPECT_EQ(win->IsEndGame(), isLastCase(c));
         if (isLastCase(c))
-            checkTheWonRoomsShowIt();
+            checkTheWonRoomsShowIt(true);
     });
 }
 
@@ -181,6 +187,8 @@ void enterTheHub(CasePlayer& player, const PuzzleCase& c, CaseStart start) {
     });
     player.closeMessage(c.firstEnter, c.hub);
     player.closeMessage(c.briefing, c.name);
+    if (isLastCase(c))
+        player.check("no room won yet", [] { checkTheWonRoomsShowIt(false); });
 }
 
 void playTheCase(CasePlayer& player, const PuzzleCase& c, CaseStart start) {
