@@ -334,6 +334,9 @@ void Server::DispatchButtons(const MouseEventArgs& frame) {
             m_repeatTimer = 0;
             m_repeatKey = NO_KEY;
             m_repeatPhase = false;
+            // A press in the frame the pointer arrives belongs to the widget under it now, not to the
+            // one hovered a frame ago, which may have gone away with the last click.
+            UpdateHover(frame.x, frame.y);
             if (m_hovered && m_hovered->IsEnabled()) {
                 m_hovered->RiseToFront();
                 MouseEventArgs e = MouseArgs(m_hovered, frame);

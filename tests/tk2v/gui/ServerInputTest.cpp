@@ -111,6 +111,27 @@ TEST_F(GuiInput, APressGoesToTheHoveredWidgetWhichKeepsTheMouseUntilRelease) {
         << "a right press focuses too";
 }
 
+// A flick onto a widget with a click in the same frame clicks that widget, whether the widget hovered
+// a frame before still shows or went away with its own click (as a message box's Close does).
+TEST_F(GuiInput, APressInTheFrameThePointerArrivesGoesToTheWidgetUnderIt) {
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "the widget left hidden" : "the widget left shown");
+        moveTo(120, 120);
+        button->SetVisible(!hidden);
+        trace.lines.clear();
+        input.setCursor(225, 225);
+        input.click(MOUSE_LEFT);
+        frame();
+        frame();
+        Lines presses;
+        for (const std::string& line : trace.lines)
+            if (line.find(":MouseDown") != std::string::npos || line.find(":Click") != std::string::npos)
+                presses.push_back(line);
+        EXPECT_EQ(presses, (Lines{"other:MouseDown", "other:Click"}));
+        button->SetVisible(true);
+    }
+}
+
 TEST_F(GuiInput, ClickNeedsTheReleaseOverTheWidget) {
     moveTo(120, 120);
     input.click(MOUSE_LEFT);
