@@ -65,18 +65,24 @@ public:
         GUI::Widget* root = GUI::Server::getSingleton()->GetRoot()->FindChild(window, true);
         return root ? root->FindChild(name, true) : nullptr;
     }
-    // Three steps: point at the back-buffer point `where` gives once it gives one, press, release.
+    // How a click reaches its point: pointed at and pressed a frame later, as a steady hand does, or
+    // pressed in the very frame the pointer gets there, as a quick flick of the mouse does.
+    enum class Reach { Pointed, Flicked };
+    // Point at the back-buffer point `where` gives once it gives one, press, release.
     void clickAt(const std::string& name, std::function<std::optional<platform::Point>()> where,
-                 double deadline = 5) {
-        add("point at " + name, deadline, [this, where = std::move(where)] {
+                 double deadline = 5, Reach reach = Reach::Pointed) {
+        add("point at " + name, deadline, [this, where = std::move(where), reach] {
             const std::optional<platform::Point> back = where();
             if (!back)
                 return false;
             const platform::Point at = toWindow(*back);
             setCursor(at.x, at.y);
+            if (reach == Reach::Flicked)
+                buttonDown(0);
             return true;
         });
-        add("press on " + name, 1, [this] { return buttonDown(0), true; });
+        if (reach == Reach::Pointed)
+            add("press on " + name, 1, [this] { return buttonDown(0), true; });
         add("release on " + name, 1, [this] { return buttonUp(0), true; });
     }
     // A click on the item of the room being played, once it shows, where the room's own search
@@ -91,7 +97,8 @@ public:
             "the strip's " + item, [item] { return inventoryPoint(item); }, deadline);
     }
     // A click on the widget's middle once it is visible.
-    void clickOn(const std::string& window, const std::string& name, double deadline = 5) {
+    void clickOn(const std::string& window, const std::string& name, double deadline = 5,
+                 Reach reach = Reach::Pointed) {
         clickAt(
             name,
             [window, name]() -> std::optional<platform::Point> {
@@ -101,7 +108,7 @@ public:
                 return platform::Point{w->GetScreenX() + w->GetArea().w / 2,
                                        w->GetScreenY() + w->GetArea().h / 2};
             },
-            deadline);
+            deadline, reach);
     }
     // Presses on the widget's middle, moves the pointer sideways by `dx` window pixels in steps of
     // ten, and lets go.

@@ -159,7 +159,8 @@ void playLamps(CasePlayer& p) {
         EXPECT_TRUE(dynamic_cast<cDilaryLightsPuzzle*>(investigation().GetCurrentRoomPtr())->IsSolved());
         EXPECT_FALSE(holds("LAMP01") || holds("LAMP02"));
     });
-    backToTheSquare(p);
+    // Back pressed in the frame the pointer gets there from the message's Close, gone with its click.
+    backToTheSquare(p, Scenario::Reach::Flicked);
 }
 
 // Through the shower room's door back to the square.

@@ -40,8 +40,8 @@ inline void enterRoom(CasePlayer& p, const std::string& place, const std::string
 }
 
 // Back on the square, its entry message closed: a save taken there holds no message on its way.
-inline void backToTheSquare(CasePlayer& p) {
-    p.clickOn("SpyGameInterface", "Back");
+inline void backToTheSquare(CasePlayer& p, Scenario::Reach reach = Scenario::Reach::Pointed) {
+    p.clickOn("SpyGameInterface", "Back", 5, reach);
     p.add("back on the square", 10,
           [] { return currentRoom() == kHub && investigation().GetState() == CInvestigation::Playing; });
     p.closeMessage("TOWN_ENTER", kHub);
