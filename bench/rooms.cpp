@@ -142,17 +142,6 @@ void BM_BuildISpyPools(benchmark::State& state) {
     }
 }
 
-void BM_CopyCandidateGroups(benchmark::State& state) {
-    if (!world().ready())
-        return state.SkipWithError("no rooms");
-    world().personages.BuildISpyPools(true);
-    const auto pools = world().personages.GetPools();
-    for (auto _ : state) {
-        auto copy = pools;
-        benchmark::DoNotOptimize(copy.size());
-    }
-}
-
 // What building the pools reads of every item of every room, summed so that none of it is skipped.
 size_t readCandidates(const CRoomsManager& rooms) {
     size_t sum = 0;
@@ -170,7 +159,8 @@ size_t readCandidates(const CRoomsManager& rooms) {
     return sum;
 }
 
-void BM_CopyAndReadCandidates(benchmark::State& state) {
+// The pools' copy, and with readItems also the items' reading.
+void copyPools(benchmark::State& state, bool readItems) {
     if (!world().ready())
         return state.SkipWithError("no rooms");
     world().personages.BuildISpyPools(true);
@@ -178,8 +168,17 @@ void BM_CopyAndReadCandidates(benchmark::State& state) {
     for (auto _ : state) {
         auto copy = pools;
         benchmark::DoNotOptimize(copy.size());
-        benchmark::DoNotOptimize(readCandidates(world().rooms));
+        if (readItems)
+            benchmark::DoNotOptimize(readCandidates(world().rooms));
     }
+}
+
+void BM_CopyCandidateGroups(benchmark::State& state) {
+    copyPools(state, false);
+}
+
+void BM_CopyAndReadCandidates(benchmark::State& state) {
+    copyPools(state, true);
 }
 
 // The draw of the personages' lists, written plainly: the level from the table, else the nearest filled
