@@ -9,8 +9,9 @@
 //  - the rose room while 40 bodies fall (the wind started by solving: the bugs on the leaf, the rose
 //    let go), beside the base room plus, written plainly, the same work the fall needs: Update of a
 //    cPhysicsManager holding the same 40 bodies and each of the 40 items set at its body's point
-//    through the room's transform, with the items found before timing (target: within 1.2x); the
-//    bodies are heavy with drag, so that they creep and never leave the room during the run;
+//    through the room's transform, with the items found before timing and each body looked up by its
+//    name, where the room walks its items and the bodies side by side in name order (target: within
+//    1.2x); the bodies are heavy with drag, so that they creep and never leave the room during the run;
 //  - the sand room with the brush carried and held down, the pointer passing over a new one of the
 //    50 patches each frame (each patch fades a little while brushed), beside the base room with the
 //    brush carried as its room form at the same grab offset, the button held the same way (target:

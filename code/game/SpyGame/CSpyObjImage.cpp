@@ -50,7 +50,11 @@ void CSpyObjImage::RenderIcon() {
 bool CSpyObjImage::ShapeForHit(PictureHit& shape, const aImage*& picture) const {
     const bool icon = IsInInventory() && m_icon;
     picture = icon ? m_icon : m_image;
-    if (!picture)
+    shape.threshold = GetAlphaClick();
+    shape.colorAlpha = icon ? 255 : GetColor() >> 24;
+    // Faded below the threshold, no pixel of the picture can reach it: nothing to work out or read.
+    // A room tests every item under the pointer down to the one it hits, faded ones included.
+    if (!picture || (shape.threshold > 0 && shape.colorAlpha < shape.threshold))
         return false;
     const SpyPoint pos = GetPos();
     const SpyPoint scale = icon ? SpyPoint{1, 1} : GetScale();
@@ -63,8 +67,6 @@ bool CSpyObjImage::ShapeForHit(PictureHit& shape, const aImage*& picture) const 
     shape.sourceW = picture->getWidth();
     shape.sourceH = picture->getHeight();
     shape.SetRotation(GetRotation());
-    shape.threshold = GetAlphaClick();
-    shape.colorAlpha = icon ? 255 : GetColor() >> 24;
     return true;
 }
 
@@ -74,9 +76,6 @@ bool CSpyObjImage::ImageHitTest(i32 x, i32 y) const {
     PictureHit shape;
     const aImage* picture = nullptr;
     if (!ShapeForHit(shape, picture))
-        return false;
-    // Faded below the threshold, no pixel of the picture can reach it: nothing to read.
-    if (shape.threshold > 0 && shape.colorAlpha < shape.threshold)
         return false;
     auto read = [picture](i32 u, i32 v) { return picture->getPixel(u, v); };
     // A point and its four neighbours: thin or speckled pictures stay clickable.

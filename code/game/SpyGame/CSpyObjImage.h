@@ -29,6 +29,7 @@ protected:
     bool ImageHitTest(i32 x, i32 y) const;
 
 private:
+    // False when there is no picture, or when it is faded below its click threshold.
     bool ShapeForHit(PictureHit& shape, const aImage*& picture) const;
 
     aImage* m_image = nullptr;

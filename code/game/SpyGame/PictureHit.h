@@ -18,8 +18,11 @@ struct PictureHit {
     // Turns the probes by `radians` about the rectangle's centre.
     void SetRotation(f32 radians) {
         rotated = radians != 0;
-        cosR = std::cos(radians);
-        sinR = std::sin(radians);
+        // Nearly every picture stands straight, and a room tests many of them each frame.
+        if (rotated) {
+            cosR = std::cos(radians);
+            sinR = std::sin(radians);
+        }
     }
 
     // `readPixel(u, v)` gives the ARGB of source pixel (u, v).

@@ -66,6 +66,8 @@ void cGardenRoseRoom::ReadAnimation() {
             m_Physics.LoadObject(name, m_Ini);
             m_Blown.push_back({name, GetItem(name)});
         }
+    std::stable_sort(m_Blown.begin(), m_Blown.end(),
+                     [](const Falling& a, const Falling& b) { return a.name < b.name; });
 }
 
 void cGardenRoseRoom::ReadPhysics() {
@@ -143,12 +145,7 @@ u32 cGardenRoseRoom::FrameMove(f32 dt, bool paused) {
 void cGardenRoseRoom::UpdateFalling(f32 dt) {
     m_FallTime += dt;
     m_Physics.Update(dt * m_AnimationSpeed);
-    for (const Falling& falling : m_Blown)
-        if (falling.item) {
-            const SpyPoint body = m_Physics.GetCoord(falling.name);
-            const SpyPoint at = m_Transform.LocalToScreen(body.x, body.y);
-            falling.item->SetPos(at.x, at.y);
-        }
+    PlaceBlownItems();
     // The petals hold on until the leaf has fallen past the rose's heart.
     if (m_pRose && m_pRose->IsVisible() && m_pLeaf && m_pCenter &&
         m_pLeaf->GetPos().y > m_pCenter->GetPos().y) {
@@ -162,6 +159,24 @@ void cGardenRoseRoom::UpdateFalling(f32 dt) {
     if (m_pBlood)
         m_pBlood->SetFlash(true);
     ShowMessage("MSG_BLOOD");
+}
+
+// The items and the bodies both in name order, so that one walk meets each item's body. An item whose
+// body a loaded game lacks stands at the body's origin, as an unknown body's point is.
+void cGardenRoseRoom::PlaceBlownItems() {
+    auto place = [this](const Falling& falling, SpyPoint body) {
+        if (!falling.item)
+            return;
+        const SpyPoint at = m_Transform.LocalToScreen(body.x, body.y);
+        falling.item->SetPos(at.x, at.y);
+    };
+    auto blown = m_Blown.cbegin();
+    m_Physics.ForEachCoord([&](const std::string& name, SpyPoint body) {
+        for (; blown != m_Blown.cend() && blown->name <= name; ++blown)
+            place(*blown, blown->name == name ? body : SpyPoint{});
+    });
+    for (; blown != m_Blown.cend(); ++blown)
+        place(*blown, SpyPoint{});
 }
 
 bool cGardenRoseRoom::IsOnLeaf(const CSpyItem* item) const {

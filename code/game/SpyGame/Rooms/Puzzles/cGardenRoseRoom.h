@@ -36,14 +36,15 @@ private:
     void PutBugOnLeaf(CSpyItem* bug);
     void CheckAllBugsPlaced();
     void UpdateFalling(f32 dt);
+    void PlaceBlownItems();
     void SetPetalsFixed(bool fixed);
     bool IsOnLeaf(const CSpyItem* item) const;
 
     // Read by AfterLoadInit.
     cRoomTransform m_Transform{&m_Origin, &m_Scale};
     std::list<std::string> m_BugNames;
-    // The items the wind moves, by their bodies' names: the leaves, then the petals. An item the room
-    // lacks is null and stays out of play.
+    // The items the wind moves, by their bodies' names, in name order as the bodies are. An item the
+    // room lacks is null and stays out of play.
     struct Falling {
         std::string name;
         CSpyItem* item = nullptr;

@@ -35,6 +35,12 @@ public:
     SpyPoint GetCoord(const std::string& name) const;
     void SetCoord(const std::string& name, SpyPoint coord);
     void SetFixed(const std::string& name, bool fixed);
+    // f(name, coord) for every body, in name order: a caller walking its own names in that order
+    // meets each body without a search.
+    template <class F> void ForEachCoord(F f) const {
+        for (const auto& [name, body] : m_Bodies)
+            f(name, body.current.coord);
+    }
     // The smallest x and the smallest y over the bodies, each on its own; (0, 0) without bodies.
     SpyPoint GetMinCoord() const;
     void Clear() { m_Bodies.clear(); }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -124,6 +125,29 @@ TEST_F(RoseRoomTest, TheWindTakesTheLeavesThenThePetalsAndLaysTheStainBare) {
     EXPECT_TRUE(at("BLOOD").IsVisible());
     frame(390, 290);
     EXPECT_EQ(shown(), std::vector<std::string>{}) << "shown once";
+}
+
+// The bodies are alike, so each item following its own body keeps its distance to the others of its
+// kind; an item led by another's body would jump.
+TEST_F(RoseRoomTest, EachBlownItemFollowsItsOwnBody) {
+    openRose();
+    putOnLeaf(at("BUG1"));
+    putOnLeaf(at("BUG2"));
+    auto apart = [&](const char* a, const char* b) {
+        const SpyPoint p = at(a).GetPos(), q = at(b).GetPos();
+        return SpyPoint{p.x - q.x, p.y - q.y};
+    };
+    const SpyPoint leaves = apart("LEAF", "LEAF2"), petals = apart("PETAL1", "PETAL2");
+    const SpyPoint leaf = at("LEAF").GetPos();
+    for (int i = 0; i < 30; ++i) {
+        frame(390, 290);
+        for (const auto& [pair, start] :
+             {std::pair{apart("LEAF", "LEAF2"), leaves}, std::pair{apart("PETAL1", "PETAL2"), petals}}) {
+            EXPECT_NEAR(pair.x, start.x, 0.01f) << "frame " << i;
+            EXPECT_NEAR(pair.y, start.y, 0.01f) << "frame " << i;
+        }
+    }
+    EXPECT_NE(at("LEAF").GetPos(), leaf);
 }
 
 TEST_F(RoseRoomTest, SolvingPutsTheBugsNotYetOnTheLeafThereAndLetsTheRoseGo) {
