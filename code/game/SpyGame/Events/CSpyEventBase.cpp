@@ -46,7 +46,7 @@ void CSpyEventBase::ReadFromIniFile(aOptionsFile& ini) {
     ReadStringKey(ini, "Personage", GetKeyMode(KeyPersonage), "", m_personage);
     m_winItems = ParseEntries(m_winItemsList, CStoryAnswers::WinItem);
     m_visibility = ParseEntries(m_visibilityItems, CStoryAnswers::ItemVisible);
-    NumberQuestions();
+    SetQuestions();
     m_afterFound.clear();
     m_beforeFound.clear();
     m_eventsWhenFound = 0;
@@ -75,26 +75,23 @@ std::vector<CSpyEventBase::ItemEntry> CSpyEventBase::ParseEntries(const StringLi
     return parsed;
 }
 
-void CSpyEventBase::NumberQuestions() {
-    m_messageShown.question = {CStoryAnswers::MessageShown, "", "", ""};
-    m_historyEmpty.question = {CStoryAnswers::HistoryEmpty, "", "", ""};
-    m_personageIs.question = {CStoryAnswers::PersonageIs, m_personage, "", ""};
-    m_inInventory.question = {CStoryAnswers::InInventory, "", "", m_itemInInventory};
-    for (Asked* asked : {&m_messageShown, &m_historyEmpty, &m_personageIs, &m_inInventory})
-        Number(*asked);
-    for (std::vector<ItemEntry>* entries : {&m_winItems, &m_visibility})
-        for (ItemEntry& entry : *entries)
-            Number(entry.asked);
+// Unnumbered, as the entries are: a number stands for the question it was given for.
+void CSpyEventBase::SetQuestions() {
+    m_messageShown = {{CStoryAnswers::MessageShown, "", "", ""}};
+    m_historyEmpty = {{CStoryAnswers::HistoryEmpty, "", "", ""}};
+    m_personageIs = {{CStoryAnswers::PersonageIs, m_personage, "", ""}};
+    m_inInventory = {{CStoryAnswers::InInventory, "", "", m_itemInInventory}};
 }
 
-void CSpyEventBase::Number(Asked& asked) const {
-    asked.number = m_manager ? m_manager->GetAnswers().Number(asked.question) : CStoryAnswers::Unnumbered;
-}
-
+// Numbered the first time it is asked: of the many questions of a case's events, a walk asks only
+// those up to each event's first failing condition.
 CStoryAnswers::Answer CSpyEventBase::Ask(const Asked& asked) const {
-    if (asked.number == CStoryAnswers::Unnumbered)
+    if (!m_manager)
         return CStoryAnswers::Ask(*m_investigation, asked.question);
-    return m_manager->GetAnswers().Get(*m_investigation, asked.number);
+    CStoryAnswers& answers = m_manager->GetAnswers();
+    if (asked.number == CStoryAnswers::Unnumbered)
+        asked.number = answers.Number(asked.question);
+    return answers.Get(*m_investigation, asked.number);
 }
 
 bool CSpyEventBase::CheckKey(const aOptionsFile& ini, const char* key, KeyMode mode) const {

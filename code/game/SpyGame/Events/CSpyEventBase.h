@@ -72,7 +72,7 @@ private:
     // there is a manager.
     struct Asked {
         CStoryAnswers::Question question;
-        u32 number = CStoryAnswers::Unnumbered;
+        mutable u32 number = CStoryAnswers::Unnumbered;
     };
     // An entry of WinItemsList or VisibilityItems, split once when it is read: the conditions are asked
     // on every frame of play.
@@ -90,8 +90,7 @@ private:
     // The manager hears of every change: its last walk read the flag.
     void SetDoneFlag(u8 done);
     static std::vector<ItemEntry> ParseEntries(const StringList& entries, CStoryAnswers::Kind kind);
-    void NumberQuestions();
-    void Number(Asked& asked) const;
+    void SetQuestions();
     CStoryAnswers::Answer Ask(const Asked& asked) const;
     bool Holds(const Asked& asked) const { return Ask(asked) == CStoryAnswers::Yes; }
     // The events the lists name, looked up again only when the manager has gained events: it never

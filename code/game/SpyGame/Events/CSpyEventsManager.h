@@ -20,6 +20,9 @@ public:
 
     CSpyEventsManager() = default;
     ~CSpyEventsManager() override = default;
+    // Moved, never copied: the answers of the conditions refer to their own questions.
+    CSpyEventsManager(CSpyEventsManager&&) = default;
+    CSpyEventsManager& operator=(CSpyEventsManager&&) = default;
 
     const u8* LoadSelf(SaveLoadSystem& sys, const u8* pos) override;
     u8* SaveSelf(SaveLoadSystem& sys, u8* pos) override;

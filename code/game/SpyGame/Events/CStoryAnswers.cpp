@@ -7,6 +7,7 @@
 #include "game/SpyGame/CSpyItem.h"
 #include "game/SpyGame/Events/CStoryWorld.h"
 
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -36,16 +37,25 @@ bool PersonageRecordHolds(const CPersonage& personage, const std::string& room, 
 
 } // namespace
 
-bool CStoryAnswers::Question::operator<(const Question& other) const {
-    return std::tie(kind, personage, room, item) <
+bool CStoryAnswers::Question::operator==(const Question& other) const {
+    return std::tie(kind, personage, room, item) ==
            std::tie(other.kind, other.personage, other.room, other.item);
 }
 
+size_t CStoryAnswers::Hash::operator()(const Question& question) const {
+    const std::hash<std::string> hash;
+    size_t h = question.kind;
+    for (const std::string* part : {&question.personage, &question.room, &question.item})
+        h = h * 31 + hash(*part);
+    return h;
+}
+
 u32 CStoryAnswers::Number(const Question& question) {
-    const auto [found, added] = m_numbers.emplace(question, u32(m_entries.size()));
-    if (added)
-        m_entries.push_back({question});
-    return found->second;
+    if (const auto found = m_numbers.find(question); found != m_numbers.end())
+        return found->second;
+    const auto added = m_numbers.emplace(question, u32(m_entries.size())).first;
+    m_entries.push_back({&added->first});
+    return added->second;
 }
 
 CStoryAnswers::Answer CStoryAnswers::Ask(const CStoryWorld& world, const Question& question) {
@@ -88,10 +98,10 @@ CStoryAnswers::Answer CStoryAnswers::Get(const CStoryWorld& world, u32 number) {
     Entry& entry = m_entries[number];
     if (!m_walking || &world != m_world) {
         m_askedElsewhere = m_askedElsewhere || m_walking;
-        return Ask(world, entry.question);
+        return Ask(world, *entry.question);
     }
     if (entry.walk != m_walk) {
-        entry.answer = Ask(world, entry.question);
+        entry.answer = Ask(world, *entry.question);
         entry.walk = m_walk;
         m_asked.push_back(number);
     }
@@ -110,7 +120,7 @@ bool CStoryAnswers::Unchanged(const CStoryWorld& world) const {
     if (m_walking || m_askedElsewhere || &world != m_world)
         return false;
     for (const u32 number : m_asked)
-        if (Ask(world, m_entries[number].question) != m_entries[number].answer)
+        if (Ask(world, *m_entries[number].question) != m_entries[number].answer)
             return false;
     return true;
 }

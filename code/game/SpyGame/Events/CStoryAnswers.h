@@ -1,8 +1,8 @@
 #pragma once
 #include "tk2v/util/types.h"
 
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CStoryWorld;
@@ -21,9 +21,16 @@ public:
         Kind kind = MessageShown;
         std::string personage, room, item;
 
-        bool operator<(const Question& other) const;
+        bool operator==(const Question& other) const;
     };
     static constexpr u32 Unnumbered = 0xFFFFFFFF;
+
+    CStoryAnswers() = default;
+    // The answers refer to the questions where the numbers keep them, which a move leaves in place.
+    CStoryAnswers(const CStoryAnswers&) = delete;
+    CStoryAnswers& operator=(const CStoryAnswers&) = delete;
+    CStoryAnswers(CStoryAnswers&&) = default;
+    CStoryAnswers& operator=(CStoryAnswers&&) = default;
 
     // Equal questions get the same number.
     u32 Number(const Question& question);
@@ -39,15 +46,19 @@ public:
 
 private:
     struct Entry {
-        Question question;
+        const Question* question;
         Answer answer = No;
         u64 walk = 0; // the walk that asked it last
+    };
+
+    struct Hash {
+        size_t operator()(const Question& question) const;
     };
 
     static Answer AskWinItem(const CStoryWorld& world, const Question& question);
 
     std::vector<Entry> m_entries;
-    std::map<Question, u32> m_numbers;
+    std::unordered_map<Question, u32, Hash> m_numbers;
     std::vector<u32> m_asked; // by the last walk, each once
     const CStoryWorld* m_world = nullptr;
     u64 m_walk = 0;
