@@ -68,8 +68,8 @@ protected:
     void ReadListKey(aOptionsFile& ini, const char* key, KeyMode mode, StringList& out);
 
 private:
-    // A question a condition asks of the investigation, numbered among the manager's answers when
-    // there is a manager.
+    // A question a condition asks of the investigation; with a manager, numbered among its answers
+    // the first time it is asked.
     struct Asked {
         CStoryAnswers::Question question;
         mutable u32 number = CStoryAnswers::Unnumbered;

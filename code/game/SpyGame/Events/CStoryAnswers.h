@@ -8,9 +8,9 @@
 class CStoryWorld;
 
 // The questions the story conditions ask of the investigation (all but the events' own done flags)
-// and the answers one walk over the events got. A question is numbered once, when its event is read,
-// so that a walk asks it at most once however many events share it, and the next walk can tell
-// whether anything the last one read has changed by asking again only what that one asked: the
+// and the answers one walk over the events got. A question is numbered once, the first time it is
+// asked, so that a walk asks it at most once however many events share it, and the next walk can
+// tell whether anything the last one read has changed by asking again only what that one asked: the
 // events are asked on every frame of play, and the world seldom changes between two frames.
 class CStoryAnswers {
 public:
