@@ -13,11 +13,15 @@
 //    frame's CPU time holds it). The two sides differ only in the investigation's events: the
 //    300 read from the file, or none. The update alone (FrameMove without the scene) is timed too,
 //    so that the drawing cannot hide the cost of the events.
-//  - The cost of one event asked: GetNextEvent alone on the hall's 300 events, in the hall. Only the
-//    events of the current room and those naming none are asked (250 of the 300: the other 50 wait
-//    for room_Study), each through its conditions up to the first that fails; the counter
-//    "per_event_asked" is the call's time divided by the 250, in seconds. No baseline: the figure is
-//    what the update beside no events pays per event.
+//  - The cost of one event asked: GetNextEvent alone on the hall's 300 events, in the hall, two ways.
+//    A walk asks only the events of the current room and those naming none (250 of the 300: the other
+//    50 wait for room_Study), each through its conditions up to the first that fails. With nothing
+//    changed since the last call (BM_NextEventInHall), the manager asks the world again only the
+//    questions the last walk asked, each once however many events asked it, and walks no event. With a
+//    done flag of a room_Study event set and reset before each call (BM_NextEventInHallWalked), the
+//    flags are as they were but the manager walks the 250 anew, as after any change of the world. The
+//    counter "per_event_asked" is the call's time divided by the 250, in seconds. No baseline: the
+//    figure is what the update beside no events pays per event.
 //  - SaveGame of the demo game (with the hall's 300 events) while the desk close-up (zoom_Desk,
 //    opened from the hall) is current: the stream built from every record of the game, its
 //    checksum, its scrambling and its write with file_writeFull, beside file_writeFull of the same
@@ -30,6 +34,7 @@
 #include "BenchFrame.h"
 #include "BenchRatio.h"
 #include "game/SpyGame/CDialogMessage.h"
+#include "game/SpyGame/Events/CSpyEventBase.h"
 #include "game/SpyGame/Events/CSpyEventsManager.h"
 #include "tk2v/file/aOptionsFile.h"
 #include "tk2v/file/file.h"
@@ -229,19 +234,34 @@ void hallFrame(benchmark::State& state, bool many, bool draw) {
         state.SkipWithError("the frames left the hall's play");
 }
 
-void BM_NextEventInHall(benchmark::State& state) {
+void nextEventInHall(benchmark::State& state, bool walked) {
     Demo& d = demoGame();
     if (!d.toHall())
         return state.SkipWithError("the demo game is not in the hall");
     d.useEvents(true);
     CSpyEventsManager& events = d.game->investigation().GetEventsManager();
-    for (auto _ : state)
+    CSpyEventBase* study = events.FindEvent("hall0");
+    if (!study || study->GetLocation() != "room_Study")
+        return state.SkipWithError("the first event does not wait for room_Study");
+    for (auto _ : state) {
+        if (walked) {
+            study->SetDone();
+            study->Reset();
+        }
         if (events.GetNextEvent())
             return state.SkipWithError("an event of the hall could start");
+    }
     // Every sixth event waits for another room.
     constexpr int asked = kHallEvents - kHallEvents / 6;
     state.counters["per_event_asked"] = benchmark::Counter(
         double(state.iterations()) * asked, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_NextEventInHall(benchmark::State& state) {
+    nextEventInHall(state, false);
+}
+void BM_NextEventInHallWalked(benchmark::State& state) {
+    nextEventInHall(state, true);
 }
 
 void BM_HallFrame300Events(benchmark::State& state) {
@@ -295,6 +315,7 @@ BENCHMARK(BM_HallFrameNoEvents)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_HallUpdate300Events)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_HallUpdateNoEvents)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_NextEventInHall)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_NextEventInHallWalked)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 // A sync's wait for the disk swings with what else the machine writes: many short repetitions, so
 // that the two sides take turns often.
 BENCHMARK(BM_SaveGameAtDesk)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.05)->Repetitions(40);

@@ -1,22 +1,29 @@
 #include "game/SpyGame/Events/CSpyEventBase.h"
 
 #include "game/SaveLoadSystem.h"
-#include "game/SpyGame/CInventory.h"
-#include "game/SpyGame/CPersonage.h"
-#include "game/SpyGame/CPersonagesManager.h"
 #include "game/SpyGame/CRoomItemLookup.h"
-#include "game/SpyGame/CSpyItem.h"
 #include "game/SpyGame/Events/CSpyEventsManager.h"
 #include "game/SpyGame/Events/CStoryWorld.h"
 #include "tk2v/file/aOptionsFile.h"
 #include "tk2v/util/log.h"
 
 const u8* CSpyEventBase::LoadSelf(SaveLoadSystem& sys, const u8* pos) {
-    return sys.readU8(pos, m_done);
+    u8 done = m_done;
+    pos = sys.readU8(pos, done);
+    SetDoneFlag(done);
+    return pos;
 }
 
 u8* CSpyEventBase::SaveSelf(SaveLoadSystem& sys, u8* pos) {
     return sys.writeU8(pos, m_done);
+}
+
+void CSpyEventBase::SetDoneFlag(u8 done) {
+    if (done == m_done)
+        return;
+    m_done = done;
+    if (m_manager)
+        m_manager->DoneFlagChanged();
 }
 
 void CSpyEventBase::Init(CStoryWorld* investigation, CSpyEventsManager* manager) {
@@ -37,8 +44,9 @@ void CSpyEventBase::ReadFromIniFile(aOptionsFile& ini) {
     ReadStringKey(ini, "ItemInInventory", GetKeyMode(KeyItemInInventory), "", m_itemInInventory);
     ReadListKey(ini, "VisibilityItems", GetKeyMode(KeyVisibilityItems), m_visibilityItems);
     ReadStringKey(ini, "Personage", GetKeyMode(KeyPersonage), "", m_personage);
-    m_winItems = ParseEntries(m_winItemsList, true);
-    m_visibility = ParseEntries(m_visibilityItems, false);
+    m_winItems = ParseEntries(m_winItemsList, CStoryAnswers::WinItem);
+    m_visibility = ParseEntries(m_visibilityItems, CStoryAnswers::ItemVisible);
+    SetQuestions();
     m_afterFound.clear();
     m_beforeFound.clear();
     m_eventsWhenFound = 0;
@@ -47,22 +55,43 @@ void CSpyEventBase::ReadFromIniFile(aOptionsFile& ini) {
 // "[!][@personage:]room:item", the personage only where it is allowed; without a ':' the remainder is
 // an item with no room.
 std::vector<CSpyEventBase::ItemEntry> CSpyEventBase::ParseEntries(const StringList& entries,
-                                                                  bool withPersonage) {
+                                                                  CStoryAnswers::Kind kind) {
     std::vector<ItemEntry> parsed;
     for (const std::string& text : entries) {
         ItemEntry entry;
         entry.text = text;
         entry.negate = !text.empty() && text[0] == '!';
+        CStoryAnswers::Question& question = entry.asked.question;
+        question.kind = kind;
         std::string rest = text.substr(entry.negate ? 1 : 0);
-        if (withPersonage && !rest.empty() && rest[0] == '@') {
+        if (kind == CStoryAnswers::WinItem && !rest.empty() && rest[0] == '@') {
             const size_t colon = rest.find(':');
-            entry.personage = rest.substr(1, colon == std::string::npos ? std::string::npos : colon - 1);
+            question.personage = rest.substr(1, colon == std::string::npos ? std::string::npos : colon - 1);
             rest = colon == std::string::npos ? std::string() : rest.substr(colon + 1);
         }
-        SplitFullItemName(rest, entry.room, entry.item);
+        SplitFullItemName(rest, question.room, question.item);
         parsed.push_back(std::move(entry));
     }
     return parsed;
+}
+
+// Unnumbered, as the entries are: a number stands for the question it was given for.
+void CSpyEventBase::SetQuestions() {
+    m_messageShown = {{CStoryAnswers::MessageShown, "", "", ""}};
+    m_historyEmpty = {{CStoryAnswers::HistoryEmpty, "", "", ""}};
+    m_personageIs = {{CStoryAnswers::PersonageIs, m_personage, "", ""}};
+    m_inInventory = {{CStoryAnswers::InInventory, "", "", m_itemInInventory}};
+}
+
+// Numbered the first time it is asked: of the many questions of a case's events, a walk asks only
+// those up to each event's first failing condition.
+CStoryAnswers::Answer CSpyEventBase::Ask(const Asked& asked) const {
+    if (!m_manager)
+        return CStoryAnswers::Ask(*m_investigation, asked.question);
+    CStoryAnswers& answers = m_manager->GetAnswers();
+    if (asked.number == CStoryAnswers::Unnumbered)
+        asked.number = answers.Number(asked.question);
+    return answers.Get(*m_investigation, asked.number);
 }
 
 bool CSpyEventBase::CheckKey(const aOptionsFile& ini, const char* key, KeyMode mode) const {
@@ -98,23 +127,20 @@ void CSpyEventBase::ReadListKey(aOptionsFile& ini, const char* key, KeyMode mode
 bool CSpyEventBase::CanStart() {
     if (!m_investigation)
         return false;
-    CStoryWorld& world = *m_investigation;
-    if (Uses(KeyWaitCloseMessage) && m_waitCloseMessage && world.IsMessageShown())
+    if (Uses(KeyWaitCloseMessage) && m_waitCloseMessage && Holds(m_messageShown))
         return false;
-    CPersonage* personage = CurrentPersonage();
-    if (Uses(KeyPersonage) && !m_personage.empty() && (!personage || personage->GetName() != m_personage))
+    if (Uses(KeyPersonage) && !m_personage.empty() && !Holds(m_personageIs))
         return false;
     if (!IsInItsRoom())
         return false;
-    if (Uses(KeyNotInCloseUp) && m_notInCloseUp && !world.IsHistoryEmpty())
+    if (Uses(KeyNotInCloseUp) && m_notInCloseUp && !Holds(m_historyEmpty))
         return false;
     FindNamedEvents();
     if (Uses(KeyAfterEvents) && !CheckEventsDone(m_afterFound, true))
         return false;
     if (Uses(KeyBeforeEvents) && !CheckEventsDone(m_beforeFound, false))
         return false;
-    if (Uses(KeyItemInInventory) && !m_itemInInventory.empty() &&
-        (!personage || !personage->GetInventory().HasItem(m_itemInInventory)))
+    if (Uses(KeyItemInInventory) && !m_itemInInventory.empty() && !Holds(m_inInventory))
         return false;
     if (Uses(KeyWinItemsList) && !m_winItems.empty() && !CheckWinItemsList())
         return false;
@@ -163,53 +189,23 @@ bool CSpyEventBase::CheckWinItemsList() const {
     return true;
 }
 
+// A missing item holds whatever the negation: the entry names something this game lacks.
 bool CSpyEventBase::CheckWinItem(const ItemEntry& entry) const {
-    const CPersonagesManager* personages = m_investigation->GetPersonagesManager();
-    const CPersonage* named =
-        personages && !entry.personage.empty() ? personages->GetPersonage(entry.personage) : nullptr;
-    bool value;
-    if (named) {
-        value = CheckPersonageItem(*named, entry.room, entry.item);
-    } else {
-        const CSpyItem* found = m_investigation->GetRooms().FindItem(entry.room, entry.item);
-        // A missing item holds whatever the negation: the entry names something this game lacks.
-        if (!found)
-            return true;
-        value = found->IsWin();
-    }
-    return entry.negate ? !value : value;
-}
-
-bool CSpyEventBase::CheckPersonageItem(const CPersonage& personage, const std::string& room,
-                                       const std::string& item) const {
-    if (item == "TASK")
-        return personage.IsRoomTaskListDone(room);
-    if (item == "ISPY")
-        return personage.IsRoomISpyListDone(room);
-    if (!personage.FindItemInfo({room, item}))
-        return false;
-    if (personage.IsItemUsedOnSelf(room, item))
-        return personage.GetItemUseCount(room, item) > 0;
-    return personage.GetItemTouchCount(room, item) > 0;
-}
-
-CPersonage* CSpyEventBase::CurrentPersonage() const {
-    const CPersonagesManager* personages = m_investigation->GetPersonagesManager();
-    return personages ? personages->GetCurrentPersonage() : nullptr;
+    const CStoryAnswers::Answer answer = Ask(entry.asked);
+    return answer == CStoryAnswers::Missing || (answer == CStoryAnswers::Yes) != entry.negate;
 }
 
 bool CSpyEventBase::CheckVisibilityItems() {
-    const CRoomItemLookup& rooms = m_investigation->GetRooms();
     for (const ItemEntry& entry : m_visibility) {
-        const CSpyItem* found = rooms.FindItem(entry.room, entry.item);
-        if (!found) {
+        const CStoryAnswers::Answer answer = Ask(entry.asked);
+        if (answer == CStoryAnswers::Missing) {
             // The event can never start: it names an item this investigation does not have.
             SetDone();
             log("CSpyEventBase::CheckVisibilityItems(). Item '%s' not exist!",
                 entry.text.substr(entry.negate ? 1 : 0).c_str());
             return false;
         }
-        if (found->IsVisible() == entry.negate)
+        if ((answer == CStoryAnswers::Yes) == entry.negate)
             return false;
     }
     return true;

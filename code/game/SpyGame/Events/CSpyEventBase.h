@@ -1,11 +1,11 @@
 #pragma once
 #include "game/SaveLoadEntity.h"
+#include "game/SpyGame/Events/CStoryAnswers.h"
 
 #include <string>
 #include <vector>
 
 class aOptionsFile;
-class CPersonage;
 class CSpyEventsManager;
 class CStoryWorld;
 
@@ -44,10 +44,10 @@ public:
     // Reads the keys of the options file's current section.
     virtual void ReadFromIniFile(aOptionsFile& ini);
     virtual bool CanStart();
-    virtual void SetDone() { m_done = 1; }
+    virtual void SetDone() { SetDoneFlag(1); }
     virtual bool IsDone() const { return m_done != 0; }
     virtual std::string GetName() const { return m_eventName; }
-    virtual void Reset() { m_done = 0; }
+    virtual void Reset() { SetDoneFlag(0); }
 
     KeyMode GetKeyMode(ConditionKey key) const { return KeyMode(m_keyModes[key]); }
     const std::string& GetLocation() const { return m_location; }
@@ -68,12 +68,18 @@ protected:
     void ReadListKey(aOptionsFile& ini, const char* key, KeyMode mode, StringList& out);
 
 private:
+    // A question a condition asks of the investigation; with a manager, numbered among its answers
+    // the first time it is asked.
+    struct Asked {
+        CStoryAnswers::Question question;
+        mutable u32 number = CStoryAnswers::Unnumbered;
+    };
     // An entry of WinItemsList or VisibilityItems, split once when it is read: the conditions are asked
     // on every frame of play.
     struct ItemEntry {
         std::string text; // as the file gives it
         bool negate = false;
-        std::string personage, room, item;
+        Asked asked;
     };
     using EventList = std::vector<const CSpyEventBase*>;
 
@@ -81,17 +87,18 @@ private:
     bool CheckKey(const aOptionsFile& ini, const char* key, KeyMode mode) const;
     bool Uses(ConditionKey key) const { return m_keyModes[key] != NotUsed; }
     bool IsInItsRoom() const;
-    static std::vector<ItemEntry> ParseEntries(const StringList& entries, bool withPersonage);
+    // The manager hears of every change: its last walk read the flag.
+    void SetDoneFlag(u8 done);
+    static std::vector<ItemEntry> ParseEntries(const StringList& entries, CStoryAnswers::Kind kind);
+    void SetQuestions();
+    CStoryAnswers::Answer Ask(const Asked& asked) const;
+    bool Holds(const Asked& asked) const { return Ask(asked) == CStoryAnswers::Yes; }
     // The events the lists name, looked up again only when the manager has gained events: it never
     // loses one, so a name found stays found.
     void FindNamedEvents() const;
     static bool CheckEventsDone(const EventList& events, bool done);
     bool CheckWinItemsList() const;
     bool CheckWinItem(const ItemEntry& entry) const;
-    bool CheckPersonageItem(const CPersonage& personage, const std::string& room,
-                            const std::string& item) const;
-    // Null without personages or a current one.
-    CPersonage* CurrentPersonage() const;
     bool CheckVisibilityItems();
 
     std::string m_eventName;
@@ -106,6 +113,7 @@ private:
     StringList m_visibilityItems;
     std::string m_personage;
     std::vector<ItemEntry> m_winItems, m_visibility;
+    Asked m_messageShown, m_historyEmpty, m_personageIs, m_inInventory;
     mutable EventList m_afterFound, m_beforeFound;
     mutable size_t m_eventsWhenFound = 0;
     u32 m_keyModes[ConditionKeyCount] = {Optional, Optional, Optional, Optional, Optional,

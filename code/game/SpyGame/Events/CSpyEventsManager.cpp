@@ -82,16 +82,39 @@ void CSpyEventsManager::AddEvents(const std::string& fileName) {
 }
 
 CSpyEventBase* CSpyEventsManager::GetNextEvent() {
-    static const std::vector<u32> none;
-    const std::vector<u32>* inRoom = &none;
     const std::string* room = m_investigation ? m_investigation->GetCurrentRoomName() : nullptr;
-    if (room)
-        if (const auto found = m_byRoom.find(*room); found != m_byRoom.end())
-            inRoom = &found->second;
-    CSpyEventBase* next = FirstStartable(m_anyRoom, *inRoom);
+    CSpyEventBase* next = LastWalkHolds(room) ? m_lastWalk.found : WalkEvents(room);
     if (next)
         m_current = next;
     return next;
+}
+
+// The walk's result depends on nothing but the room, the events and their done flags, and the answers
+// to the questions it asked: with all of them as they were, a new walk would find the same event.
+bool CSpyEventsManager::LastWalkHolds(const std::string* room) const {
+    const Walk& last = m_lastWalk;
+    return m_investigation && last.investigation == m_investigation && last.events == m_events.size() &&
+           last.doneChanges == m_doneChanges && (room ? last.hadRoom && last.room == *room : !last.hadRoom) &&
+           m_answers.Unchanged(*m_investigation);
+}
+
+CSpyEventBase* CSpyEventsManager::WalkEvents(const std::string* room) {
+    static const std::vector<u32> none;
+    const std::vector<u32>* inRoom = &none;
+    if (room)
+        if (const auto found = m_byRoom.find(*room); found != m_byRoom.end())
+            inRoom = &found->second;
+    Walk& walk = m_lastWalk;
+    walk.investigation = m_investigation;
+    walk.hadRoom = room != nullptr;
+    walk.room = room ? *room : std::string();
+    walk.events = m_events.size();
+    walk.doneChanges = m_doneChanges;
+    if (m_investigation)
+        m_answers.BeginWalk(*m_investigation);
+    walk.found = FirstStartable(m_anyRoom, *inRoom);
+    m_answers.EndWalk();
+    return walk.found;
 }
 
 CSpyEventBase* CSpyEventsManager::FirstStartable(const std::vector<u32>& a, const std::vector<u32>& b) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/SaveLoadEntity.h"
+#include "game/SpyGame/Events/CStoryAnswers.h"
 
 #include <boost/shared_ptr.hpp>
 #include <deque>
@@ -19,6 +20,9 @@ public:
 
     CSpyEventsManager() = default;
     ~CSpyEventsManager() override = default;
+    // Moved, never copied: the answers of the conditions refer to their own questions.
+    CSpyEventsManager(CSpyEventsManager&&) = default;
+    CSpyEventsManager& operator=(CSpyEventsManager&&) = default;
 
     const u8* LoadSelf(SaveLoadSystem& sys, const u8* pos) override;
     u8* SaveSelf(SaveLoadSystem& sys, u8* pos) override;
@@ -27,7 +31,7 @@ public:
     // Appends the events of the file's sections; nothing without an investigation.
     void AddEvents(const std::string& fileName);
     // The first event not done whose conditions hold, which becomes current; null (the current event
-    // kept) when none does.
+    // kept) when none does. The answer of the last call stands while nothing it read has changed.
     CSpyEventBase* GetNextEvent();
     CSpyEventBase* FindEvent(const std::string& name) const;
     void ResetAll();
@@ -38,8 +42,25 @@ public:
     size_t GetEventCount() const { return m_events.size(); }
     CSpyEventBase* GetEvent(size_t index) const { return m_events[index].get(); }
 
+    // What the conditions of the events ask of the investigation.
+    CStoryAnswers& GetAnswers() { return m_answers; }
+    // An event of this manager was marked done or not done.
+    void DoneFlagChanged() { ++m_doneChanges; }
+
 private:
+    // What a walk over the events read besides the answers to its questions, and what it found.
+    struct Walk {
+        const CStoryWorld* investigation = nullptr;
+        bool hadRoom = false;
+        std::string room;
+        size_t events = 0;
+        u64 doneChanges = 0;
+        CSpyEventBase* found = nullptr;
+    };
+
     u32 IndexOfCurrent() const;
+    bool LastWalkHolds(const std::string* room) const;
+    CSpyEventBase* WalkEvents(const std::string* room);
     // The first event of the two index lists, merged in file order, that is not done and can start.
     CSpyEventBase* FirstStartable(const std::vector<u32>& a, const std::vector<u32>& b) const;
 
@@ -53,4 +74,7 @@ private:
     std::unordered_map<std::string, std::vector<u32>> m_byRoom;
     std::vector<u32> m_anyRoom;
     CSpyEventBase* m_current = nullptr;
+    CStoryAnswers m_answers;
+    u64 m_doneChanges = 0;
+    Walk m_lastWalk;
 };

@@ -408,4 +408,88 @@ TEST_F(EventsTest, LoadKeepsTheCommonPrefixAndStopsAtCountsTheRecordCannotHold) 
     }
 }
 
+struct ChangeCase {
+    const char* what;
+    const char* conditions; // of event "E", which follows milestone "A" of another room
+    std::function<void(FakeWorld&, CSpyEventsManager&)> setup, change;
+    const char* starts = "E";
+};
+
+// The next event is asked on every frame of play, and an answer stands while nothing it read has
+// changed: every change that a condition reads must count on the very next call.
+TEST_F(EventsTest, EveryChangeAConditionReadsCountsOnTheNextCall) {
+    using W = FakeWorld;
+    using M = CSpyEventsManager;
+    auto none = [](W&, M&) {};
+    auto doneA = [](W&, M& m) { m.FindEvent("A")->SetDone(); };
+    auto hat = [](W& w, M&) { w.rooms.add("room_Hall:HAT"); };
+    const ChangeCase cases[] = {
+        {"message closed", "WaitCloseMessage = 1", [](W& w, M&) { w.messageShown = true; },
+         [](W& w, M&) { w.messageShown = false; }},
+        {"personage switched", "Personage = Bob", none, [](W& w, M&) { w.play("Bob"); }},
+        {"personages made", "Personage = Ann", [](W& w, M&) { w.hasPersonages = false; },
+         [](W& w, M&) { w.hasPersonages = true; }},
+        {"room entered", "Location = room_Study", none, [](W& w, M&) { w.room = "room_Study"; }},
+        {"room shown", "Location = room_Hall", [](W& w, M&) { w.hasRoom = false; },
+         [](W& w, M&) { w.hasRoom = true; }},
+        {"close-up closed", "NotInCloseUp = 1", [](W& w, M&) { w.historyEmpty = false; },
+         [](W& w, M&) { w.historyEmpty = true; }},
+        {"event done", "AfterEvents = A", none, doneA},
+        {"event reset", "BeforeEvents = A", doneA, [](W&, M& m) { m.FindEvent("A")->Reset(); }},
+        {"events reset", "BeforeEvents = A", doneA, [](W&, M& m) { m.ResetAll(); }},
+        {"flags loaded", "BeforeEvents = A", doneA,
+         [](W&, M& m) {
+             ASSERT_TRUE(SaveRecords().load(m, record({0, 0}, CSpyEventsManager::NoEvent, 2)));
+         }},
+        {"item taken", "ItemInInventory = KEY", none, [](W& w, M&) { w.hold({"KEY"}); }},
+        {"item won", "WinItemsList = room_Hall:HAT", hat,
+         [](W& w, M&) { w.rooms.items["room_Hall:HAT"]->win = true; }},
+        {"item gone from the rooms", "WinItemsList = room_Hall:HAT", hat,
+         [](W& w, M&) { w.rooms.items.erase("room_Hall:HAT"); }},
+        {"task done", "WinItemsList = @Bob:room_Hall:TASK", [](W& w, M&) { w.leaveTask("Bob", "room_Hall"); },
+         [](W& w, M&) { w.personage("Bob").GetRoomInfo("room_Hall").m_TaskList.front().SetRemaining(0); }},
+        {"item touched", "WinItemsList = @Ann:room_Hall:DOOR",
+         [](W& w, M&) { w.record("Ann", "room_Hall", "DOOR", 0, 0, false); },
+         [](W& w, M&) { w.record("Ann", "room_Hall", "DOOR", 1, 0, false); }},
+        {"item used on oneself", "WinItemsList = @Ann:room_Hall:PILL",
+         [](W& w, M&) { w.record("Ann", "room_Hall", "PILL", 3, 0, true); },
+         [](W& w, M&) { w.record("Ann", "room_Hall", "PILL", 3, 1, true); }},
+        {"item hidden", "VisibilityItems = !room_Hall:HAT", hat,
+         [](W& w, M&) { w.rooms.items["room_Hall:HAT"]->visible = false; }},
+        {"item shown", "VisibilityItems = room_Hall:HAT",
+         [](W& w, M&) { w.rooms.add("room_Hall:HAT").visible = false; },
+         [](W& w, M&) { w.rooms.items["room_Hall:HAT"]->visible = true; }},
+        {"events added", "Location = room_Study", none,
+         [this](W&, M& m) { m.AddEvents(dir.file("later.ini")); }, "later"},
+    };
+    dir.write("later.ini", "[EventBase]\nEventName = later\n");
+    for (const ChangeCase& c : cases) {
+        FakeWorld w;
+        CSpyEventsManager m;
+        m.SetInvestigation(&w);
+        dir.write(
+            "_events.ini",
+            std::string("[EventBase]\nEventName = A\nLocation = room_Attic\n[EventBase]\nEventName = E\n") +
+                c.conditions + "\n");
+        m.AddEvents(dir.file("_events.ini"));
+        ASSERT_EQ(m.GetEventCount(), 2u) << c.what;
+        c.setup(w, m);
+        EXPECT_EQ(m.GetNextEvent(), nullptr) << c.what;
+        EXPECT_EQ(m.GetNextEvent(), nullptr) << c.what << ": nothing changed";
+        c.change(w, m);
+        CSpyEventBase* next = m.GetNextEvent();
+        EXPECT_EQ(next ? next->GetName() : "none", c.starts) << c.what;
+        EXPECT_EQ(m.GetNextEvent(), next) << c.what << ": not marked done, it stays the answer";
+    }
+
+    // An event found lasts no longer than none: an earlier one that can start now comes first. The
+    // two ask one question, each with its own negation.
+    world.rooms.add("room_Hall:HAT");
+    load("[EventBase]\nEventName = early\nWinItemsList = room_Hall:HAT\n"
+         "[EventBase]\nEventName = late\nWinItemsList = !room_Hall:HAT\n");
+    ASSERT_EQ(manager.GetNextEvent(), &event(1));
+    world.rooms.items["room_Hall:HAT"]->win = true;
+    EXPECT_EQ(manager.GetNextEvent(), &event(0));
+}
+
 } // namespace
