@@ -81,8 +81,8 @@ std::vector<u32> spritePixels(int index, bool opaque) {
 // The engine as a game drives it: a graph server on a hidden window, images made and filled through
 // lock and unlock, and a frame of aGraphServer::beginScene (which clears the back buffer), one
 // aImage::draw a sprite in white, a read-back of one pixel, and endScene, which presents the back
-// buffer (a blit into the window and a swap). The device samples these 1:1 quads nearest, draws the
-// opaque textures without blending and the white ones through a shader that only samples; it sends
+// buffer (one quad drawn into the window, and a swap). The device samples these 1:1 quads nearest, draws
+// the opaque textures without blending and the white ones through a shader that only samples; it sends
 // a sprite with an earlier one of its texture where no sprite queued between them overlaps it. An
 // opaque sprite of 64 x 64 is under a 64th of the frame, too small for the device to look for queued
 // quads it overwrites: every sprite is drawn whole, as on the other sides.
@@ -177,8 +177,11 @@ struct SdlSide {
 // in B, G, R, A order (the order Mesa's software rasteriser draws fastest; straight into the window
 // it is several times slower), sampled nearest. A frame sends all sprites' vertices in one buffer and
 // draws them with one glDrawArrays a run of one texture, blending on for the translucent textures
-// and off for the opaque ones; it clears first, reads one pixel back, and presents as the engine
-// does: a blit into the window and a swap. Sorted, its vertices go by texture, one draw a texture;
+// and off for the opaque ones, in draws of at most 4,092 vertices (682 quads): past 4,096 vertices a
+// draw costs Mesa's software rasteriser three to four times as much a quad. It clears first, reads one
+// pixel back, and presents as the engine does: the colour texture drawn into the window as one
+// unblended quad (a glBlitFramebuffer costs this rasteriser about 1 ms more a frame), a swap and a
+// flush. Sorted, its vertices go by texture, one draw a texture;
 // with the textures interleaved that is not the order the sprites came in, and where translucent
 // sprites of different textures overlap it draws another picture, cheaper than any that keeps it.
 class BareGl {
@@ -193,7 +196,9 @@ public:
         if (!m_context)
             return;
         SDL_GL_SetSwapInterval(0);
-        m_program = makeProgram();
+        m_program = makeProgram(kSpriteVertexShader, kSampleShader);
+        m_pictureProgram = makeProgram(kPictureVertexShader, kSampleShader);
+        glGenVertexArrays(1, &m_pictureArray);
         glGenVertexArrays(1, &m_vertexArray);
         glBindVertexArray(m_vertexArray);
         glGenBuffers(1, &m_vertexBuffer);
@@ -208,7 +213,9 @@ public:
         glGenFramebuffers(1, &m_framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_target, 0);
-        m_ready = m_program && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glUseProgram(m_program);
+        m_ready = m_program && m_pictureProgram &&
+                  glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glViewport(0, 0, kWidth, kHeight);
         glClearColor(0, 0, 0, 1);
@@ -221,7 +228,9 @@ public:
             glDeleteTextures(GLsizei(m_textures.size()), m_textures.data());
             glDeleteBuffers(1, &m_vertexBuffer);
             glDeleteVertexArrays(1, &m_vertexArray);
+            glDeleteVertexArrays(1, &m_pictureArray);
             glDeleteProgram(m_program);
+            glDeleteProgram(m_pictureProgram);
             SDL_GL_DeleteContext(m_context);
         }
         if (m_window)
@@ -244,20 +253,56 @@ public:
                 ++last;
             texture >= kTextures ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
             glBindTexture(GL_TEXTURE_2D, m_textures[size_t(texture)]);
-            glDrawArrays(GL_TRIANGLES, GLint(first * 6), GLsizei((last - first) * 6));
+            for (size_t piece = first; piece < last; piece += kMaxDrawQuads)
+                glDrawArrays(GL_TRIANGLES, GLint(piece * 6),
+                             GLsizei((std::min(last, piece + kMaxDrawQuads) - piece) * 6));
         }
         u8 pixel[4];
         glReadPixels(0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, pixel);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        SDL_GL_SwapWindow(m_window);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+        present();
     }
 
 private:
     struct Vertex {
         f32 x, y, u, v;
     };
+    static constexpr size_t kMaxDrawQuads = 4096 / 6;
+
+    static constexpr const char* kSpriteVertexShader =
+        "#version 330 core\n"
+        "layout(location = 0) in vec4 corner;\n"
+        "out vec2 uv;\n"
+        "void main() {\n"
+        "    gl_Position = vec4(corner.x / 512.0 - 1.0, 1.0 - corner.y / 384.0, 0.0, 1.0);\n"
+        "    uv = corner.zw;\n"
+        "}\n";
+    // The whole target over the window, its corners made from the vertex number.
+    static constexpr const char* kPictureVertexShader = "#version 330 core\n"
+                                                        "out vec2 uv;\n"
+                                                        "void main() {\n"
+                                                        "    uv = vec2(gl_VertexID & 1, gl_VertexID >> 1);\n"
+                                                        "    gl_Position = vec4(uv * 2.0 - 1.0, 0.0, 1.0);\n"
+                                                        "}\n";
+    static constexpr const char* kSampleShader = "#version 330 core\n"
+                                                 "in vec2 uv;\n"
+                                                 "uniform sampler2D picture;\n"
+                                                 "out vec4 colour;\n"
+                                                 "void main() { colour = texture(picture, uv); }\n";
+
+    void present() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_BLEND);
+        glUseProgram(m_pictureProgram);
+        glBindVertexArray(m_pictureArray);
+        glBindTexture(GL_TEXTURE_2D, m_target);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        SDL_GL_SwapWindow(m_window);
+        glFlush();
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+        glUseProgram(m_program);
+        glBindVertexArray(m_vertexArray);
+    }
 
     static GLuint makeTexture(int width, int height, const u32* pixels) {
         GLuint texture = 0;
@@ -271,20 +316,7 @@ private:
         return texture;
     }
 
-    static GLuint makeProgram() {
-        const char* vertex =
-            "#version 330 core\n"
-            "layout(location = 0) in vec4 corner;\n"
-            "out vec2 uv;\n"
-            "void main() {\n"
-            "    gl_Position = vec4(corner.x / 512.0 - 1.0, 1.0 - corner.y / 384.0, 0.0, 1.0);\n"
-            "    uv = corner.zw;\n"
-            "}\n";
-        const char* fragment = "#version 330 core\n"
-                               "in vec2 uv;\n"
-                               "uniform sampler2D picture;\n"
-                               "out vec4 colour;\n"
-                               "void main() { colour = texture(picture, uv); }\n";
+    static GLuint makeProgram(const char* vertex, const char* fragment) {
         GLuint program = glCreateProgram();
         for (auto [kind, source] :
              {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}}) {
@@ -301,7 +333,6 @@ private:
             glDeleteProgram(program);
             return 0;
         }
-        glUseProgram(program);
         return program;
     }
 
@@ -323,7 +354,8 @@ private:
     bool m_sorted, m_ready = false;
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
-    GLuint m_program = 0, m_vertexArray = 0, m_vertexBuffer = 0, m_target = 0, m_framebuffer = 0;
+    GLuint m_program = 0, m_pictureProgram = 0, m_vertexArray = 0, m_pictureArray = 0, m_vertexBuffer = 0,
+           m_target = 0, m_framebuffer = 0;
     std::vector<GLuint> m_textures;
     std::vector<Placement> m_order;
     std::vector<Vertex> m_vertices;
@@ -396,7 +428,8 @@ void arguments(benchmark::internal::Benchmark* b) {
     repeated(b->DenseRange(kGrouped, kGroupedOpaque));
 }
 
-// Grouped sprites, translucent and opaque, 1,000, 4,000 and 16,000 a frame.
+// Grouped sprites, translucent and opaque, 1,000, 4,000 and 16,000 a frame: from 125 to 2,000 sprites
+// of a texture in a row, so that the most take more than one draw call each on every side.
 constexpr int kCounts[] = {1000, 4000, 16000};
 void countArguments(benchmark::internal::Benchmark* b) {
     for (int mode : {kGrouped, kGroupedOpaque})
@@ -416,8 +449,9 @@ BENCHMARK(BM_BareGlCount)->Apply(countArguments);
 // The time a sprite costs at each count, ours beside bare GL's, and ours at the most against ours at
 // the fewest: in wall time, which holds the rasteriser's fill, and in the calling thread's CPU time,
 // which is the device's own work for a sprite. The fill of a frame grows with its sprites on both
-// sides; bare GL shows what the rasteriser alone makes of it. A frame's clear, read-back and present
-// weigh on each sprite of a thousand more than on each of sixteen thousand, on both sides alike.
+// sides; bare GL shows what the rasteriser alone makes of it, and ours over bare GL's growth what of
+// ours is the device's. A frame's clear, read-back and present weigh on each sprite of a thousand more
+// than on each of sixteen thousand, on both sides alike.
 void printGrowth(std::map<std::string, bench::Figures>& figures) {
     const char* const names[] = {"grouped", "", "grouped, opaque"};
     for (int mode : {kGrouped, kGroupedOpaque}) {
@@ -439,11 +473,11 @@ void printGrowth(std::map<std::string, bench::Figures>& figures) {
         const auto [most, mostCpu] = perSprite("BM_Tk2vImageDrawCount", kCounts[2]);
         const double bareFewest = perSprite("BM_BareGlCount", kCounts[0]).first,
                      bareMost = perSprite("BM_BareGlCount", kCounts[2]).first;
-        if (fewest > 0 && most > 0 && bareFewest > 0)
-            std::printf(
-                "%s: time per sprite at %d / at %d: tk2v %.2f (goal <= 1.2), CPU %.2f; bare GL %.2f\n",
-                names[mode], kCounts[2], kCounts[0], most / fewest, mostCpu / fewestCpu,
-                bareMost / bareFewest);
+        if (fewest > 0 && most > 0 && bareFewest > 0 && bareMost > 0)
+            std::printf("%s: time per sprite at %d / at %d: tk2v %.2f (goal <= 1.2), CPU %.2f; bare GL %.2f; "
+                        "tk2v's over bare GL's %.2f\n",
+                        names[mode], kCounts[2], kCounts[0], most / fewest, mostCpu / fewestCpu,
+                        bareMost / bareFewest, most / fewest / (bareMost / bareFewest));
     }
 }
 

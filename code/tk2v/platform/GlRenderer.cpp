@@ -78,6 +78,9 @@ constexpr i64 kMinHiddenShare = 64;
 // Separate areas a frame is drawn again in, at most; past that they are drawn as the one rectangle
 // around them all.
 constexpr size_t kMaxChangedAreas = 4;
+// Triangles a draw call hands Mesa's software rasteriser at most, as whole quads: past 4,096 vertices
+// in one call it draws quads several times slower each than in calls within that.
+constexpr u32 kMaxDrawVertices = 4096 / kQuadVertices * kQuadVertices;
 // A frame's record is drawn as it goes once it holds this much.
 constexpr size_t kMaxFrameSteps = 4096;
 constexpr size_t kMaxFrameVertices = size_t(kMaxQuads) * kQuadVertices * 4;
@@ -671,7 +674,11 @@ void GlRenderer::drawSteps(const Record& record) {
             continue;
         }
         glBindTexture(GL_TEXTURE_2D, step.texture);
-        glDrawArrays(step.mode, GLint(step.firstVertex), GLsizei(step.vertices));
+        // Lists of triangles split between any two of them; strips, fans and lines do not.
+        const u32 most = step.mode == GL_TRIANGLES ? kMaxDrawVertices : step.vertices;
+        for (u32 done = 0; done < step.vertices; done += most)
+            glDrawArrays(step.mode, GLint(step.firstVertex + done),
+                         GLsizei(std::min(most, step.vertices - done)));
     }
 }
 

@@ -270,6 +270,28 @@ TEST(SpriteBatching, QuadsUnderOpaqueOnesKeepThePicture) {
             ASSERT_EQ(batched.pixel(x, y), oneByOne.pixel(x, y)) << x << ", " << y;
 }
 
+// A run of one texture too long for one draw call is drawn whole, each quad in its place: a quad a
+// pixel, each showing a texel of its own.
+TEST(SpriteBatching, ALongRunOfOneTextureDrawsEveryQuadInItsPlace) {
+    constexpr u32 kWidth = 48, kHeight = 40;
+    auto texel = [](u32 x, u32 y) { return 0xFF000000u | x * 5 << 16 | y * 6 << 8 | (x + y); };
+    GraphicsDevice& device = offscreenDevice(kWidth, kHeight);
+    auto texture = Texture::create(picture(kWidth, kHeight, texel), FMT_A8R8G8B8);
+    SpriteBatch batch(device);
+    batch.begin();
+    for (u32 y = 0; y < kHeight; ++y)
+        for (u32 x = 0; x < kWidth; ++x) {
+            SpriteDraw s = at(f32(x), f32(y), *texture);
+            s.source = {i32(x), i32(y), 1, 1};
+            batch.draw(*texture, s);
+        }
+    batch.end();
+    const RgbaImage image = readBack(device);
+    for (u32 y = 0; y < kHeight; ++y)
+        for (u32 x = 0; x < kWidth; ++x)
+            ASSERT_EQ(rgb(image, x, y), texel(x, y) & 0xFFFFFF) << x << ", " << y;
+}
+
 TEST(SpriteBatching, QueuedQuadsKeepThePixelsTheyWereDrawnWith) {
     GraphicsDevice& device = offscreenDevice(8, 4);
     auto texture = solid(kRed);
