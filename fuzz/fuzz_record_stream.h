@@ -96,6 +96,14 @@ inline std::string saveToStream(SaveLoadEntity& entity, const std::string& path,
     return bytes;
 }
 
+// The entity saved as into a stream, whose file is never written: for a target that fuzzes what the
+// entity writes, not the file, whose writing and syncing would cost a quarter of each run.
+inline void saveUnwritten(SaveLoadEntity& entity) {
+    SaveLoadSystem save;
+    save.BeginSave("", 4056);
+    save.SaveEntity(entity);
+}
+
 // A stream of one record under header 1.
 inline std::string oneRecordStream(const std::string& name, const uint8_t* data, size_t size) {
     return recordStream(1, {{name, std::string(reinterpret_cast<const char*>(data), size)}});
