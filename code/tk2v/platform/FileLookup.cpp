@@ -114,6 +114,13 @@ std::string findPathNoCase(const std::string& path) {
         return {};
     if (exists(p))
         return p;
+    // The common miss: the folder is there as named and only the last part is not.
+    if (const size_t sep = p.rfind('/'); sep != std::string::npos && sep > 0 && sep + 1 < p.size() &&
+                                         p[sep - 1] != '/' && exists(p.substr(0, sep))) {
+        const std::string folder = p.substr(0, sep + 1);
+        const std::string entry = matchEntry(folder, p.substr(sep + 1));
+        return !entry.empty() && exists(folder + entry) ? folder + entry : std::string();
+    }
 
     std::string result = p[0] == '/' ? "/" : "";
     size_t pos = p[0] == '/' ? 1 : 0;

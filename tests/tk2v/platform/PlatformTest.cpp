@@ -27,6 +27,9 @@ TEST(FileLookup, FindsPathsWithoutRegardToCaseOrSlashKind) {
     EXPECT_EQ(platform::findPathNoCase(dir.file("GAMEDATA\\Images\\LOGO.png")), dir.file("GameData/Images/Logo.PNG"));
     EXPECT_EQ(platform::findPathNoCase(dir.file("gamedata/")), dir.file("GameData/"));
     EXPECT_EQ(platform::findPathNoCase(dir.file("gamedata/images/missing.png")), "");
+    // Only the last part in other letter case.
+    EXPECT_EQ(platform::findPathNoCase(dir.file("GameData/Images/logo.png")), dir.file("GameData/Images/Logo.PNG"));
+    EXPECT_EQ(platform::findPathNoCase(dir.file("GameData/Images/missing.png")), "");
 }
 
 timespec aMinuteAgo() {
