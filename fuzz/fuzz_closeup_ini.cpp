@@ -1,4 +1,5 @@
 #include "fuzz_closeups.h"
+#include "tk2v/platform/Random.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -7,8 +8,8 @@
 // Input: a selector byte choosing one of the town's close-ups (its value modulo their count), then
 // that room's room.ini after its class line. The room is loaded with its other shipped files; it and
 // the square (loaded once per process) are reset for a new game; the room is entered with the
-// square's finds it needs in hand and played for 50 frames seeded by the input's size, drawn, saved,
-// left and unloaded.
+// square's finds it needs in hand and played for 50 frames seeded by the input's size, drawn, saved
+// (its file left unwritten), left and unloaded.
 //
 // The seeds are the shipped rooms' files:
 //   FUZZ_CLOSEUP_INI_SEEDS=fuzz/corpus/fuzz_closeup_ini build-fuzz/fuzz/fuzz_closeup_ini
@@ -64,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CloseUpEngine& engine = closeUpEngine();
     World& w = world();
     const CloseUp& chosen = closeUps()[data[0] % closeUps().size()];
+    // The same draws for every run of an input, and the same lists drawn as the previous input left.
+    platform::srand(1);
     writeScratchFile(folder(), std::string(chosen.name) + "/room.ini",
                      std::string("[Room]\nClass = ") + chosen.className + "\n" +
                          std::string(reinterpret_cast<const char*>(data + 1), size - 1));
@@ -72,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         enterCloseUp(*room, chosen, w.rooms, w.personages);
         playCloseUp(engine.input, *room, w.personages, chosen, 50, u32(size));
         room->Render();
-        saveToStream(*room, folder() + "out.save");
+        saveUnwritten(*room);
         room->Leave();
     }
     // The square and Corwin back as a new game's before the next input; what this one changed in

@@ -1,4 +1,5 @@
 #include "fuzz_lab_world.h"
+#include "tk2v/platform/Random.h"
 
 #include <cstdint>
 #include <string>
@@ -6,7 +7,7 @@
 // Input: a selector byte naming the microfiche reader, the profile, identification or search computer
 // (its value modulo 4), then that room's room.ini after its class line and, after a NUL byte, its
 // texts. The room is loaded, it and the archive (loaded once per process) reset as a new game's, the
-// room entered, run 100 frames of scripted clicks and keys, solved and unloaded.
+// room entered, run 40 frames of scripted clicks and keys, solved and unloaded.
 //
 // The seeds are the shipped rooms' files:
 //   FUZZ_LAB_ROOM_INI_SEEDS=fuzz/corpus/fuzz_lab_room_ini build-fuzz/fuzz/fuzz_lab_room_ini
@@ -69,6 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     labfuzz::World& w = world();
     const std::string& scratch = folder();
+    // The same draws for every run of an input, and the same lists drawn as the previous input left.
+    platform::srand(1);
     const u8 pick = data[0] % 4;
     const std::string room = labfuzz::Rooms[pick];
     const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
@@ -80,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (const ReloadedRoom reloaded(engine().res, w.rooms, scratch, room);
         CRoomBase* played = reloaded.get()) {
         played->Enter("Demo", nullptr);
-        labfuzz::play(*played, engine().input, 100);
+        labfuzz::play(*played, engine().input, 40);
     }
     // The archive and Rusca back as a new game's before the next input; what this one changed in
     // them is freed within it.

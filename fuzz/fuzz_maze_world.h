@@ -1,5 +1,6 @@
 #pragma once
 #include "fuzz_record_stream.h"
+#include "fuzz_rooms.h"
 #include "game/CResManager.h"
 #include "game/SpyGame/CPersonagesManager.h"
 #include "game/SpyGame/Rooms/CRoomsManager.h"
@@ -89,9 +90,7 @@ struct Rooms {
         rooms.LoadSharedRoomsList(&personages, nullptr);
         rooms.Init(folder, "Demo");
         personages.CreatePersonages(aOptionsFile(folder + "_investigation.ini"), nullptr, &rooms);
-        res.BeginLoading();
-        while (!res.isDone())
-            res.LoadStep();
+        loadQueuedResources(res);
         rooms.AfterLoadInitRooms(folder);
         rooms.ResetRooms(folder);
         personages.ResetForNewGame(false);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -27,13 +28,26 @@ inline const std::string& fuzzScratchFolder(const std::string& program) {
     return path;
 }
 
-// Writes a file below the folder, making its sub-folders.
+// Writes a file below the folder, making its sub-folders; none is left when it cannot be written
+// whole. An existing file is written over and then cut to length rather than emptied first: ext4
+// pushes a file that was emptied and written again out to the disk when it is closed.
 inline void writeScratchFile(const std::string& folder, const std::string& name, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(folder + name).parent_path());
-    if (std::FILE* file = std::fopen((folder + name).c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
+    const std::string path = folder + name;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += size_t(n);
     }
+    const bool whole = done == bytes.size() && ::ftruncate(fd, off_t(bytes.size())) == 0;
+    ::close(fd);
+    if (!whole)
+        std::remove(path.c_str());
 }
 
 // The file's bytes; empty when it cannot be read.
@@ -94,6 +108,14 @@ inline std::string saveToStream(SaveLoadEntity& entity, const std::string& path,
         std::fclose(file);
     }
     return bytes;
+}
+
+// The entity saved as into a stream, whose file is never written: for a target that fuzzes what the
+// entity writes, not the file, whose writing and syncing would cost a quarter of each run.
+inline void saveUnwritten(SaveLoadEntity& entity) {
+    SaveLoadSystem save;
+    save.BeginSave("", 4056);
+    save.SaveEntity(entity);
 }
 
 // A stream of one record under header 1.

@@ -1,4 +1,5 @@
 #include "fuzz_input_file.h"
+#include "fuzz_rooms.h"
 #include "game/CResManager.h"
 #include "game/SpyGame/CPersonage.h"
 #include "game/SpyGame/CPersonagesManager.h"
@@ -59,9 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rooms.Init(folder(), "Demo");
     personages.CreatePersonages(aOptionsFile(folder() + "_investigation.ini"), nullptr, &rooms);
     personages.LoadInvestigationScripts(folder(), "Demo");
-    res.BeginLoading();
-    while (!res.isDone())
-        res.LoadStep();
+    loadQueuedResources(res);
     rooms.AfterLoadInitRooms(folder());
     rooms.ResetRooms(folder());
     personages.ResetForNewGame(false);

@@ -1,4 +1,5 @@
 #include "fuzz_record_stream.h"
+#include "fuzz_rooms.h"
 #include "game/CResManager.h"
 #include "game/SaveLoadSystem.h"
 #include "game/SpyGame/CPersonage.h"
@@ -42,9 +43,7 @@ struct World {
         rooms.LoadSharedRoomsList(&personages, nullptr);
         rooms.Init(folder(), "Demo");
         personages.CreatePersonages(aOptionsFile(folder() + "_investigation.ini"), nullptr, &rooms);
-        res.BeginLoading();
-        while (!res.isDone())
-            res.LoadStep();
+        loadQueuedResources(res);
         rooms.AfterLoadInitRooms(folder());
         rooms.ResetRooms(folder());
         personages.ResetForNewGame(false);

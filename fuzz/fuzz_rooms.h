@@ -1,5 +1,6 @@
 #pragma once
 #include "fuzz_record_stream.h"
+#include "game/CParticleManager.h"
 #include "game/CResManager.h"
 #include "game/SaveLoadEntity.h"
 #include "game/SpyGame/CPersonagesManager.h"
@@ -8,9 +9,13 @@
 #include "tk2v/file/aFileServer.h"
 #include "tk2v/file/aOptionsFile.h"
 #include "tk2v/gfx/aApplication.h"
+#include "tk2v/gfx/aImageManager.h"
 #include "tk2v/input/aInputServer.h"
+#include "tk2v/sound/aMusicManager.h"
+#include "tk2v/sound/aSoundManager.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 // Loads what the resource owner has queued and forgets the queue, as the game does after its loading
@@ -20,6 +25,16 @@ inline void loadQueuedResources(CResManager& res) {
     while (!res.isDone())
         res.LoadStep();
     res.ClearTasks();
+}
+
+// Each resource manager keeps the list it read last, which differs from room to room. An empty one
+// read instead leaves every input with the same lists kept: libFuzzer, which counts an input's
+// allocations against its frees, then has no cause to run the input again in search of a leak.
+inline void forgetReadLists(CResManager& res) {
+    for (aBaseManager* manager : std::initializer_list<aBaseManager*>{
+             res.getImageManager(), res.getSoundManager(), res.getMusicManager(), res.getParticleManager()})
+        if (manager)
+            manager->openList("/dev/null");
 }
 
 // Registers the rooms of the folder's "_rooms.list" as the investigation "Demo", loads their
@@ -47,6 +62,7 @@ public:
         if (!rooms.LoadRooms(room, folder + room + "/", "language:Investigations/Demo/" + room + "/"))
             return;
         loadQueuedResources(res);
+        forgetReadLists(res);
         rooms.AfterLoadInitRoom(room);
         m_room = rooms.GetRoom(room);
         m_room->Reset();

@@ -81,14 +81,6 @@ bool sameFolder(const struct stat& st, const FolderMiss& miss) {
            st.st_mtim.tv_nsec == miss.modified.tv_nsec;
 }
 
-// Folder time stamps are coarse (two seconds on some file systems): a change made in the same
-// interval as the last one may leave the time stamp as it was, so only settled folders count.
-bool settled(const timespec& modified) {
-    timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    return now.tv_sec - modified.tv_sec > 3;
-}
-
 bool knownMiss(const std::string& folder) {
     auto it = folderMisses().find(folder);
     if (it == folderMisses().end())
@@ -115,7 +107,7 @@ void rememberMiss(const std::string& folder) {
     }
     // Never a missing file in an existing folder, nor a folder present in other letter case,
     // whose own contents would decide.
-    if (below.empty() || !S_ISDIR(st.st_mode) || !settled(st.st_mtim) ||
+    if (below.empty() || !S_ISDIR(st.st_mode) || !platform::settled(st.st_mtim) ||
         !platform::findPathNoCase(existing + "/" + below).empty())
         return;
     folderMisses()[folder] = {existing, st.st_dev, st.st_ino, st.st_mtim};

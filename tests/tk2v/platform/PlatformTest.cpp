@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -23,6 +27,47 @@ TEST(FileLookup, FindsPathsWithoutRegardToCaseOrSlashKind) {
     EXPECT_EQ(platform::findPathNoCase(dir.file("GAMEDATA\\Images\\LOGO.png")), dir.file("GameData/Images/Logo.PNG"));
     EXPECT_EQ(platform::findPathNoCase(dir.file("gamedata/")), dir.file("GameData/"));
     EXPECT_EQ(platform::findPathNoCase(dir.file("gamedata/images/missing.png")), "");
+    // Only the last part in other letter case.
+    EXPECT_EQ(platform::findPathNoCase(dir.file("GameData/Images/logo.png")), dir.file("GameData/Images/Logo.PNG"));
+    EXPECT_EQ(platform::findPathNoCase(dir.file("GameData/Images/missing.png")), "");
+}
+
+timespec aMinuteAgo() {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    now.tv_sec -= 60;
+    return now;
+}
+
+// The folder's time stamp set back, as a folder left alone that long has it.
+void settle(const std::string& folder, timespec when = aMinuteAgo()) {
+    const timespec times[2] = {when, when};
+    ASSERT_EQ(utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+}
+
+TEST(FileLookup, SettledFoldersAreListedAnewOnceChangedOrReplaced) {
+    TempDir dir;
+    dir.write("Data/Old.txt", "x");
+    settle(dir.path());
+    settle(dir.file("Data"));
+    EXPECT_EQ(platform::findPathNoCase(dir.file("data/old.TXT")), dir.file("Data/Old.txt"));
+    EXPECT_EQ(platform::findPathNoCase(dir.file("data/new.txt")), "");
+
+    // A file added since the last look.
+    dir.write("Data/NEW.TXT", "x");
+    EXPECT_EQ(platform::findPathNoCase(dir.file("data/new.txt")), dir.file("Data/NEW.TXT"));
+    settle(dir.file("Data"));
+    EXPECT_EQ(platform::findPathNoCase(dir.file("data/new.txt")), dir.file("Data/NEW.TXT"));
+
+    // Another folder in its place with the very same time stamp.
+    struct stat old;
+    ASSERT_EQ(::stat(dir.file("Data").c_str(), &old), 0);
+    std::filesystem::rename(dir.file("Data"), dir.file("Gone"));
+    dir.write("Data/Other.txt", "x");
+    settle(dir.file("Data"), old.st_mtim);
+    settle(dir.path());
+    EXPECT_EQ(platform::findPathNoCase(dir.file("data/OTHER.txt")), dir.file("Data/Other.txt"));
+    EXPECT_EQ(platform::findPathNoCase(dir.file("data/new.txt")), "");
 }
 
 TEST(System, SpecialFoldersFollowXdgRules) {
