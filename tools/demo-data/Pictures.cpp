@@ -164,7 +164,8 @@ Canvas engineSplash(PictureFonts& fonts) {
 
 Canvas demoSplash(PictureFonts& fonts) {
     Canvas c(640, 360, 0xFF000000);
-    magnifier(c, 300, 110, 50, kDimGold);
+    // The glass's handle ends above the title instead of crossing its letters.
+    magnifier(c, 300, 98, 44, kDimGold);
     fonts.title.drawCentered(c, 320, 190, "Night at the Harbour", kGold);
     fonts.body.drawCentered(c, 320, 260, "Every picture, sound and tune of this demo", 0xFFE8DCC0);
     fonts.body.drawCentered(c, 320, 288, "was made by its generator.", 0xFFE8DCC0);

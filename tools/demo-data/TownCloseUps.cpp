@@ -376,11 +376,12 @@ Canvas showerDoor(TextRenderer& font) {
     return c;
 }
 
+// The lens sits inside the head, clear of the picture's right edge.
 Canvas torch() {
     Canvas c(70, 40, 0);
-    c.fillRoundRect(0, 12, 50, 16, 6, 0xFF3A3A44);
-    c.fillRoundRect(46, 4, 24, 32, 6, 0xFF8A8A94);
-    c.fillCircle(64, 20, 8, 0xFFFFF4C0);
+    c.fillRoundRect(0, 12, 48, 16, 6, 0xFF3A3A44);
+    c.fillRoundRect(44, 4, 24, 32, 6, 0xFF8A8A94);
+    c.fillCircle(57, 20, 8, 0xFFFFF4C0);
     return c;
 }
 
