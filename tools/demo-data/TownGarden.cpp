@@ -483,6 +483,7 @@ void writeNetPuzzle(DataWriter& out, const std::string& room) {
     writeRoom(out, room,
               {{"background.png", deckBackground()},
                {"keys.png", keys()},
+               {"keys_icon.png", stripIcon(keys())},
                {"rope1.png", rope(460, 48, 0, 24, 460, 24, 44)},
                {"rope2.png", rope(300, 300, 10, 10, 290, 290, 28)},
                {"rope3.png", rope(300, 300, 290, 10, 10, 290, 28)},
