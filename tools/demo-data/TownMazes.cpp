@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,10 +110,12 @@ Canvas suspectCard(PictureFonts& fonts) {
     return c;
 }
 
+constexpr Canvas::Color kDuct = 0xFF1C1E24, kDragonRed = 0xFFB02A22, kDaylight = 0xFF8AE890;
+
 Canvas ventBackground() {
     Canvas c(kRoomW, kRoomH, 0xFF06070A);
     for (const Box& d : kDucts) {
-        c.fillRect(d.x, d.y, d.w, d.h, 0xFF1C1E24);
+        c.fillRect(d.x, d.y, d.w, d.h, kDuct);
         for (int x = d.x; x < d.x + d.w; x += 40)
             c.fillRect(x, d.y, 2, d.h, 0xFF2A2C34);
     }
@@ -136,15 +139,48 @@ Canvas torchLight() {
     return c;
 }
 
-Canvas place(Canvas::Color color) {
-    return Canvas(60, 40, color);
+// A dragon in one colour facing left, about 56 x 28 at scale 1, its body's middle at (x, y).
+void paintDragon(Canvas& c, float x, float y, float s, Canvas::Color color) {
+    for (int i = 0; i <= 10; ++i) {
+        const float t = float(i) / 10;
+        c.fillCircle(x + (-14 + 30 * t) * s, y + 4 * std::sin(t * 6.2831853f) * s, (5 - 2.5f * t) * s, color);
+    }
+    c.fillTriangle(x + 15 * s, y - 1 * s, x + 15 * s, y + 3 * s, x + 26 * s, y + 8 * s, color);
+    c.fillCircle(x - 19 * s, y - 5 * s, 4.5f * s, color);
+    c.fillTriangle(x - 22 * s, y - 8 * s, x - 22 * s, y - 2 * s, x - 30 * s, y - 4 * s, color);
+    c.fillTriangle(x - 4 * s, y - 3 * s, x + 8 * s, y - 3 * s, x + 6 * s, y - 17 * s, color);
+    c.fillTriangle(x - 8 * s, y - 3 * s, x + 2 * s, y - 3 * s, x - 5 * s, y - 14 * s, color);
+    for (float leg : {-10.f, 4.f})
+        c.fillTriangle(x + leg * s, y, x + (leg + 4) * s, y, x + (leg - 2) * s, y + 10 * s, color);
+    c.fillTriangle(x - 22 * s, y - 8 * s, x - 19 * s, y - 9 * s, x - 16 * s, y - 14 * s, color);
 }
 
-Canvas photo(PictureFonts& fonts, const char* caption, Canvas::Color subject) {
+// The grille of the way out, daylight between its bars, in a w x h box at (x, y).
+void paintGrille(Canvas& c, int x, int y, int w, int h, Canvas::Color light) {
+    c.fillRect(x, y, w, h, 0xFF3A3C44);
+    const int bars = 4, gap = w / (2 * bars + 1), left = x + (w - gap * (2 * bars + 1)) / 2;
+    for (int i = 0; i < bars; ++i)
+        c.fillRect(left + gap * (2 * i + 1), y + h / 5, gap, h * 3 / 5, light);
+}
+
+Canvas dragonPlace() {
+    Canvas c(60, 40, kDuct);
+    paintDragon(c, 31, 24, 1, kDragonRed);
+    return c;
+}
+
+Canvas exitPlace() {
+    Canvas c(60, 40, kDuct);
+    paintGrille(c, 4, 4, 52, 32, kDaylight);
+    return c;
+}
+
+// A photo card: the subject painted in the frame's 160 x 90, the caption below.
+Canvas photo(PictureFonts& fonts, const char* caption, const std::function<void(Canvas&)>& subject) {
     Canvas c(180, 130, 0);
     c.fillRoundRect(0, 0, 180, 130, 6, 0xFFF4F0E8);
-    c.fillRect(10, 10, 160, 90, 0xFF22242A);
-    c.fillCircle(90, 55, 30, subject);
+    c.fillRect(10, 10, 160, 90, kDuct);
+    subject(c);
     fonts.body.drawCentered(c, 90, 104, caption, 0xFF2A2A3A);
     return c;
 }
@@ -254,10 +290,12 @@ void writeVent(const std::string& room, HubFiles& hub) {
     out.image(images, folder, "crawling.png", crawler(false));
     out.image(images, folder, "resting.png", crawler(true));
     out.image(images, folder, "light.png", torchLight());
-    out.image(images, folder, "dragon_place.png", place(0xFFA02020));
-    out.image(images, folder, "exit_place.png", place(0xFF20A020));
-    out.image(images, folder, "foto_dragon.png", photo(hub.fonts(), "A dragon", 0xFFB02A22));
-    out.image(images, folder, "foto_exit.png", photo(hub.fonts(), "The way out", 0xFF3AA040));
+    out.image(images, folder, "dragon_place.png", dragonPlace());
+    out.image(images, folder, "exit_place.png", exitPlace());
+    const auto dragon = [](Canvas& c) { paintDragon(c, 92, 60, 2.5f, kDragonRed); };
+    const auto grille = [](Canvas& c) { paintGrille(c, 30, 20, 120, 70, kDaylight); };
+    out.image(images, folder, "foto_dragon.png", photo(hub.fonts(), "A dragon", dragon));
+    out.image(images, folder, "foto_exit.png", photo(hub.fonts(), "The way out", grille));
     out.image(images, folder, "fan.png", fan());
     out.write(folder + "_images.list", images);
 
