@@ -263,10 +263,30 @@ Canvas beachBackground() {
     return c;
 }
 
-Canvas hole() {
+// A hole's mound of sand, with its opening in the shape the room's texts give it: wide and round,
+// narrow as a bottle's neck, square, a thin slot; the crab's own hole is the plain oval.
+enum class HoleShape { Wide, Narrow, Square, Slot, Plain };
+Canvas hole(HoleShape shape) {
+    constexpr Canvas::Color kDark = 0xFF2A2218;
     Canvas c(56, 28, 0);
     c.fillRoundRect(0, 0, 56, 28, 14, 0xFF8A7450);
-    c.fillRoundRect(6, 5, 44, 18, 9, 0xFF2A2218);
+    switch (shape) {
+    case HoleShape::Wide:
+        c.fillCircle(28, 14, 12, kDark);
+        break;
+    case HoleShape::Narrow:
+        c.fillCircle(28, 14, 7, kDark);
+        break;
+    case HoleShape::Square:
+        c.fillRect(17, 5, 22, 18, kDark);
+        break;
+    case HoleShape::Slot:
+        c.fillRoundRect(16, 11, 24, 6, 3, kDark);
+        break;
+    case HoleShape::Plain:
+        c.fillRoundRect(6, 5, 44, 18, 9, kDark);
+        break;
+    }
     return c;
 }
 
@@ -312,7 +332,11 @@ Canvas stick(int crabState) {
 void writeCrabPuzzle(DataWriter& out, const std::string& room) {
     writeRoom(out, room,
               {{"background.png", beachBackground()},
-               {"hole.png", hole()},
+               {"hole.png", hole(HoleShape::Plain)},
+               {"hole_wide.png", hole(HoleShape::Wide)},
+               {"hole_narrow.png", hole(HoleShape::Narrow)},
+               {"hole_square.png", hole(HoleShape::Square)},
+               {"hole_slot.png", hole(HoleShape::Slot)},
                {"apple_block.png", apple(40)},
                {"probka.png", cork(34, 30)},
                {"sigarety.png", cigarettes(44, 30)},
