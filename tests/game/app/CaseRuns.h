@@ -47,8 +47,7 @@ const std::vector<RoomGroupSteps>& townGroups();
 // Each group's entry, defined in its steps file; one declaration in the group's slot.
 // ---- Lab: chemistry ----
 extern const RoomGroupSteps kLabChemistry;
-// The bench seen, then the rack and the bench solved from the hub: the bench's result screen waits
-// for its button.
+// The rack and the bench solved from the hub: the bench's result screen waits for its button.
 void solveLabChemistryToTheResult(CasePlayer& player);
 // From the hub: the rack sorted, a vial chosen on the bench and the pipette taken up.
 void carryThePipette(CasePlayer& player);

@@ -169,10 +169,7 @@ void handIn(CasePlayer& player) {
     readTheReport(player);
 }
 
-// The bench's first visit sets the rack up afresh: a rack sorted before it would be unsorted again
-// for good, so the rack comes to the wall only with that visit.
 void playChemistry(CasePlayer& player) {
-    player.check("no rack before the bench", [] { EXPECT_FALSE(item("room_Lab", "RACK")->IsVisible()); });
     enterBench(player, "BENCH_FIRST_ENTER");
     tryThePipetteTooEarly(player);
     sortTheRack(player);
@@ -196,14 +193,12 @@ void carryThePipette(CasePlayer& player) {
 }
 
 void solveLabChemistryToTheResult(CasePlayer& player) {
-    enterBench(player, "BENCH_FIRST_ENTER");
-    backToHub(player);
     enterRack(player);
     player.solveRoom(Rack);
     player.closeMessage("MSG_WINORDER", Rack);
     player.check("the rack solved", [] { EXPECT_TRUE(rack()->IsOrderCorrect()); });
     backToHub(player);
-    enterBench(player, "BENCH_ENTER");
+    enterBench(player, "BENCH_FIRST_ENTER");
     player.solveRoom(Bench);
     player.add("the result screen", 10, [] { return item(Bench, "CONTINUE_ON")->IsVisible(); });
 }
