@@ -38,6 +38,7 @@ const PuzzleCase& labCase() {
                                    .hub = "room_Lab",
                                    .find = "CASE_FILE",
                                    .findAt = {85, 570},
+                                   .findReady = "LAB_FILE_READY",
                                    .firstEnter = "LAB_FIRST_ENTER",
                                    .briefing = "LAB_BRIEFING",
                                    .win = "LabSolved",
@@ -52,6 +53,7 @@ const PuzzleCase& townCase() {
                                     .hub = "room_Town",
                                     .find = "TOWN_NOTE",
                                     .findAt = {60, 537},
+                                    .findReady = nullptr,
                                     .firstEnter = "TOWN_FIRST_ENTER",
                                     .briefing = "TOWN_BRIEFING",
                                     .win = "TownSolved",
@@ -184,6 +186,8 @@ void enterTheHub(CasePlayer& player, const PuzzleCase& c, CaseStart start) {
         const bool fresh = start == CaseStart::AtItsStart;
         EXPECT_EQ(tip->timesLeft, fresh ? 0u : 1u);
         EXPECT_EQ(tip->levelsLeft, fresh ? 1u : 0u);
+        // A find that waits for the groups is not there to be taken before them.
+        EXPECT_EQ(item(c.hub, c.find)->IsVisible(), c.findReady == nullptr);
     });
     player.closeMessage(c.firstEnter, c.hub);
     player.closeMessage(c.briefing, c.name);
@@ -191,10 +195,21 @@ void enterTheHub(CasePlayer& player, const PuzzleCase& c, CaseStart start) {
         player.check("no room won yet", [] { checkTheWonRoomsShowIt(false); });
 }
 
+namespace {
+
+// With every group done, the hub says its find waits there, when it came only now.
+void readThatTheFindWaits(CasePlayer& player, const PuzzleCase& c) {
+    if (c.findReady)
+        player.closeMessage(c.findReady, c.name);
+}
+
+} // namespace
+
 void playTheCase(CasePlayer& player, const PuzzleCase& c, CaseStart start) {
     enterTheHub(player, c, start);
     for (const RoomGroupSteps& group : c.groups)
         group.play(player);
+    readThatTheFindWaits(player, c);
     finishTheCase(player, c);
 }
 
@@ -209,4 +224,5 @@ void solveTheCase(CasePlayer& player, const PuzzleCase& c) {
         group.solve(player);
     player.waitForInvestigation(CInvestigation::Playing, 30);
     player.check("back in the hub", [&c] { EXPECT_EQ(currentRoom(), c.hub); });
+    readThatTheFindWaits(player, c);
 }

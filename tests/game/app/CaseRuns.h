@@ -22,7 +22,8 @@ struct RoomGroupSteps {
 };
 
 // A puzzle case: its personage, its place on the map and its hub, the hub's own find (taken last,
-// once every group is done) and a point of it in the hub's pixels, and its win event.
+// once every group is done), a point of it in the hub's pixels and the message that says it waits
+// there (none: the find stands from the start), and its win event.
 struct PuzzleCase {
     const char* name;
     const char* personage;
@@ -30,6 +31,7 @@ struct PuzzleCase {
     const char* hub;
     const char* find;
     platform::Point findAt;
+    const char* findReady;
     const char* firstEnter;
     const char* briefing;
     const char* win;

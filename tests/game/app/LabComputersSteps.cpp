@@ -222,7 +222,8 @@ void solveIn(CasePlayer& player, const char* item, const char* room) {
 }
 
 void solveComputers(CasePlayer& player) {
-    for (const char* evidence : {"ID_CARD", "FINGERPRINTS"})
+    // The cards are on the hub's list: the case is won with them taken.
+    for (const char* evidence : {"ID_CARD", "FINGERPRINTS", "INFORMATION"})
         takeFromTheShelf(player, evidence);
     toTheReader(player);
     player.solveRoom(Reader);
