@@ -215,14 +215,14 @@ Canvas sortedSign(TextRenderer& font) {
     return c;
 }
 
-// The hub's bench: a long table with vials and a small screen.
+// The hub's bench: a long table with the case's three vials and a small screen.
 Canvas hubBench() {
     Canvas c(400, 150, 0);
     c.fillRect(0, 96, 400, 16, kSteel);
     c.fillRect(20, 112, 12, 38, kDarkSteel);
     c.fillRect(368, 112, 12, 38, kDarkSteel);
-    for (int i = 0; i < 4; ++i)
-        c.draw(vial(30, 60), 30 + i * 40, 36);
+    for (int i = 0; i < 3; ++i)
+        c.draw(vial(30, 60), 45 + i * 50, 36);
     c.fillRoundRect(220, 10, 150, 86, 6, 0xFF1A1E22);
     c.fillRect(228, 18, 134, 70, kScreen);
     for (int y = 28; y < 80; y += 12)
