@@ -145,7 +145,8 @@ Canvas loadingBackground(PictureFonts& fonts) {
     Canvas c(kScreenW, kScreenH, kNight);
     c.verticalGradient(0, 0, kScreenW, kScreenH, 0xFF101828, 0xFF06080E);
     stars(c, 60, 250);
-    magnifier(c, 512, 190, 70, 0x60C8A050);
+    // The glass's handle ends above the loading screen's title line (its top at y 290).
+    magnifier(c, 490, 150, 60, 0x60C8A050);
     fonts.body.drawCentered(c, kScreenW / 2, 700, "Night at the Harbour", 0x80C8B890);
     // The bed of the progress bar.
     framedBox(c, 306, 594, 412, 28, 10, 2, kBrass, 0xFF05070C, 0xFF0A0E16);
