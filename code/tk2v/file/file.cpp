@@ -66,9 +66,7 @@ size_t lastSeparator(const std::string& path) {
 // folder on the way there is unchanged, provided the way there is in exact letter case.
 struct FolderMiss {
     std::string existing;
-    dev_t device;
-    ino_t inode;
-    timespec modified;
+    platform::FolderStamp stamp;
 };
 
 std::unordered_map<std::string, FolderMiss>& folderMisses() {
@@ -76,17 +74,12 @@ std::unordered_map<std::string, FolderMiss>& folderMisses() {
     return *misses;
 }
 
-bool sameFolder(const struct stat& st, const FolderMiss& miss) {
-    return st.st_dev == miss.device && st.st_ino == miss.inode && st.st_mtim.tv_sec == miss.modified.tv_sec &&
-           st.st_mtim.tv_nsec == miss.modified.tv_nsec;
-}
-
 bool knownMiss(const std::string& folder) {
     auto it = folderMisses().find(folder);
     if (it == folderMisses().end())
         return false;
     struct stat st;
-    if (::stat(it->second.existing.c_str(), &st) == 0 && sameFolder(st, it->second))
+    if (::stat(it->second.existing.c_str(), &st) == 0 && it->second.stamp.holdsFor(st))
         return true;
     folderMisses().erase(it);
     return false;
@@ -110,7 +103,7 @@ void rememberMiss(const std::string& folder) {
     if (below.empty() || !S_ISDIR(st.st_mode) || !platform::settled(st.st_mtim) ||
         !platform::findPathNoCase(existing + "/" + below).empty())
         return;
-    folderMisses()[folder] = {existing, st.st_dev, st.st_ino, st.st_mtim};
+    folderMisses()[folder] = {existing, platform::FolderStamp::of(st)};
 }
 
 // The real path of an existing plain entry; data authored on a case-insensitive system may name it

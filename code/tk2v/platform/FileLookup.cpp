@@ -28,15 +28,8 @@ std::string folded(std::string name) {
 // Game data is looked up in the same folders again and again, and a packed game misses every plain
 // lookup, each of which would otherwise list a folder.
 struct Listing {
-    dev_t device;
-    ino_t inode;
-    timespec modified;
+    FolderStamp stamp;
     std::unordered_map<std::string, std::string> entries;
-
-    bool holdsFor(const struct stat& st) const {
-        return st.st_dev == device && st.st_ino == inode && st.st_mtim.tv_sec == modified.tv_sec &&
-               st.st_mtim.tv_nsec == modified.tv_nsec;
-    }
 };
 
 struct Listings {
@@ -61,12 +54,12 @@ std::string scanEntries(DIR* d, const std::string& name) {
 // The settled folder's listing, remembered, or null when it cannot be listed.
 const Listing* listingOf(const std::string& folder, const struct stat& st) {
     std::unordered_map<std::string, Listing>& byFolder = listings().byFolder;
-    if (auto it = byFolder.find(folder); it != byFolder.end() && it->second.holdsFor(st))
+    if (auto it = byFolder.find(folder); it != byFolder.end() && it->second.stamp.holdsFor(st))
         return &it->second;
     DIR* d = opendir(folder.c_str());
     if (!d)
         return nullptr;
-    Listing listing{st.st_dev, st.st_ino, st.st_mtim, {}};
+    Listing listing{FolderStamp::of(st), {}};
     while (dirent* e = readdir(d))
         listing.entries.emplace(folded(e->d_name), e->d_name);
     closedir(d);

@@ -1,6 +1,7 @@
 #pragma once
 #include <ctime>
 #include <string>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -13,5 +14,19 @@ std::string findPathNoCase(const std::string& path);
 // interval as the last one may leave the time stamp as it was, so a fact about a folder's contents
 // is kept only while its time stamp is unchanged and was this old when the fact was learnt.
 bool settled(const timespec& modified);
+
+// A folder as it stood when a fact about its contents was learnt: the fact holds while the folder
+// has neither been replaced nor changed since.
+struct FolderStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+
+    static FolderStamp of(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_mtim}; }
+    bool holdsFor(const struct stat& st) const {
+        return st.st_dev == device && st.st_ino == inode && st.st_mtim.tv_sec == modified.tv_sec &&
+               st.st_mtim.tv_nsec == modified.tv_nsec;
+    }
+};
 
 } // namespace platform
