@@ -83,7 +83,9 @@ std::vector<u32> spritePixels(int index, bool opaque) {
 // aImage::draw a sprite in white, a read-back of one pixel, and endScene, which presents the back
 // buffer (one quad drawn into the window, and a swap). The device samples these 1:1 quads nearest, draws
 // the opaque textures without blending and the white ones through a shader that only samples; it sends
-// a sprite with an earlier one of its texture where no sprite queued between them overlaps it. An
+// a sprite with an earlier one of its texture where no sprite queued between them overlaps it. It
+// draws these small textures from copies it makes of them, side by side in one larger texture, so
+// sprites of different textures go to the same draw call as those of one texture do. An
 // opaque sprite of 64 x 64 is under a 64th of the frame, too small for the device to look for queued
 // quads it overwrites: every sprite is drawn whole, as on the other sides.
 struct Ours {
@@ -124,7 +126,9 @@ struct Ours {
 // SDL_Renderer's OpenGL backend with the settings an SDL user picks for this picture: nearest
 // sampling, since every sprite is drawn at its own size on whole pixels; alpha blending for the
 // translucent textures, none for the opaque ones. It draws straight into its window, reads one pixel
-// back and presents.
+// back and presents. It draws each texture from itself, joining only sprites of one texture that come
+// one after the other; it packs no textures together (a program that packs its sprites into one
+// texture itself is what the bare GL loop's packed side measures).
 struct SdlSide {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -184,9 +188,13 @@ struct SdlSide {
 // flush. Sorted, its vertices go by texture, one draw a texture;
 // with the textures interleaved that is not the order the sprites came in, and where translucent
 // sprites of different textures overlap it draws another picture, cheaper than any that keeps it.
+// In order, it draws the sprites as they come, one draw a change of texture. Packed, it draws them as
+// they come from one texture that holds all sixteen pictures side by side, one draw for all: the same
+// picture as the engine's, as a program that packs its own sprites draws it.
 class BareGl {
 public:
-    explicit BareGl(bool sorted) : m_sorted(sorted) {
+    enum class Order { Sorted, InOrder, Packed };
+    explicit BareGl(Order order) : m_order(order) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -209,6 +217,12 @@ public:
             std::vector<u32> pixels = spritePixels(t % kTextures, t >= kTextures);
             m_textures.push_back(makeTexture(kSize, kSize, pixels.data()));
         }
+        m_packed = makeTexture(kSize * kTextures * kTextureSets, kSize, nullptr);
+        for (int t = 0; t < kTextures * kTextureSets; ++t) {
+            std::vector<u32> pixels = spritePixels(t % kTextures, t >= kTextures);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, t * kSize, 0, kSize, kSize, GL_BGRA,
+                            GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+        }
         m_target = makeTexture(kWidth, kHeight, nullptr);
         glGenFramebuffers(1, &m_framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
@@ -225,6 +239,7 @@ public:
             SDL_GL_MakeCurrent(m_window, m_context);
             glDeleteFramebuffers(1, &m_framebuffer);
             glDeleteTextures(1, &m_target);
+            glDeleteTextures(1, &m_packed);
             glDeleteTextures(GLsizei(m_textures.size()), m_textures.data());
             glDeleteBuffers(1, &m_vertexBuffer);
             glDeleteVertexArrays(1, &m_vertexArray);
@@ -247,12 +262,12 @@ public:
         glClear(GL_COLOR_BUFFER_BIT);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(Vertex)), m_vertices.data(),
                      GL_STREAM_DRAW);
-        for (size_t first = 0, last = 0; first < m_order.size(); first = last) {
-            const int texture = m_order[first].texture;
-            while (last < m_order.size() && m_order[last].texture == texture)
+        for (size_t first = 0, last = 0; first < m_sprites.size(); first = last) {
+            const int texture = m_sprites[first].texture;
+            while (last < m_sprites.size() && drawnTogether(m_sprites[last].texture, texture))
                 ++last;
             texture >= kTextures ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
-            glBindTexture(GL_TEXTURE_2D, m_textures[size_t(texture)]);
+            glBindTexture(GL_TEXTURE_2D, m_order == Order::Packed ? m_packed : m_textures[size_t(texture)]);
             for (size_t piece = first; piece < last; piece += kMaxDrawQuads)
                 glDrawArrays(GL_TRIANGLES, GLint(piece * 6),
                              GLsizei((std::min(last, piece + kMaxDrawQuads) - piece) * 6));
@@ -336,28 +351,40 @@ private:
         return program;
     }
 
+    // Packed, the sprites of all translucent textures go in one draw, and those of the opaque ones.
+    bool drawnTogether(int a, int b) const {
+        return m_order == Order::Packed ? (a >= kTextures) == (b >= kTextures) : a == b;
+    }
+
     // The sprites in drawing order, sorted by texture (stable) when asked, then six vertices each.
     void fillVertices(const std::vector<Placement>& sprites) {
-        m_order = sprites;
-        if (m_sorted)
-            std::stable_sort(m_order.begin(), m_order.end(),
+        m_sprites = sprites;
+        if (m_order == Order::Sorted)
+            std::stable_sort(m_sprites.begin(), m_sprites.end(),
                              [](const Placement& a, const Placement& b) { return a.texture < b.texture; });
         m_vertices.clear();
-        for (const Placement& p : m_order) {
+        constexpr f32 kPackedWidth = kTextures * kTextureSets;
+        for (const Placement& p : m_sprites) {
             const f32 l = f32(p.x), t = f32(p.y), r = l + kSize, b = t + kSize;
+            f32 u0 = 0, u1 = 1;
+            if (m_order == Order::Packed) {
+                u0 = f32(p.texture) / kPackedWidth;
+                u1 = f32(p.texture + 1) / kPackedWidth;
+            }
             m_vertices.insert(
                 m_vertices.end(),
-                {{l, t, 0, 0}, {r, t, 1, 0}, {r, b, 1, 1}, {l, t, 0, 0}, {r, b, 1, 1}, {l, b, 0, 1}});
+                {{l, t, u0, 0}, {r, t, u1, 0}, {r, b, u1, 1}, {l, t, u0, 0}, {r, b, u1, 1}, {l, b, u0, 1}});
         }
     }
 
-    bool m_sorted, m_ready = false;
+    Order m_order;
+    bool m_ready = false;
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
     GLuint m_program = 0, m_pictureProgram = 0, m_vertexArray = 0, m_pictureArray = 0, m_vertexBuffer = 0,
-           m_target = 0, m_framebuffer = 0;
+           m_target = 0, m_framebuffer = 0, m_packed = 0;
     std::vector<GLuint> m_textures;
-    std::vector<Placement> m_order;
+    std::vector<Placement> m_sprites;
     std::vector<Vertex> m_vertices;
 };
 
@@ -372,12 +399,17 @@ SdlSide& sdl() {
 }
 
 BareGl& bareSorted() {
-    static BareGl side(true);
+    static BareGl side(BareGl::Order::Sorted);
     return side;
 }
 
 BareGl& bareInOrder() {
-    static BareGl side(false);
+    static BareGl side(BareGl::Order::InOrder);
+    return side;
+}
+
+BareGl& barePacked() {
+    static BareGl side(BareGl::Order::Packed);
     return side;
 }
 
@@ -406,6 +438,10 @@ void BM_BareGl(benchmark::State& state) {
 
 void BM_BareGlInOrder(benchmark::State& state) {
     runFrames(state, bareInOrder());
+}
+
+void BM_BareGlPacked(benchmark::State& state) {
+    runFrames(state, barePacked());
 }
 
 // The same sides at a growing count of sprites a frame, for the time a sprite costs as a frame fills.
@@ -443,6 +479,7 @@ BENCHMARK(BM_SdlRenderer)->Apply(arguments);
 BENCHMARK(BM_BareGl)->Apply(arguments);
 // Grouped, the sprites come in texture order already: the sorted loop is the in-order one there.
 BENCHMARK(BM_BareGlInOrder)->Arg(kInterleaved)->Apply(repeated);
+BENCHMARK(BM_BareGlPacked)->Arg(kInterleaved)->Apply(repeated);
 BENCHMARK(BM_Tk2vImageDrawCount)->Apply(countArguments);
 BENCHMARK(BM_BareGlCount)->Apply(countArguments);
 
@@ -499,11 +536,13 @@ int main(int argc, char** argv) {
                 names[*arg - '0'], rate(mine), rate(sdl), rate(gl), rate(mine) / rate(sdl),
                 rate(gl) / rate(mine), figures[mine].cpu, figures[sdl].cpu, figures[gl].cpu);
     }
-    const double mine = rate("BM_Tk2vImageDraw/1"), inOrder = rate("BM_BareGlInOrder/1");
-    if (mine > 0 && inOrder > 0)
+    const double mine = rate("BM_Tk2vImageDraw/1"), inOrder = rate("BM_BareGlInOrder/1"),
+                 packed = rate("BM_BareGlPacked/1");
+    if (mine > 0 && inOrder > 0 && packed > 0)
         std::printf(
-            "textures interleaved, bare GL in the sprites' order: %.0f sprites/s; bare GL / tk2v %.2f\n",
-            inOrder, inOrder / mine);
+            "textures interleaved, bare GL in the sprites' order: %.0f sprites/s, bare GL / tk2v %.2f; "
+            "the same from one packed texture: %.0f sprites/s, bare GL / tk2v %.2f\n",
+            inOrder, inOrder / mine, packed, packed / mine);
     printGrowth(figures);
     return 0;
 }

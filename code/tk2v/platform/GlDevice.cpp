@@ -269,7 +269,7 @@ Result GlDevice::drawPrimitiveUP(PrimitiveType type, u32 primitiveCount, const T
 }
 
 void GlDevice::drawQuad(const Texture& texture, const QuadVertex (&corners)[4]) {
-    m_renderer->drawQuad(texture.handle(), corners,
+    m_renderer->drawQuad(texture, corners,
                          {mapsTexelsToPixels(texture, corners), texture.isOpaque()});
 }
 

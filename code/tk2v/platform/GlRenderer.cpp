@@ -1,4 +1,5 @@
 #include "tk2v/platform/GlRenderer.h"
+#include "tk2v/platform/Texture.h"
 
 #include <epoxy/gl.h>
 
@@ -244,14 +245,29 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::beforeTextureChange(u32 texture) {
+    beforeChange(texture, TextureAtlas::Release::Changed);
+}
+
+void GlRenderer::beforeTextureDeletion(u32 texture) {
+    beforeChange(texture, TextureAtlas::Release::Deleted);
+}
+
+// The texture's place in the atlas goes to whichever texture needs one next: what was drawn from the
+// page so far is finished first, and the last frame is no longer one to keep.
+void GlRenderer::beforeChange(u32 texture, TextureAtlas::Release why) {
     GlRenderer* renderer = s_current;
     if (!renderer)
         return;
-    if (renderer->usesTexture(texture))
-        renderer->drawNow();
-    const std::vector<u32>& last = renderer->m_lastTextures;
-    if (std::binary_search(last.begin(), last.end(), texture))
-        renderer->m_lastHeld = false;
+    renderer->beforeDrawingChanges(texture);
+    if (u32 page = renderer->m_atlas.release(texture, why))
+        renderer->beforeDrawingChanges(page);
+}
+
+void GlRenderer::beforeDrawingChanges(u32 texture) {
+    if (usesTexture(texture))
+        drawNow();
+    if (std::binary_search(m_lastTextures.begin(), m_lastTextures.end(), texture))
+        m_lastHeld = false;
 }
 
 bool GlRenderer::usesTexture(u32 texture) const {
@@ -394,10 +410,19 @@ GlRenderer::State GlRenderer::quadState(const QuadVertex (&corners)[4], QuadHint
     return state;
 }
 
-void GlRenderer::drawQuad(u32 texture, const QuadVertex (&corners)[4], QuadHints hints) {
+void GlRenderer::drawQuad(const Texture& picture, const QuadVertex (&given)[4], QuadHints hints) {
     // No alpha at any corner is no alpha anywhere: both blendings leave every pixel as it was.
-    if (allCorners(corners, 0xFF000000, 0))
+    if (allCorners(given, 0xFF000000, 0))
         return;
+    u32 texture = picture.handle();
+    QuadVertex corners[4] = {given[0], given[1], given[2], given[3]};
+    if (const TextureAtlas::Place* place = fromAtlas(given, hints) ? m_atlas.find(picture) : nullptr) {
+        texture = place->page;
+        for (QuadVertex& c : corners) {
+            c.u = place->u0 + c.u * place->du;
+            c.v = place->v0 + c.v * place->dv;
+        }
+    }
     if (m_queued.size() >= kMaxQuads)
         flush();
     const State state = quadState(corners, hints);
@@ -424,6 +449,16 @@ void GlRenderer::drawQuad(u32 texture, const QuadVertex (&corners)[4], QuadHints
     } else {
         m_runs.push_back({state, texture, quad, quad, 1});
     }
+}
+
+// Outside the texture, sampling clamps to its edge, which the copy's border holds for a texel only.
+// Filtered samples come out of the copy as they do out of the texture; nearest ones between texels
+// may fall to the texel on the other side of the edge, except on a quad laid texel to pixel.
+bool GlRenderer::fromAtlas(const QuadVertex (&corners)[4], QuadHints hints) const {
+    for (const QuadVertex& v : corners)
+        if (!(v.u >= 0 && v.u <= 1 && v.v >= 0 && v.v <= 1))
+            return false;
+    return m_state.linear || hints.texelExact;
 }
 
 GlRenderer::Run* GlRenderer::runToJoin(u32 texture, const State& state, const PixelBox& box) {

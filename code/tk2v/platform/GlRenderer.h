@@ -2,6 +2,7 @@
 #include "tk2v/platform/GraphicsDevice.h"
 #include "tk2v/platform/Rect.h"
 #include "tk2v/platform/Result.h"
+#include "tk2v/platform/TextureAtlas.h"
 
 #include <memory>
 #include <vector>
@@ -11,7 +12,8 @@ namespace platform {
 // The GL side of the device's drawing: a small program for each colour operation, the render state and
 // a queue of textured quads. Queued quads are kept as runs that share texture and render state. A quad
 // joins an earlier run of its texture and state when it touches no pixel of the quads queued after
-// that run, so each pixel still sees its quads in the order they came.
+// that run, so each pixel still sees its quads in the order they came. Quads of small textures are
+// drawn from the textures' copies in the atlas, where quads of different textures make one run.
 //
 // A frame's runs, clears and primitives are recorded and drawn together, in one vertex upload, when the
 // frame is presented, or sooner when something cannot wait (a read-back, a texture changing). A frame
@@ -30,6 +32,7 @@ public:
     // Called before a texture's pixels change or it goes away, so queued quads still show the old ones
     // and a frame that shows it is drawn again.
     static void beforeTextureChange(u32 texture);
+    static void beforeTextureDeletion(u32 texture);
     // Textures belong to the current context; its renderer is the one whose queue may hold them.
     void makeCurrent() { s_current = this; }
 
@@ -53,7 +56,7 @@ public:
         // Every texel's alpha is the largest: with an opaque diffuse, normal blending gives the source.
         bool opaqueTexture = false;
     };
-    void drawQuad(u32 texture, const QuadVertex (&corners)[4], QuadHints hints);
+    void drawQuad(const Texture& texture, const QuadVertex (&corners)[4], QuadHints hints);
     Result drawPrimitives(PrimitiveType type, u32 primitiveCount, const TLVertex* vertices);
     // Fills the viewport.
     void clear(u32 argb);
@@ -126,12 +129,15 @@ private:
     };
 
     GlRenderer() = default;
+    static void beforeChange(u32 texture, TextureAtlas::Release why);
+    void beforeDrawingChanges(u32 texture);
     bool build();
     void setupVertexArray();
     void apply(const State& state, bool force = false);
     void applyScissor(const Rect& viewport) const;
     static PixelBox pixelBox(const QuadVertex (&corners)[4]);
     State quadState(const QuadVertex (&corners)[4], QuadHints hints) const;
+    bool fromAtlas(const QuadVertex (&corners)[4], QuadHints hints) const;
     Run* runToJoin(u32 texture, const State& state, const PixelBox& box);
     bool runAvoids(const Run& run, const PixelBox& box, u32& budget) const;
     bool worthHiding(const PixelBox& box) const;
@@ -155,9 +161,10 @@ private:
     u32 m_pictureProgram = 0, m_pictureArray = 0;
     u32 m_samplers[2] = {0, 0};
     u32 m_targetWidth = 0, m_targetHeight = 0;
-    State m_state;                    // what the next drawing uses
-    State m_applied;                  // what GL has now
-    Rect m_clip;                      // drawing stays inside it as well as inside the viewport
+    State m_state;   // what the next drawing uses
+    State m_applied; // what GL has now
+    Rect m_clip;     // drawing stays inside it as well as inside the viewport
+    TextureAtlas m_atlas;
     std::vector<QueuedQuad> m_queued; // in the order they came
     std::vector<Run> m_runs;
     Record m_frame; // what the frame recorded and has not drawn yet

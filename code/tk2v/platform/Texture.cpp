@@ -156,7 +156,7 @@ Texture::Texture(u32 width, u32 height, Format format)
 
 Texture::~Texture() {
     if (m_handle && SDL_GL_GetCurrentContext()) {
-        GlRenderer::beforeTextureChange(m_handle);
+        GlRenderer::beforeTextureDeletion(m_handle);
         glDeleteTextures(1, &m_handle);
     }
 }

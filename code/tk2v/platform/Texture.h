@@ -65,6 +65,9 @@ public:
 
     // The GL texture name, for the device.
     u32 handle() const { return m_handle; }
+    // The kept copy of the pixels: rows of `pitch()` bytes in the format's own layout.
+    const void* pixels() const { return m_words.data(); }
+    u32 pitch() const { return m_stride; }
 
 private:
     enum class Opacity { Unknown, Opaque, Translucent };

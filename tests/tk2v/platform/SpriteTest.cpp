@@ -270,6 +270,104 @@ TEST(SpriteBatching, QuadsUnderOpaqueOnesKeepThePicture) {
             ASSERT_EQ(batched.pixel(x, y), oneByOne.pixel(x, y)) << x << ", " << y;
 }
 
+// Small textures are drawn from copies side by side in a larger texture. Each picture is also made in
+// 16 bits, which is drawn from its own texture; with every channel a multiple of 17, both hold the same
+// texels. Laid texel to pixel or filtered, scaled, turned, in part and over the edges, interleaved,
+// sampled nearest or not: the two pictures agree.
+TEST(SpriteBatching, TexturesDrawnFromSharedCopiesLookAsDrawnFromTheirOwn) {
+    constexpr u32 kWidth = 64, kHeight = 48;
+    auto texel = [](u32 seed) {
+        return [seed](u32 x, u32 y) {
+            const u32 n = (x * 7 + y * 13 + seed) % 16;
+            return (y == 0 ? 0x44u : 0xFFu) << 24 | n * 17 << 16 | (15 - n) * 17 << 8 | (x + seed) % 16 * 17;
+        };
+    };
+    offscreenDevice(kWidth, kHeight);
+    std::vector<std::unique_ptr<Texture>> copied, own;
+    for (u32 i = 0; i < 3; ++i) {
+        const u32 w = 3 + i * 5, h = 2 + i * 4;
+        copied.push_back(Texture::create(picture(w, h, texel(i)), FMT_A8R8G8B8));
+        own.push_back(Texture::create(picture(w, h, texel(i)), FMT_A4R4G4B4));
+    }
+    auto next = seededDraws(5);
+    struct Sprite {
+        u32 texture;
+        SpriteDraw draw;
+    };
+    std::vector<Sprite> sprites;
+    for (int i = 0; i < 400; ++i) {
+        const u32 t = u32(i % 3);
+        SpriteDraw s = at(f32(next(kWidth)) - 4, f32(next(kHeight)) - 4, *copied[t]);
+        if (next(3) == 0)
+            s.source = {i32(next(copied[t]->width())), i32(next(copied[t]->height())), 2, 2};
+        if (next(4) != 0) {
+            s.x += f32(next(100)) / 100;
+            s.scaleX = f32(1 + next(8)) / 2;
+            s.scaleY = f32(1 + next(8)) / 2;
+            s.angle = next(2) ? f32(next(628)) / 100 : 0;
+        }
+        s.argb = next(2) ? 0xFFFFFFFF : 0xC080FFFF;
+        sprites.push_back({t, s});
+    }
+    for (bool linear : {true, false}) {
+        auto drawAll = [&](const std::vector<std::unique_ptr<Texture>>& textures) {
+            GraphicsDevice& device = offscreenDevice(kWidth, kHeight);
+            device.setLinearFilter(linear);
+            SpriteBatch batch(device);
+            batch.begin();
+            for (const Sprite& sprite : sprites)
+                batch.draw(*textures[sprite.texture], sprite.draw);
+            batch.end();
+            return readBack(device);
+        };
+        const RgbaImage fromCopies = drawAll(copied), fromOwn = drawAll(own);
+        for (u32 y = 0; y < kHeight; ++y)
+            for (u32 x = 0; x < kWidth; ++x)
+                ASSERT_EQ(fromCopies.pixel(x, y), fromOwn.pixel(x, y)) << linear << " at " << x << ", " << y;
+    }
+}
+
+// Enough textures to fill more than one shared texture, some given up and their room taken by others
+// of the same size and of other sizes: each still shows its own colour at its first and last texel.
+TEST(SpriteBatching, SharedCopiesKeepToTheirOwnPlaces) {
+    GraphicsDevice& device = offscreenDevice(16, 16);
+    std::vector<std::unique_ptr<Texture>> textures;
+    auto colour = [](size_t i) { return 0xFF000000u | u32(i * 2654435761u) >> 8; };
+    auto make = [&](size_t i, u32 w, u32 h) { textures[i] = solid(colour(i), w, h); };
+    auto check = [&](const char* when) {
+        device.clear(0xFF000000);
+        SpriteBatch batch(device);
+        batch.begin();
+        for (size_t i = 0; i < textures.size(); ++i) {
+            const Texture& t = *textures[i];
+            SpriteDraw first = at(f32(i % 8 * 2), f32(i / 8), t), last = first;
+            first.source = {0, 0, 1, 1};
+            last.source = {i32(t.width()) - 1, i32(t.height()) - 1, 1, 1};
+            last.x += 1;
+            batch.draw(t, first);
+            batch.draw(t, last);
+        }
+        batch.end();
+        const RgbaImage image = readBack(device);
+        for (size_t i = 0; i < textures.size(); ++i)
+            for (u32 dx : {0u, 1u})
+                ASSERT_EQ(rgb(image, u32(i % 8 * 2 + dx), u32(i / 8)), colour(i) & 0xFFFFFF)
+                    << when << " " << i;
+    };
+    textures.resize(128);
+    for (size_t i = 0; i < textures.size(); ++i)
+        make(i, 200, 180 + u32(i % 3) * 10);
+    check("first");
+    for (size_t i = 0; i < textures.size(); i += 2)
+        make(i, i % 4 ? 200 : 96, i % 4 ? 190 : 60);
+    check("remade");
+    for (size_t i = 0; i < textures.size(); ++i)
+        textures[i].reset();
+    for (size_t i = 0; i < textures.size(); ++i)
+        make(i, 130 + u32(i % 5), 70);
+    check("all anew");
+}
+
 // A run of one texture too long for one draw call is drawn whole, each quad in its place: a quad a
 // pixel, each showing a texel of its own.
 TEST(SpriteBatching, ALongRunOfOneTextureDrawsEveryQuadInItsPlace) {
