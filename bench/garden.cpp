@@ -5,7 +5,9 @@
 // "RoomBase" loaded from the same data (the same items and pictures), under the same pointer, so
 // that the difference is the puzzle's own work:
 //  - the crab room mid-run (the crab running, hiding and turning from hole to hole, its looping
-//    sound looked up each run), the pointer resting over the sand (target: within 1.3x);
+//    sound looked up each run), the pointer resting over the sand, beside the base room whose data
+//    also holds the four copies of the hole blockers that the puzzle makes as their cursor forms
+//    (without them the base room steps 15 items a frame to the crab room's 19) (target: within 1.3x);
 //  - the rose room while 40 bodies fall (the wind started by solving: the bugs on the leaf, the rose
 //    let go), beside the base room plus, written plainly, the same work the fall needs: Update of a
 //    cPhysicsManager holding the same 40 bodies and each of the 40 items set at its body's point
@@ -83,7 +85,9 @@ void writeRoom(const bench::TempFolder& folder, const std::string& name, const s
     folder.write(name + "/Images/_images.list", "pic.bmp 8888 8888\nbackground.bmp 8888 8888\n");
 }
 
-RoomData crabData() {
+// The puzzle makes each blocker's cursor form as a copy of it ("APPLE2" of "APPLE"); the baseline's
+// data holds the same copies, so that both rooms step the same items each frame.
+RoomData crabData(bool withCursorForms) {
     RoomData data;
     data.sections =
         "[CrabPuzzleRoomOptions]\nDelayOfCrabShow = 1\nDelayOfCrabHide = 0.5\nDelayOfCrabRotate = 0.2\n"
@@ -96,12 +100,16 @@ RoomData crabData() {
         data.items.push_back({std::string(holes[i]) + "_DYR", {x, 290}});
         if (i < 4)
             data.items.push_back({holes[i], {x, 290}});
+        if (i < 4 && withCursorForms) {
+            data.items.push_back({std::string(holes[i]) + "2", {x, 290}});
+            data.extraItemKeys += std::string("[") + holes[i] + "2]\nVisible = 0\n";
+        }
     }
     for (const char* item : {"CRAB", "CRAB_BEZ_CRISTALA", "CRISTAL", "PALKA", "PALKA1", "PALKA2"})
         data.items.push_back({item, {0, 0}});
-    data.extraItemKeys = "[APPLE]\nVisible = 0\n[PROBKA]\nVisible = 0\n[SIGARETY]\nVisible = 0\n[ZIPPO]\n"
-                         "Visible = 0\n[CRAB_BEZ_CRISTALA]\nVisible = 0\n[CRISTAL]\nVisible = 0\n[PALKA]\n"
-                         "Visible = 0\n[PALKA1]\nVisible = 0\n[PALKA2]\nVisible = 0\n";
+    data.extraItemKeys += "[APPLE]\nVisible = 0\n[PROBKA]\nVisible = 0\n[SIGARETY]\nVisible = 0\n[ZIPPO]\n"
+                          "Visible = 0\n[CRAB_BEZ_CRISTALA]\nVisible = 0\n[CRISTAL]\nVisible = 0\n[PALKA]\n"
+                          "Visible = 0\n[PALKA1]\nVisible = 0\n[PALKA2]\nVisible = 0\n";
     return data;
 }
 
@@ -164,8 +172,8 @@ struct World {
             return;
         input = std::make_unique<aInputServer>();
         res = std::make_unique<CResManager>(false);
-        writeRoom(folder, "crab", "CrabPuzzleRoom", crabData());
-        writeRoom(folder, "crab_base", "RoomBase", crabData());
+        writeRoom(folder, "crab", "CrabPuzzleRoom", crabData(false));
+        writeRoom(folder, "crab_base", "RoomBase", crabData(true));
         writeRoom(folder, "rose", "GardenRoseRoom", roseData());
         writeRoom(folder, "rose_base", "RoomBase", roseData());
         writeRoom(folder, "sand", "RoomCleaning", sandData());
