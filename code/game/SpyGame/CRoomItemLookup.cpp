@@ -1,8 +1,8 @@
 #include "game/SpyGame/CRoomItemLookup.h"
 
-void SplitFullItemName(const std::string& fullName, std::string& room, std::string& item) {
+void SplitFullItemName(std::string_view fullName, std::string& room, std::string& item) {
     const size_t colon = fullName.find(':');
-    if (colon == std::string::npos) {
+    if (colon == std::string_view::npos) {
         item = fullName;
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 class CSpyItem;
 
@@ -23,4 +24,4 @@ public:
 
 // Splits "room:item" at the first ':' (the item part may hold more); a text without ':' is all item
 // name and leaves `room` as it was.
-void SplitFullItemName(const std::string& fullName, std::string& room, std::string& item);
+void SplitFullItemName(std::string_view fullName, std::string& room, std::string& item);

@@ -23,21 +23,19 @@ i32 toInt(const std::string& text) {
     return i32(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
-std::vector<std::string> splitList(const std::string& value) {
-    const std::string_view text = std::string_view(value).substr(0, aOptionsFile::MaxToken);
-    std::vector<std::string> pieces;
+// Calls `piece` with each piece of a list value, its separators left out.
+template <class Piece> void forEachPiece(std::string_view value, Piece piece) {
+    const std::string_view text = value.substr(0, aOptionsFile::MaxToken);
     size_t pos = text.find_first_not_of(ListSeparators);
     while (pos != npos) {
         const size_t end = text.find_first_of(ListSeparators, pos);
-        pieces.emplace_back(text.substr(pos, end == npos ? npos : end - pos));
+        piece(text.substr(pos, end == npos ? npos : end - pos));
         pos = text.find_first_not_of(ListSeparators, end);
     }
-    return pieces;
 }
 
-void appendList(std::vector<std::string>& out, const std::string& value) {
-    for (std::string& piece : splitList(value))
-        out.push_back(std::move(piece));
+void appendList(std::vector<std::string>& out, std::string_view value) {
+    forEachPiece(value, [&](std::string_view piece) { out.emplace_back(piece); });
 }
 
 template <class Entries> auto findEntry(Entries& entries, const std::string& key) {
@@ -229,12 +227,13 @@ std::string aOptionsFile::getValue(const std::string& section, const std::string
 }
 
 void aOptionsFile::getStringList(std::vector<std::string>& out, const std::string& key) const {
-    appendList(out, getString(key));
+    if (const std::string* value = currentValue(key))
+        appendList(out, *value);
 }
 
 void aOptionsFile::getIntList(std::vector<i32>& out, const std::string& key) const {
-    for (const std::string& piece : splitList(getString(key)))
-        out.push_back(toInt(piece));
+    if (const std::string* value = currentValue(key))
+        forEachPiece(*value, [&](std::string_view piece) { out.push_back(toInt(std::string(piece))); });
 }
 
 void aOptionsFile::getValueList(std::vector<std::string>& out, const std::string& section,

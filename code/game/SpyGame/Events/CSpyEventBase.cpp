@@ -63,11 +63,12 @@ std::vector<CSpyEventBase::ItemEntry> CSpyEventBase::ParseEntries(const StringLi
         entry.negate = !text.empty() && text[0] == '!';
         CStoryAnswers::Question& question = entry.asked.question;
         question.kind = kind;
-        std::string rest = text.substr(entry.negate ? 1 : 0);
+        std::string_view rest = std::string_view(text).substr(entry.negate ? 1 : 0);
         if (kind == CStoryAnswers::WinItem && !rest.empty() && rest[0] == '@') {
             const size_t colon = rest.find(':');
-            question.personage = rest.substr(1, colon == std::string::npos ? std::string::npos : colon - 1);
-            rest = colon == std::string::npos ? std::string() : rest.substr(colon + 1);
+            question.personage =
+                rest.substr(1, colon == std::string_view::npos ? std::string_view::npos : colon - 1);
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
         }
         SplitFullItemName(rest, question.room, question.item);
         parsed.push_back(std::move(entry));
