@@ -414,15 +414,8 @@ void GlRenderer::drawQuad(const Texture& picture, const QuadVertex (&given)[4], 
     // No alpha at any corner is no alpha anywhere: both blendings leave every pixel as it was.
     if (allCorners(given, 0xFF000000, 0))
         return;
-    u32 texture = picture.handle();
     QuadVertex corners[4] = {given[0], given[1], given[2], given[3]};
-    if (const TextureAtlas::Place* place = fromAtlas(given, hints) ? m_atlas.find(picture) : nullptr) {
-        texture = place->page;
-        for (QuadVertex& c : corners) {
-            c.u = place->u0 + c.u * place->du;
-            c.v = place->v0 + c.v * place->dv;
-        }
-    }
+    const u32 texture = drawnTexture(picture, corners, hints);
     if (m_queued.size() >= kMaxQuads)
         flush();
     const State state = quadState(corners, hints);
@@ -459,6 +452,19 @@ bool GlRenderer::fromAtlas(const QuadVertex (&corners)[4], QuadHints hints) cons
         if (!(v.u >= 0 && v.u <= 1 && v.v >= 0 && v.v <= 1))
             return false;
     return m_state.linear || hints.texelExact;
+}
+
+// The texture's copy in the atlas where it gives the same pixels, the corners' texture coordinates
+// moved into it; or the texture itself.
+u32 GlRenderer::drawnTexture(const Texture& texture, QuadVertex (&corners)[4], QuadHints hints) {
+    const TextureAtlas::Place* place = fromAtlas(corners, hints) ? m_atlas.find(texture) : nullptr;
+    if (!place)
+        return texture.handle();
+    for (QuadVertex& c : corners) {
+        c.u = place->u0 + c.u * place->du;
+        c.v = place->v0 + c.v * place->dv;
+    }
+    return place->page;
 }
 
 GlRenderer::Run* GlRenderer::runToJoin(u32 texture, const State& state, const PixelBox& box) {

@@ -138,6 +138,7 @@ private:
     static PixelBox pixelBox(const QuadVertex (&corners)[4]);
     State quadState(const QuadVertex (&corners)[4], QuadHints hints) const;
     bool fromAtlas(const QuadVertex (&corners)[4], QuadHints hints) const;
+    u32 drawnTexture(const Texture& texture, QuadVertex (&corners)[4], QuadHints hints);
     Run* runToJoin(u32 texture, const State& state, const PixelBox& box);
     bool runAvoids(const Run& run, const PixelBox& box, u32& budget) const;
     bool worthHiding(const PixelBox& box) const;
