@@ -51,11 +51,6 @@ u32 channel(u32 argb, int shift) {
     return (argb >> shift) & 0xFF;
 }
 
-// Formats whose stored pixel is the picture's ARGB word itself.
-bool keepsArgb(Format f) {
-    return f == FMT_UNKNOWN || f == FMT_A8R8G8B8 || f == FMT_X8R8G8B8;
-}
-
 // The alpha bits of a stored pixel; none for formats that are opaque by nature.
 u32 alphaMask(Format f) {
     switch (f) {
@@ -103,6 +98,10 @@ void convertRow(Format f, const u32* argb, u8* row, u32 pixels) {
 }
 
 } // namespace
+
+bool keepsArgb(Format f) {
+    return f == FMT_UNKNOWN || f == FMT_A8R8G8B8 || f == FMT_X8R8G8B8;
+}
 
 u32 bytesPerPixel(Format format) {
     switch (format) {

@@ -18,6 +18,8 @@ constexpr Format FMT_R5G6B5 = 23;
 constexpr Format FMT_A1R5G5B5 = 25;
 constexpr Format FMT_A4R4G4B4 = 26;
 
+// Formats whose stored pixel is the picture's ARGB word itself.
+bool keepsArgb(Format f);
 // Bytes per pixel of a format's locked rows (FMT_UNKNOWN: 0).
 u32 bytesPerPixel(Format format);
 // The engine's conversions between 0xAARRGGBB and a pixel of the format; other formats give 0.

@@ -31,9 +31,7 @@ TextureAtlas::~TextureAtlas() {
 }
 
 bool TextureAtlas::eligible(const Texture& texture) const {
-    const Format f = texture.format();
-    return (f == FMT_A8R8G8B8 || f == FMT_X8R8G8B8 || f == FMT_UNKNOWN) && texture.width() <= kMaxSide &&
-           texture.height() <= kMaxSide;
+    return keepsArgb(texture.format()) && texture.width() <= kMaxSide && texture.height() <= kMaxSide;
 }
 
 const TextureAtlas::Place* TextureAtlas::find(const Texture& texture) {
