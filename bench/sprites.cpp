@@ -213,15 +213,13 @@ public:
         glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-        for (int t = 0; t < kTextures * kTextureSets; ++t) {
-            std::vector<u32> pixels = spritePixels(t % kTextures, t >= kTextures);
-            m_textures.push_back(makeTexture(kSize, kSize, pixels.data()));
-        }
         m_packed = makeTexture(kSize * kTextures * kTextureSets, kSize, nullptr);
         for (int t = 0; t < kTextures * kTextureSets; ++t) {
             std::vector<u32> pixels = spritePixels(t % kTextures, t >= kTextures);
+            glBindTexture(GL_TEXTURE_2D, m_packed);
             glTexSubImage2D(GL_TEXTURE_2D, 0, t * kSize, 0, kSize, kSize, GL_BGRA,
                             GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+            m_textures.push_back(makeTexture(kSize, kSize, pixels.data()));
         }
         m_target = makeTexture(kWidth, kHeight, nullptr);
         glGenFramebuffers(1, &m_framebuffer);
