@@ -48,7 +48,7 @@ void thumbprint(Canvas& c, float cx, float cy, float size, Canvas::Color ink) {
             cx - r - 2, cy - ry - 2, cx + r + 2, cy + ry + 2,
             [=](float x, float y) {
                 const float dx = (x - cx) / r, dy = (y - cy) / ry;
-                const bool open = dy > 0.55f && std::abs(dx) < 0.3f;
+                const bool open = dy > 0.6f && std::abs(dx) < 0.15f;
                 return std::abs(std::sqrt(dx * dx + dy * dy) - 1.0f) * r < 1.5f && !open;
             },
             ink);
