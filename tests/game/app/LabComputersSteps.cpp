@@ -211,6 +211,7 @@ void playTheSearchTerminal(CasePlayer& player) {
     player.add("the phones card on the shelf", 10, [] { return item(Hub, "PHONE_NUMBER")->IsVisible(); });
     player.clickItem(Searcher, "ESCAPE");
     back(player, Hub);
+    player.add("the phones card told of", 10, [] { return eventDone("LabPhonesToldOf"); });
     takeFromTheShelf(player, "PHONE_NUMBER");
     enter(player, Hub, "SEARCH_PC", Searcher);
     lookUp(player, "BTN_LOOKPHONE", "5550102");
