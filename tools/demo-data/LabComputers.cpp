@@ -204,11 +204,12 @@ Canvas monitorOff(PictureFonts& fonts) {
     return c;
 }
 
+// Low enough to stand under the search fields, inside the monitor's frame.
 Canvas clipping(PictureFonts& fonts) {
-    Canvas c(160, 110, kPaper);
+    Canvas c(160, 90, kPaper);
     fonts.body.drawCentered(c, 80, 6, "FIRE AT THE", kInk);
     fonts.body.drawCentered(c, 80, 28, "HARBOUR", kInk);
-    for (int y = 56; y < 104; y += 8)
+    for (int y = 56; y < 84; y += 8)
         c.fillRect(10, y, 140, 3, 0xFF9A9080);
     return c;
 }
