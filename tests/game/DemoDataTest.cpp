@@ -926,6 +926,18 @@ protected:
     bool hasText(const std::string& id, const std::string& room) const {
         return texts.findString(id, room) != nullptr;
     }
+    // Every item that the current "INVESTIGATION" section puts on the case's list is an item of one
+    // of the case's rooms.
+    static void expectCaseItems(const DemoCase& c, const aOptionsFile& ai) {
+        for (const char* key : {"MustClickItems", "MustUseItems", "EvidencesToFind"}) {
+            for (const std::string& item : list(ai, key)) {
+                bool found = false;
+                for (const std::string& room : roomsOf(c))
+                    found = found || itemNames(c, room).count(item);
+                EXPECT_TRUE(found) << item;
+            }
+        }
+    }
 };
 
 TEST_F(DemoRooms, ScenesNameOnlyPicturesAnimationsParticlesSoundsAndFontsThatLoad) {
@@ -1065,6 +1077,10 @@ TEST_F(DemoRooms, PersonageScriptsNameItemsAndTextsThatExist) {
             for (aOptionsFile ai(folder(c) + room + "/" + c.personage + ".ai"); !ai.isEnd();
                  ai.nextSection()) {
                 const std::string section = ai.getSectionName();
+                if (section == "INVESTIGATION") {
+                    expectCaseItems(c, ai);
+                    continue;
+                }
                 EXPECT_TRUE(section == "ROOM" || items.count(section)) << section;
                 for (const char* key : {"FirstEnter", "EnterToRoom", "RoomTask", "About", "BadUse"}) {
                     if (ai.hasKey(key)) {
@@ -1098,37 +1114,36 @@ TEST_F(DemoRooms, PersonageScriptsNameItemsAndTextsThatExist) {
         aOptionsFile ai(folder(c) + c.personage + ".ai");
         ASSERT_TRUE(ai.selectSection("INVESTIGATION"));
         EXPECT_TRUE(hasText(ai.getString("InvTask"), c.name));
-        // The case's must-do lists add up over its sections.
+        // The case's must-do lists add up over its sections, and over those of its rooms' files.
         for (ai.first(); !ai.isEnd(); ai.nextSection()) {
             EXPECT_EQ(ai.getSectionName(), "INVESTIGATION");
-            for (const char* key : {"MustClickItems", "MustUseItems", "EvidencesToFind"}) {
-                for (const std::string& item : list(ai, key)) {
-                    bool found = false;
-                    for (const std::string& room : rooms)
-                        found = found || itemNames(c, room).count(item);
-                    EXPECT_TRUE(found) << item;
-                }
-            }
+            expectCaseItems(c, ai);
         }
     }
     EXPECT_EQ(logs.messages(), std::vector<std::string>());
 }
 
-// Each line the notepad's task lists show has its text: the case's tasks among the investigation's
-// texts, a room's tasks and hidden objects among the room's, a group of hidden objects once for each
-// count that may be left of it. A room's lists add up over its "ROOM" sections.
+// Each line the notepad's task lists show has its text: the case's tasks, from its own file and its
+// rooms' files, among the investigation's texts, a room's tasks and hidden objects among the room's,
+// a group of hidden objects once for each count that may be left of it. A room's lists add up over
+// its "ROOM" sections.
 TEST_F(DemoRooms, EveryTaskOnTheNotepadHasItsText) {
     for (const DemoCase& c : cases()) {
         SCOPED_TRACE(c.name);
+        const auto expectCaseTasksText = [this, &c](const aOptionsFile& ai) {
+            for (const char* key : {"MustClickItems", "MustUseItems", "EvidencesToFind"})
+                for (const std::string& item : list(ai, key))
+                    EXPECT_TRUE(hasText(item, c.name)) << item;
+        };
         for (aOptionsFile investigation(folder(c) + c.personage + ".ai"); !investigation.isEnd();
              investigation.nextSection())
-            for (const char* key : {"MustClickItems", "MustUseItems", "EvidencesToFind"})
-                for (const std::string& item : list(investigation, key))
-                    EXPECT_TRUE(hasText(item, c.name)) << item;
-        for (const std::string& room : scenesOf(c)) {
+            expectCaseTasksText(investigation);
+        for (const std::string& room : roomsOf(c)) {
             SCOPED_TRACE(room);
             for (aOptionsFile ai(folder(c) + room + "/" + c.personage + ".ai"); !ai.isEnd();
                  ai.nextSection()) {
+                if (ai.getSectionName() == "INVESTIGATION")
+                    expectCaseTasksText(ai);
                 if (ai.getSectionName() != "ROOM")
                     continue;
                 for (const char* key : {"QuestItemsToFind", "MustClickItems", "MustUseItems"})
@@ -1278,14 +1293,21 @@ TEST_F(DemoRooms, SharedRoomsCardAndComicPagesLoad) {
     EXPECT_EQ(card.getWidth(), 320);
     EXPECT_EQ(card.getHeight(), 280);
 
-    // The box holds the evidence of the case, hidden until handed in.
-    aOptionsFile investigation(folder(demo) + demo.personage + ".ai");
-    ASSERT_TRUE(investigation.selectSection("INVESTIGATION"));
-    const std::vector<std::string> evidence = list(investigation, "EvidencesToFind");
+    // The box holds the evidence of the case, hidden until it comes: handed in by a room, where an
+    // item of its name is evidence, or shown by a story event.
+    NameSet comes;
+    for (const std::string& room : roomsOf(demo))
+        for (aOptionsFile ai(folder(demo) + room + "/" + demo.personage + ".ai"); !ai.isEnd();
+             ai.nextSection())
+            if (ai.hasKey("ClickUse") && ai.getString("ClickUse") == "EVIDENCE")
+                comes.insert(ai.getSectionName());
+    for (aOptionsFile events(folder(demo) + "_events.ini"); !events.isEnd(); events.nextSection())
+        if (events.getSectionName() == "EventForItem" && events.hasKey("ShowItem") &&
+            before(events.getString("ShowItem"), ':', false) == kEvidenceBox)
+            comes.insert(events.getString("ShowItem").substr(kEvidenceBox.size() + 1));
     aOptionsFile& box = items["EvidenceBox"];
     for (box.first(); !box.isEnd(); box.nextSection()) {
-        EXPECT_TRUE(std::count(evidence.begin(), evidence.end(), box.getSectionName()))
-            << box.getSectionName();
+        EXPECT_TRUE(comes.count(box.getSectionName())) << box.getSectionName();
         EXPECT_EQ(box.getString("Visible"), "0");
     }
 

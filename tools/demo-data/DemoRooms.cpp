@@ -6,6 +6,8 @@
 #include "RoomPictures.h"
 #include "Synth.h"
 
+#include <cmath>
+
 namespace {
 
 std::vector<uint8_t> bell(float seconds, std::initializer_list<float> freqs, float spacing) {
@@ -33,6 +35,51 @@ std::vector<uint8_t> knock(float seconds, float freq) {
     s.note(0, seconds, freq, 0.6f, Synth::Wave::Sine, 0.001f, freq * 0.6f);
     s.normalize(0.5f);
     return s.wav();
+}
+
+constexpr Canvas::Color kCardPaper = 0xFFF0E6CC, kCardInk = 0xFF2A2A3A, kWax = 0xFF9A2A22;
+
+// A thumb's ridges: loops round a core a little below the middle, taller than wide and open at the
+// bottom, where the ridges of a thumb run off sideways.
+void thumbprint(Canvas& c, float cx, float cy, float size, Canvas::Color ink) {
+    for (float r = size * 0.14f; r < size; r += size * 0.15f) {
+        const float ry = r * 1.25f;
+        c.fillShape(
+            cx - r - 2, cy - ry - 2, cx + r + 2, cy + ry + 2,
+            [=](float x, float y) {
+                const float dx = (x - cx) / r, dy = (y - cy) / ry;
+                const bool open = dy > 0.6f && std::abs(dx) < 0.15f;
+                return std::abs(std::sqrt(dx * dx + dy * dy) - 1.0f) * r < 1.5f && !open;
+            },
+            ink);
+    }
+}
+
+// The print from the safe as the evidence box shows it: the staff file's card, large enough to
+// compare with the seal beside it.
+Canvas staffPrintCard(PictureFonts& fonts) {
+    Canvas c(260, 220, 0x00000000);
+    c.fillRoundRect(0, 0, 260, 220, 6, kCardPaper);
+    c.fillRect(0, 0, 260, 8, 0xFF8A6A3A);
+    fonts.body.drawCentered(c, 130, 16, "Staff file", kCardInk);
+    thumbprint(c, 130, 112, 46, 0xFF4A4A6A);
+    fonts.body.drawCentered(c, 130, 176, "Secretary, right thumb", kCardInk);
+    return c;
+}
+
+// A cast of the letter's red wax seal with a thumb pressed into it.
+Canvas waxSealCast() {
+    Canvas c(220, 220, 0x00000000);
+    std::vector<float> rim;
+    for (int i = 0; i < 48; ++i) {
+        const float a = float(i) * 0.1308997f, r = 100.0f + 5.0f * std::sin(float(i) * 2.7f);
+        rim.push_back(110 + r * std::cos(a));
+        rim.push_back(110 + r * std::sin(a));
+    }
+    c.fillPolygon(rim, kWax);
+    c.fillRing(110, 110, 78, 72, 0xFF7A1E18);
+    thumbprint(c, 110, 106, 52, 0xFF6A1812);
+    return c;
 }
 
 void writeHall(DataWriter& out, const std::string& room) {
@@ -128,7 +175,8 @@ void writeSharedRooms(DataWriter& out, const std::string& investigations, Pictur
         const std::string room = investigations + "Demo/Evidence_box/";
         std::string images;
         out.image(images, room + "Images/", "background.png", boardBackground(0xFF2A4A32));
-        out.image(images, room + "Images/", "fingerprint.png", fingerprintCard());
+        out.image(images, room + "Images/", "fingerprint.png", staffPrintCard(fonts));
+        out.image(images, room + "Images/", "seal.png", waxSealCast());
         out.write(room + "Images/_images.list", images);
     }
     for (int page = 1; page <= 2; ++page)

@@ -134,6 +134,17 @@ Canvas icon(TextRenderer& font, const char* text, Canvas::Color card = kPaper, C
     return c;
 }
 
+// The note's picture in the strip: a slip with a turned corner and three written lines, as a word
+// would fill the strip's small card from edge to edge.
+Canvas noteIcon() {
+    Canvas c(38, 38, 0);
+    c.fillPolygon({8, 3, 24, 3, 30, 9, 30, 35, 8, 35}, kPaper);
+    c.fillTriangle(24, 3, 24, 9, 30, 9, 0xFFC8BEA4);
+    for (int y = 14; y <= 28; y += 7)
+        c.fillRect(12, y, y == 28 ? 10 : 14, 2, kInk);
+    return c;
+}
+
 // A strip of film in its frame, the year scratched on its leader.
 Canvas film(TextRenderer& font, const char* year) {
     Canvas c(80, 56, kFilmEdge);
@@ -193,11 +204,12 @@ Canvas monitorOff(PictureFonts& fonts) {
     return c;
 }
 
+// Low enough to stand under the search fields, inside the monitor's frame.
 Canvas clipping(PictureFonts& fonts) {
-    Canvas c(160, 110, kPaper);
+    Canvas c(160, 90, kPaper);
     fonts.body.drawCentered(c, 80, 6, "FIRE AT THE", kInk);
     fonts.body.drawCentered(c, 80, 28, "HARBOUR", kInk);
-    for (int y = 56; y < 104; y += 8)
+    for (int y = 56; y < 84; y += 8)
         c.fillRect(10, y, 140, 3, 0xFF9A9080);
     return c;
 }
@@ -377,8 +389,9 @@ void writeIdentificationComputer(const std::string& investigation, HubFiles& hub
                                    {"Eyes", "blue", "grey", "brown"},
                                    {"Height", "short", "middle", "tall"}};
     for (int r = 0; r < 3; ++r) {
-        font.draw(table, 20, 70 + r * 60, rows[r][0], kScreenInk);
-        // In the three places of the row's marker, 70 apart from x 203 of the room.
+        // The feature's name on the row of its choices, which stand in the three places of the
+        // row's marker, 70 apart from x 203 of the room.
+        font.draw(table, 20, 96 + r * 60, rows[r][0], kScreenInk);
         for (int p = 0; p < 3; ++p)
             font.drawCentered(table, 155 + p * 70, 96 + r * 60, rows[r][p + 1], kScreenDim);
     }
@@ -430,17 +443,16 @@ void writeLabComputers(const std::string& investigation, HubFiles& hub) {
     hub.image("search_pc.png", terminal("Search", fonts));
     hub.image("id_card.png", note(fonts.body, 86, 56, "ID card"));
     hub.image("fingerprints.png", note(fonts.body, 86, 56, "Prints"));
-    hub.image("information.png", note(fonts.body, 86, 56, "Info"));
+    hub.image("information.png", note(fonts.body, 86, 56, "Note"));
     hub.image("phone_number.png", note(fonts.body, 86, 56, "Phones"));
     struct Icon {
         const char* file;
         const char* text;
     };
-    for (const Icon& i : {Icon{"id_card_icon.png", "ID"},
-                          {"fingerprints_icon.png", "FP"},
-                          {"information_icon.png", "Info"},
-                          {"phone_number_icon.png", "Tel"}})
+    for (const Icon& i :
+         {Icon{"id_card_icon.png", "ID"}, {"fingerprints_icon.png", "FP"}, {"phone_number_icon.png", "Tel"}})
         hub.image(i.file, icon(fonts.body, i.text));
+    hub.image("information_icon.png", noteIcon());
     writeArchive(investigation, hub);
     writeReader(investigation, hub);
     writeProfileComputer(investigation, hub);

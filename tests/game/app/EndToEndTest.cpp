@@ -250,6 +250,14 @@ namespace {
 
 using namespace play;
 
+// The case's list on the notepad: each line's title and what is left of it.
+std::vector<std::pair<std::string, u16>> caseTasks() {
+    std::vector<std::pair<std::string, u16>> out;
+    for (const CFindItemsGroup& group : personage().GetInvestigationInfo().m_TaskGroups)
+        out.emplace_back(group.GetTitle(), group.GetRemaining());
+    return out;
+}
+
 // The demo case, step by step as a player takes it.
 class DemoPlayer : public CasePlayer {
 public:
@@ -298,6 +306,9 @@ public:
         clickItem("room_Hall", "DESK");
         add("the desk close-up", 10,
             [] { return currentRoom() == "zoom_Desk" && messageShows("DESK_ENTER", "zoom_Desk"); });
+        check("the desk struck on the case's list", [] {
+            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"DESK", 0}, {"SEAL", 1}}));
+        });
         clickItem("zoom_Desk", "KEY");
         waitForInvestigation(CInvestigation::ItemPick, 60);
         clickOn("PickItem", "Continue");
@@ -404,18 +415,34 @@ public:
             EXPECT_TRUE(personage().IsRoomTaskListDone("room_Study"));
             EXPECT_FALSE(eventDone("CaseSolved"));
         });
-        // Nothing on the notepad is left to do: once the safe's message is closed, a message tells where
-        // the case goes on.
+        // The study's list is done: once the safe's message is closed, a message tells where the case
+        // goes on, and the case's list, the study's task and its greeting keep saying so.
         clickOn("Message", "Close");
         add("the way to the evidence box told", 10, [] { return messageShows("EVIDENCE_HINT", "Demo"); });
+        check("the way to the evidence box stays", [] {
+            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"DESK", 0}, {"SEAL", 1}}));
+            const CPersonage::CRoomInfo& study = personage().GetRoomInfo("room_Study");
+            EXPECT_EQ(study.m_RoomTask, "STUDY_TASK_DONE");
+            EXPECT_EQ(study.m_EnterToRoom, "STUDY_ENTER_DONE");
+            EXPECT_TRUE(item("Evidence_box", "SEAL")->IsVisible());
+            EXPECT_EQ(personage().GetRoomInfo("Evidence_box").m_RoomTask, "BOX_COMPARE");
+        });
     }
 
-    // The print looked at in the evidence box: the case is solved, but not in the box.
+    // The print and the seal compared in the evidence box, where a hint points at the seal: the case's
+    // question answered and its last line struck; the case is solved, but not in the box.
     void lookAtTheEvidence() {
         clickOn("SpyGameInterface", "Evidences");
         waitForInvestigation(CInvestigation::EvidenceBox, 5);
+        check("a hint to give in the box", [] { EXPECT_TRUE(investigation().CanGiveHint()); });
         clickItem("Evidence_box", "FINGERPRINT");
-        add("the print compared", 10, [] { return messageShows("FINGERPRINT_MATCH", "Evidence_box"); });
+        add("the print's card read", 10, [] { return messageShows("FINGERPRINT_IN_BOX", "Evidence_box"); });
+        clickItem("Evidence_box", "SEAL");
+        add("the seal compared", 10, [] { return messageShows("SEAL_MATCH", "Evidence_box"); });
+        check("the case's last line struck", [] {
+            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"DESK", 0}, {"SEAL", 0}}));
+            EXPECT_TRUE(personage().IsRoomTaskListDone("Evidence_box"));
+        });
         add("nothing runs in the box", 30, [frames = 0]() mutable {
             CSpyEventBase* solved = investigation().GetEventsManager().FindEvent("CaseSolved");
             EXPECT_TRUE(solved->CanStart());

@@ -130,17 +130,38 @@ void sortTheRack(CasePlayer& player) {
     enterBench(player, "BENCH_ENTER");
 }
 
+void clickTheDish(CasePlayer& player) {
+    player.clickAt("the dish", [] {
+        for (const char* dish : {"DISH_NONE", "DISH_RED", "DISH_BLUE", "DISH_GREEN", "DISH_BLACK"})
+            if (item(Bench, dish)->IsVisible())
+                return Scenario::itemPoint(Bench, dish);
+        return std::optional<platform::Point>();
+    });
+}
+
+// The dish answers a press with an empty hand, and one with the pipette not yet filled.
+void tryTheDishEmptyHanded(CasePlayer& player) {
+    clickTheDish(player);
+    player.closeMessage("DISH_ABOUT", Bench);
+    player.clickItem(Bench, Vials[0]);
+    player.clickItem(Bench, "TABLE_PIPETKA");
+    clickTheDish(player);
+    player.closeMessage("DISH_PIPETTE_EMPTY", Bench);
+    player.check("the pipette still in hand", [] {
+        const CSpyItem* held = Scenario::game().GetRoomsManager().GetRoom(Bench)->GetItemOnCursor();
+        EXPECT_TRUE(held && held->GetName() == "PIPETKA");
+    });
+}
+
 void testTheVials(CasePlayer& player) {
+    tryTheDishEmptyHanded(player);
     for (const char* vial : Vials) {
-        player.clickItem(Bench, vial);
-        player.clickItem(Bench, "TABLE_PIPETKA");
+        if (vial != Vials[0]) {
+            player.clickItem(Bench, vial);
+            player.clickItem(Bench, "TABLE_PIPETKA");
+        }
         player.clickItem(Bench, "BIG_FS");
-        player.clickAt("the dish", [] {
-            for (const char* dish : {"DISH_NONE", "DISH_RED", "DISH_BLUE", "DISH_GREEN", "DISH_BLACK"})
-                if (item(Bench, dish)->IsVisible())
-                    return Scenario::itemPoint(Bench, dish);
-            return std::optional<platform::Point>();
-        });
+        clickTheDish(player);
         player.check(std::string("a drop of ") + vial, [] {
             EXPECT_TRUE(item(Bench, "SELECTION")->IsVisible());
             EXPECT_FALSE(item(Bench, "BIG_FS")->IsVisible());

@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 // The lab's computers: the evidence taken from the shelf; in the archive the reader's films sorted,
 // the fire searched and its film projected; the victim's name typed on the profile computer; the
@@ -107,9 +109,26 @@ void sortTheFilms(CasePlayer& player) {
     });
 }
 
+// A search that finds nothing lists wrong headlines, none of them twice; the word of the archive's
+// task alone then finds the fire.
 void searchAndProject(CasePlayer& player) {
     player.clickItem(Reader, "EDITBOX1");
-    typeApart(player, "harbour fire\n");
+    typeApart(player, "smoke\n");
+    player.closeMessage("MSG_FAILDSEARCH", Reader);
+    player.check("the wrong headlines, none twice", [] {
+        const std::wstring results = item(Reader, "RESULTS")->GetText();
+        std::vector<std::wstring> lines;
+        for (size_t from = 0, to; (to = results.find(L'\n', from)) != std::wstring::npos; from = to + 1)
+            lines.push_back(results.substr(from, to - from));
+        EXPECT_GE(lines.size(), 2u);
+        EXPECT_EQ(std::set<std::wstring>(lines.begin(), lines.end()).size(), lines.size()) << results;
+    });
+    constexpr u8 Backspace = 0x0E;
+    for (int i = 0; i < 5; ++i) {
+        player.type(std::vector<u8>{Backspace});
+        player.add("a quiet key", 1, [] { return true; });
+    }
+    typeApart(player, "fire\n");
     player.closeMessage("MSG_TRUESEARCHFILMSSORTED", Reader);
     player.clickItem(Reader, "F22");
     player.clickAt("the projector's slot", [] { return readerPoint(Slot); });
@@ -192,6 +211,7 @@ void playTheSearchTerminal(CasePlayer& player) {
     player.add("the phones card on the shelf", 10, [] { return item(Hub, "PHONE_NUMBER")->IsVisible(); });
     player.clickItem(Searcher, "ESCAPE");
     back(player, Hub);
+    player.add("the phones card told of", 10, [] { return eventDone("LabPhonesToldOf"); });
     takeFromTheShelf(player, "PHONE_NUMBER");
     enter(player, Hub, "SEARCH_PC", Searcher);
     lookUp(player, "BTN_LOOKPHONE", "5550102");

@@ -716,6 +716,10 @@ void cBasePoizonPuzzle2::FinishTest() {
 
 void cBasePoizonPuzzle2::Enter(const std::string& entryName, CSpyItem* entryItem) {
     CRoomBase::Enter(entryName, entryItem);
+    // The rack may have moved another vial to the lifted vial's place while the bench was left: the
+    // big view shows what the place holds now, not a copy of what it held.
+    if (fillCandidatePosition && fillCandidate == bigFsItem && IsShown(bigFsItem))
+        LiftBottle(*fillCandidatePosition);
     if (needsEnable) {
         const bool ready = IsReadyForSample();
         needsEnable = !ready;

@@ -87,7 +87,7 @@ protected:
                   300);
         dir.write(
             std::string("Demo/") + Bench + "/Ann.ai",
-            "[ROOM]\nRoomTask = LAB_TASK\n" +
+            "[ROOM]\nRoomTask = LAB_TASK\nMustClickItems = REPORT\n" +
                 LabRoomFiles::selfUsed({"B1", "B2", "B3", "BIG_FS", "TABLE_PIPETKA", "SUBMIT", "ROOMDOOR"}));
         dir.write(std::string("Demo/") + Rack + "/Ann.ai",
                   "[ROOM]\n" + LabRoomFiles::selfUsed({"B1", "B2", "B3"}));

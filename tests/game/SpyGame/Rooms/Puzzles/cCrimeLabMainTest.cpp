@@ -94,10 +94,34 @@ TEST_F(Lab, SamplesOneAfterTheOtherThroughTheirResultScreensToTheReport) {
     EXPECT_EQ(bench->shown, Names{"MESSAGE_WIN2"});
     EXPECT_EQ(flow(), (Flow{0, 0, 2}));
     EXPECT_TRUE(benchItem("REPORT").IsVisible());
+    EXPECT_TRUE(bench->CanShowHint()) << "the report on the room's list is there to hint at";
     EXPECT_TRUE(bench->testDone);
     bench->shown.clear();
     click(benchItem("B1"));
     EXPECT_FALSE(benchItem("BIG_FS").IsVisible()) << "the finished bench takes no clicks";
+}
+
+// A vial lifted into the big view, then the bench left for the rack, where the vials of the left and
+// middle places are exchanged: back at the bench, the big view shows the vial that its place holds
+// now, with that vial's label and text.
+TEST_F(Lab, TheBigViewShowsTheVialItsPlaceHoldsAfterTheRackMovedIt) {
+    click(benchItem("B1"));
+    ASSERT_TRUE(benchItem("BIG_FS").IsVisible());
+    ASSERT_EQ(text("TBIG_FS"), text("TB1"));
+    const std::string lifted = text("TB1"), before = text("BIG_FS");
+    bench->Leave();
+    playing = rack;
+    rack->Enter("Demo", nullptr);
+    click(*rack->GetItem("B1"));
+    click(*rack->GetItem("B2"));
+    rack->Leave();
+    ASSERT_NE(text("TB1"), lifted) << "the rack moved another vial to the left place";
+    enterBench();
+    EXPECT_TRUE(benchItem("BIG_FS").IsVisible());
+    EXPECT_FALSE(benchItem("B1").IsVisible()) << "the lifted vial stays out of its place";
+    EXPECT_EQ(text("TBIG_FS"), text("TB1"));
+    EXPECT_EQ(text("BIG_FS"), text("B1"));
+    EXPECT_NE(text("BIG_FS"), before);
 }
 
 TEST_F(Lab, AWrongChecklistOnTheSecondSampleStartsThatSampleAgain) {
