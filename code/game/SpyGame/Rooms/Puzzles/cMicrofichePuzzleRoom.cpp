@@ -467,19 +467,14 @@ void cMicrofichePuzzleRoom::ShowFailedSearch(bool almost) {
         lines = i32(std::min(f32(m_pResults->GetHeight()) / lineHeight + 0.555f, f32(MaxResultLines)));
     std::wstring text;
     const size_t count = m_WrongResults.size();
-    std::vector<size_t> shown;
-    // One result more than the area holds, no two neighbours alike, and no result twice while
-    // another has not been shown: a line differs from each of the count - 1 lines above it.
-    const auto seenLately = [&](size_t drawn) {
-        const size_t window = std::min(shown.size(), count - 1);
-        return std::find(shown.end() - std::ptrdiff_t(window), shown.end(), drawn) != shown.end();
-    };
+    size_t previous = count;
+    // One result more than the area holds, no two neighbours alike.
     for (i32 line = 0; count > 0 && line <= lines; ++line) {
         size_t drawn = size_t(platform::rand()) % count;
-        while (seenLately(drawn))
+        while (count > 1 && drawn == previous)
             drawn = size_t(platform::rand()) % count;
         text += m_WrongResults[drawn] + L"\n";
-        shown.push_back(drawn);
+        previous = drawn;
     }
     if (m_pResults)
         m_pResults->SetText(text);
