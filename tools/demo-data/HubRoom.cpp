@@ -56,6 +56,14 @@ std::vector<uint8_t> paperSlide() {
     return s.wav();
 }
 
+std::vector<uint8_t> placeDone() {
+    Synth s(0.9f);
+    s.note(0, 0.6f, 784, 0.35f, Synth::Wave::Bell);
+    s.note(0.15f, 0.75f, 1175, 0.3f, Synth::Wave::Bell);
+    s.normalize(0.4f);
+    return s.wav();
+}
+
 Canvas fitted(const Canvas& src, int size) {
     const float k = float(std::max(src.width(), src.height())) / float(size);
     Canvas c(size, size, 0);

@@ -68,3 +68,6 @@ Canvas stripIcon(const Canvas& picture);
 
 // The sound of a sheet of paper taken up, which both hubs play when their note is picked.
 std::vector<uint8_t> paperSlide();
+
+// Two bell notes, which the square and the garden play as they take up the mark of a place just won.
+std::vector<uint8_t> placeDone();
