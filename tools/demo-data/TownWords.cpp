@@ -194,6 +194,7 @@ void writeMachine(DataWriter& out, const std::string& room, PictureFonts& fonts)
     files.picture("hole", slotPart(40, 16, true));
     files.picture("hole_end", slotPart(30, 16, false));
     files.picture("coin", coin(22, kGold));
+    files.picture("coin_icon", stripIcon(coin(22, kGold)));
     files.picture("ticket", ticket());
     files.picture("ticket_icon", stripIcon(ticket()));
     files.picture("ticket_hole", ticketHole());

@@ -210,10 +210,11 @@ void playShower(CasePlayer& p) {
     });
     p.pointAtRoom(kShower, 432, 612);
     p.clickHere();
-    p.add("the ring shown in the drain", 5, [] { return item(kShower, "RING")->IsVisible(); });
-    p.check("the torch back in the strip", [] {
+    p.add("the ring shown in the drain", 5, [] { return !item(kShower, "RING")->IsLocked(); });
+    p.check("the torch back in the strip, the hints on the ring", [] {
         EXPECT_EQ(investigation().GetCurrentRoomPtr()->GetItemOnCursor(), nullptr);
         EXPECT_TRUE(holds("TORCH"));
+        EXPECT_EQ(investigation().GetCurrentRoomPtr()->GetHintCandidates(), std::vector<std::string>{"RING"});
     });
     p.clickItem(kShower, "RING");
     p.waitForInvestigation(CInvestigation::ItemPick, 60);
