@@ -56,12 +56,16 @@ std::vector<uint8_t> paperSlide() {
     return s.wav();
 }
 
-std::vector<uint8_t> placeDone() {
-    Synth s(0.9f);
-    s.note(0, 0.6f, 784, 0.35f, Synth::Wave::Bell);
-    s.note(0.15f, 0.75f, 1175, 0.3f, Synth::Wave::Bell);
-    s.normalize(0.4f);
+std::vector<uint8_t> twoBells(const BellNote& first, const BellNote& second, float seconds, float peak) {
+    Synth s(seconds);
+    for (const BellNote& n : {first, second})
+        s.note(n.start, n.length, n.freq, n.amp, Synth::Wave::Bell);
+    s.normalize(peak);
     return s.wav();
+}
+
+std::vector<uint8_t> placeDone() {
+    return twoBells({0, 0.6f, 784, 0.35f}, {0.15f, 0.75f, 1175, 0.3f}, 0.9f, 0.4f);
 }
 
 Canvas fitted(const Canvas& src, int size) {

@@ -88,11 +88,7 @@ constexpr HubLook kTownLook = {.wallTop = 0xFF0E1830,
 
 // The town clock's bell, struck once.
 std::vector<uint8_t> bell() {
-    Synth s(1.6f);
-    s.note(0, 1.6f, 330, 0.5f, Synth::Wave::Bell);
-    s.note(0.01f, 1.5f, 495, 0.25f, Synth::Wave::Bell);
-    s.normalize(0.5f);
-    return s.wav();
+    return twoBells({0, 1.6f, 330, 0.5f}, {0.01f, 1.5f, 495, 0.25f}, 1.6f, 0.5f);
 }
 
 std::vector<uint8_t> cobbleStep() {
