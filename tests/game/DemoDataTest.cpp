@@ -1123,10 +1123,25 @@ TEST_F(DemoRooms, PersonageScriptsNameItemsAndTextsThatExist) {
     EXPECT_EQ(logs.messages(), std::vector<std::string>());
 }
 
+// The quest items of a room's item group: the group's title (the first one's "ISpyGroup") and how
+// many they are.
+std::pair<std::string, size_t> questGroup(const std::string& itemsIni, const std::string& group) {
+    std::string title;
+    size_t count = 0;
+    for (aOptionsFile items(itemsIni); !items.isEnd(); items.nextSection()) {
+        if (!items.hasKey("Group") || items.getString("Group") != group || !items.hasKey("IsQuestItem") ||
+            items.getString("IsQuestItem") == "0")
+            continue;
+        if (count++ == 0 && items.hasKey("ISpyGroup"))
+            title = items.getString("ISpyGroup");
+    }
+    return {title, count};
+}
+
 // Each line the notepad's task lists show has its text: the case's tasks, from its own file and its
 // rooms' files, among the investigation's texts, a room's tasks and hidden objects among the room's,
-// a group of hidden objects once for each count that may be left of it. A room's lists add up over
-// its "ROOM" sections.
+// a group of hidden objects or of quest items once for each count that may be left of it. A room's
+// lists add up over its "ROOM" sections.
 TEST_F(DemoRooms, EveryTaskOnTheNotepadHasItsText) {
     for (const DemoCase& c : cases()) {
         SCOPED_TRACE(c.name);
@@ -1149,6 +1164,14 @@ TEST_F(DemoRooms, EveryTaskOnTheNotepadHasItsText) {
                 for (const char* key : {"QuestItemsToFind", "MustClickItems", "MustUseItems"})
                     for (const std::string& item : list(ai, key))
                         EXPECT_TRUE(hasText(item, room)) << item;
+                for (const std::string& group : list(ai, "QuestItemsGroupsToFind")) {
+                    const auto [title, count] = questGroup(folder(c) + room + "/items.ini", group);
+                    EXPECT_GT(count, 0u) << group;
+                    EXPECT_FALSE(title.empty()) << group;
+                    for (size_t left = 1; left <= count; ++left)
+                        EXPECT_TRUE(hasText(title + "_" + std::to_string(left), room))
+                            << title << " " << left;
+                }
             }
             for (aOptionsFile items(folder(c) + room + "/items.ini"); !items.isEnd(); items.nextSection()) {
                 if (!items.hasKey("IsISpyItem") || items.getString("IsISpyItem") == "0")
@@ -1389,7 +1412,7 @@ TEST_F(DemoRooms, TheGardenPuzzlesHoldWhatTheirClassesLookUp) {
 }
 
 // The town's sliding tiles and dark desk: each room of its class with what its class looks up; the
-// desk's light is the torch of the square, and each room's win item is one the case waits for.
+// desk's light is the torch of the shower room, and each room's win item is one the case waits for.
 TEST_F(DemoRooms, TheTilesAndTheDeskHoldWhatTheirClassesLookUp) {
     const DemoCase& town = cases()[2];
     ASSERT_EQ(town.name, "Town");
@@ -1403,7 +1426,7 @@ TEST_F(DemoRooms, TheTilesAndTheDeskHoldWhatTheirClassesLookUp) {
           {"heartbox_figure_move", "heartbox_open"}},
          {"zoom_Table", "TanPheisRoom", {"BEAM", "PRINT", "PRINT2"}, {"OPTIONS"}, {"flashlight_turn"}}});
     aOptionsFile desk(folder(town) + "zoom_Table/room.ini");
-    EXPECT_TRUE(itemNames(town, "room_Town").count(desk.getValue("OPTIONS", "ItemOnCursor.name")));
+    EXPECT_TRUE(itemNames(town, "room_Shower").count(desk.getValue("OPTIONS", "ItemOnCursor.name")));
     aOptionsFile events(folder(town) + "_events.ini");
     std::string waited;
     for (events.first(); !events.isEnd(); events.nextSection())

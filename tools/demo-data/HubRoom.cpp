@@ -56,6 +56,18 @@ std::vector<uint8_t> paperSlide() {
     return s.wav();
 }
 
+std::vector<uint8_t> twoBells(const BellNote& first, const BellNote& second, float seconds, float peak) {
+    Synth s(seconds);
+    for (const BellNote& n : {first, second})
+        s.note(n.start, n.length, n.freq, n.amp, Synth::Wave::Bell);
+    s.normalize(peak);
+    return s.wav();
+}
+
+std::vector<uint8_t> placeDone() {
+    return twoBells({0, 0.6f, 784, 0.35f}, {0.15f, 0.75f, 1175, 0.3f}, 0.9f, 0.4f);
+}
+
 Canvas fitted(const Canvas& src, int size) {
     const float k = float(std::max(src.width(), src.height())) / float(size);
     Canvas c(size, size, 0);

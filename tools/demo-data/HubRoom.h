@@ -68,3 +68,12 @@ Canvas stripIcon(const Canvas& picture);
 
 // The sound of a sheet of paper taken up, which both hubs play when their note is picked.
 std::vector<uint8_t> paperSlide();
+
+// A sound of two bell notes, each from `start` for `length` seconds, normalised to `peak`.
+struct BellNote {
+    float start, length, freq, amp;
+};
+std::vector<uint8_t> twoBells(const BellNote& first, const BellNote& second, float seconds, float peak);
+
+// Two bell notes, which the square and the garden play as they take up the mark of a place just won.
+std::vector<uint8_t> placeDone();

@@ -10,8 +10,8 @@
 // machine (zoom_Fax), the stain (zoom_Stain), the way out (zoom_Exit), the sliding tiles (zoom_Tiles)
 // and the dark desk (zoom_Table), each 720 x 540, and the shower room (room_Shower, 845 x 768, the
 // whole room area); their places on the hub (BOX, FIGURES, FAX, STAIN, EXIT, TILES, TABLE, SHOWER)
-// and what is found there (JADE, TORCH). Where each object stands is the rooms' objects.ini; the
-// pictures are cut to size.
+// and what is found there (JADE); the torch lies in the shower room. Where each object stands is
+// the rooms' objects.ini; the pictures are cut to size.
 
 namespace {
 
@@ -48,12 +48,17 @@ Canvas boxBackground() {
     return c;
 }
 
-// The lid, a disk's socket cut into it at (400, 140) of the room.
+// The lid, a disk's socket cut into it at (400, 140) of the room. A disk carried to the box hangs
+// from the pointer by the middle of its left edge and stays where it is set: a gold peg at the
+// socket's left, room (400, 200), shows where to set that edge, and a disk set there fills the socket.
 Canvas boxCover() {
     Canvas c(400, 320, 0);
     c.fillRoundRect(0, 0, 400, 320, 12, kLacquer);
     c.fillRoundRect(14, 14, 372, 292, 8, mixColor(kLacquer, 0xFF000000, 0.8f));
     c.fillCircle(300, 100, 62, 0xFF2A0A08);
+    c.fillTriangle(226, 90, 226, 110, 246, 100, kGold);
+    c.fillCircle(240, 100, 8, kGold);
+    c.fillCircle(240, 100, 3, 0xFF2A0A08);
     return c;
 }
 
@@ -338,7 +343,7 @@ void writeExit(DataWriter& out, const std::string& room, PictureFonts& fonts) {
 
 // The room is dark: its tiles are barely there until the torch's beam passes over them. Odd rows
 // start half a tile left of the wall, so every row reaches both edges; the floor runs to the
-// bottom, under the message box.
+// bottom, under the message box, and what lies on it stays above the box.
 Canvas showerBackground() {
     constexpr int kFloorY = 560;
     Canvas c(845, 768, 0xFF080A0C);
@@ -348,8 +353,25 @@ Canvas showerBackground() {
     c.verticalGradient(0, kFloorY, 845, 768 - kFloorY, 0xFF14181C, 0xFF06080A);
     for (int x = 0; x < 845; x += 60)
         c.fillRect(x, kFloorY, 2, 768 - kFloorY, 0xFF020304);
-    c.fillCircle(422, 680, 22, 0xFF020304);
-    c.fillRing(422, 680, 22, 18, 0xFF2A3036);
+    return c;
+}
+
+// The drain in the floor, a round grate: the torch shows what lies in it.
+Canvas drain() {
+    Canvas c(64, 64, 0);
+    c.fillCircle(32, 32, 31, 0xFF020304);
+    c.fillRing(32, 32, 31, 26, 0xFF3A4248);
+    for (int x = 14; x <= 50; x += 9)
+        c.fillRect(x, 10, 3, 44, 0xFF3A4248);
+    return c;
+}
+
+// What the drain holds: a signet ring, its stone catching the light.
+Canvas ring() {
+    Canvas c(26, 26, 0);
+    c.fillRing(13, 15, 10, 6, 0xFFD8B050);
+    c.fillCircle(13, 6, 5, 0xFF8A1A2A);
+    c.fillCircle(12, 5, 1.5f, 0xC0FFFFFF);
     return c;
 }
 
@@ -359,11 +381,12 @@ Canvas beam() {
     return c;
 }
 
-Canvas radio(TextRenderer& font) {
+// Playing, its dial lit; switched off, the dial dark.
+Canvas radio(TextRenderer& font, bool playing) {
     Canvas c(140, 90, 0);
     c.fillRoundRect(0, 0, 140, 90, 10, 0xFF6A4A2A);
     c.fillCircle(40, 45, 26, 0xFF2A1A10);
-    c.fillRoundRect(80, 20, 48, 24, 4, 0xFFE0C880);
+    c.fillRoundRect(80, 20, 48, 24, 4, playing ? 0xFFE0C880 : 0xFF3A3428);
     font.draw(c, 84, 54, "FM", kCream);
     return c;
 }
@@ -399,8 +422,13 @@ void writeShower(DataWriter& out, const std::string& room, PictureFonts& fonts) 
     RoomFolder files(out, room);
     files.picture("background", showerBackground());
     files.picture("beam", beam());
-    files.picture("radio", radio(fonts.body));
+    files.picture("radio", radio(fonts.body, true));
+    files.picture("radio_off", radio(fonts.body, false));
     files.picture("door", showerDoor(fonts.body));
+    files.picture("torch", torch());
+    files.picture("torch_icon", stripIcon(torch()));
+    files.picture("drain", drain());
+    files.picture("ring", ring());
     files.wave("radio_loop", radioLoop());
 }
 
@@ -544,8 +572,6 @@ void writeTownCloseUps(const std::string& investigation, HubFiles& hub) {
     hub.image("shower.png", hubPlace(font, 0xFF101418, kTile, "SHOWER"));
     hub.image("tiles.png", hubPlace(font, 0xFF4A3424, 0xFF3A78C8, "TILES"));
     hub.image("table.png", hubPlace(font, 0xFF08080C, 0xFF141018, "TABLE"));
-    hub.image("torch.png", torch());
-    hub.image("torch_icon.png", stripIcon(torch()));
     writeFax(hub.out(), investigation + "zoom_Fax/", hub.fonts());
     writeStain(hub.out(), investigation + "zoom_Stain/", hub.fonts());
     writeExit(hub.out(), investigation + "zoom_Exit/", hub.fonts());

@@ -238,7 +238,8 @@ void writeGarden(DataWriter& out, const std::string& room) {
          {"twig_icon.png", stripIcon(twig(36, 36))},
          {"brush_frames.png", brushFrames()},
          {"brush_icon.png", stripIcon(brushIcon())}},
-        {{"garden_birds.wav", [] {
+        {{"place_done.wav", placeDone()},
+         {"garden_birds.wav", [] {
               // Two blackbird phrases over the wall.
               Synth s(1.4f);
               const float phrase[][2] = {{0, 1760}, {0.12f, 2093}, {0.22f, 1976}, {0.7f, 2349}, {0.8f, 2637}};
@@ -481,14 +482,20 @@ Canvas deckBackground() {
     return c;
 }
 
+// Two keys on a ring, tied to a cork float with a red band, as the keys' text says.
 Canvas keys() {
-    Canvas c(70, 40, 0);
-    c.fillRing(14, 20, 12, 7, 0xFFC8A050);
-    c.fillRect(24, 17, 40, 5, 0xFFC8A050);
-    c.fillRect(56, 22, 4, 8, 0xFFC8A050);
-    c.fillRect(46, 22, 4, 6, 0xFFC8A050);
-    c.fillRect(24, 26, 30, 4, 0xFFA8A8B0);
-    c.fillRect(48, 30, 3, 6, 0xFFA8A8B0);
+    Canvas c(96, 40, 0);
+    c.fillRoundRect(0, 8, 30, 24, 10, 0xFFB08050);
+    c.fillRect(12, 8, 6, 24, 0xFFB02A22);
+    for (int i = 0; i < 5; ++i)
+        c.fillCircle(4.0f + 5.5f * float(i), float(14 + 5 * (i % 3)), 1.2f, 0xFF7A5030);
+    c.fillRect(29, 19, 14, 2, 0xFF6A5A40);
+    c.fillRing(40, 20, 12, 7, 0xFFC8A050);
+    c.fillRect(50, 17, 40, 5, 0xFFC8A050);
+    c.fillRect(82, 22, 4, 8, 0xFFC8A050);
+    c.fillRect(72, 22, 4, 6, 0xFFC8A050);
+    c.fillRect(50, 26, 30, 4, 0xFFA8A8B0);
+    c.fillRect(74, 30, 3, 6, 0xFFA8A8B0);
     return c;
 }
 

@@ -11,7 +11,7 @@ namespace {
 // X/Y = the slot's corner, a picture at most the slot's size) and draws nothing outside them. The
 // room's bottom hundred pixels stay clear: the message box covers them. The names of the places
 // the close-ups lead into are the rooms': BOX goes to zoom_Box, and so on; SHOWER is the door to
-// room_Shower.
+// room_Shower. Each place's mark (<item>_MARK, the town's own) stands unseen on its place.
 //
 //   item          group       kind      x    y    w    h   label
 //   HEDGE         mazes       ZoomRoom  15   16  150   80  "Hedge maze"
@@ -43,7 +43,7 @@ namespace {
 //   JADE          close-ups   quest    296  584   80   54
 //   LAMP01        close-ups   quest    434  584   80   54
 //   LAMP02        close-ups   quest    572  584   80   54
-//   TORCH         close-ups   quest    710  584   80   54
+//   TOKEN2        words       quest    710  584   80   54
 const std::vector<HubSlot> kTownSlots = {
     {"HEDGE", "Hedge maze", 15, 16, 150, 80},
     {"VENT", "Air vent", 180, 16, 150, 80},
@@ -73,7 +73,7 @@ const std::vector<HubSlot> kTownSlots = {
     {"JADE", nullptr, 296, 584, 80, 54},
     {"LAMP01", nullptr, 434, 584, 80, 54},
     {"LAMP02", nullptr, 572, 584, 80, 54},
-    {"TORCH", nullptr, 710, 584, 80, 54},
+    {"TOKEN2", nullptr, 710, 584, 80, 54},
 };
 
 constexpr HubLook kTownLook = {.wallTop = 0xFF0E1830,
@@ -88,11 +88,7 @@ constexpr HubLook kTownLook = {.wallTop = 0xFF0E1830,
 
 // The town clock's bell, struck once.
 std::vector<uint8_t> bell() {
-    Synth s(1.6f);
-    s.note(0, 1.6f, 330, 0.5f, Synth::Wave::Bell);
-    s.note(0.01f, 1.5f, 495, 0.25f, Synth::Wave::Bell);
-    s.normalize(0.5f);
-    return s.wav();
+    return twoBells({0, 1.6f, 330, 0.5f}, {0.01f, 1.5f, 495, 0.25f}, 1.6f, 0.5f);
 }
 
 std::vector<uint8_t> cobbleStep() {
@@ -112,6 +108,7 @@ void writeTownRooms(DataWriter& out, const std::string& investigation, PictureFo
     hub.sound("town_bell.wav", bell());
     hub.sound("cobble_step.wav", cobbleStep());
     hub.sound("paper_slide.wav", paperSlide());
+    hub.sound("place_done.wav", placeDone());
     // Each room group: its rooms, and its items' pictures and sounds on the hub.
     writeTownMazes(investigation, hub);
     writeTownWords(investigation, hub);

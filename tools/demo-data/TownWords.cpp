@@ -11,8 +11,9 @@
 // The word and book puzzles of the town: the word machine (zoom_CapOJoe), the zodiac book
 // (zoom_ZodiacBook), the appointment book (zoom_AppointmentBook), the register (zoom_Register) and
 // the torn letter (zoom_TornLetter), each 720 x 540; their places on the hub (MACHINE, DIARY, ZODIAC,
-// REGISTER, LETTERTABLE) and the things found there for them (TOKEN1, INV01, INV02, STAKANSKARAND,
-// PIECE1-PIECE3). Where each object stands is the rooms' objects.ini; the pictures are cut to size.
+// REGISTER, LETTERTABLE) and the things found there for them (TOKEN1, TOKEN2, INV01, INV02,
+// STAKANSKARAND, PIECE1-PIECE3). Where each object stands is the rooms' objects.ini; the pictures are
+// cut to size.
 
 namespace {
 
@@ -193,6 +194,7 @@ void writeMachine(DataWriter& out, const std::string& room, PictureFonts& fonts)
     files.picture("hole", slotPart(40, 16, true));
     files.picture("hole_end", slotPart(30, 16, false));
     files.picture("coin", coin(22, kGold));
+    files.picture("coin_icon", stripIcon(coin(22, kGold)));
     files.picture("ticket", ticket());
     files.picture("ticket_icon", stripIcon(ticket()));
     files.picture("ticket_hole", ticketHole());
@@ -211,8 +213,10 @@ void writeMachine(DataWriter& out, const std::string& room, PictureFonts& fonts)
     files.picture("message_menu", plate(small, 380, 110, "", 0xF0303C54, kCream, 14));
     files.picture("text_token_bonus",
                   writing(small, {"A FREE COIN! Take it from", "beside the slot."}, 340, kGold));
-    files.picture("text_5_free_letters",
-                  writing(small, {"FIVE LETTERS ON THE HOUSE!", "Click to play."}, 340, kGold));
+    files.picture(
+        "text_5_free_letters",
+        writing(small, {"FIVE LETTERS ON THE HOUSE:", "they show in the words.", "Each coin buys one more."},
+                340, kGold));
     files.picture("text_out_of_tokens",
                   writing(small, {"OUT OF TOKENS! Type the", "theme, or give up."}, 340, kGold));
 

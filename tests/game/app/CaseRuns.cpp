@@ -5,6 +5,10 @@
 #include "game/SpyGame/Events/CSpyEventBase.h"
 #include "game/SpyGame/Events/EInvestigationWin.h"
 
+#include <algorithm>
+#include <cctype>
+#include <set>
+
 using namespace play;
 
 const std::vector<RoomGroupSteps>& labGroups() {
@@ -144,6 +148,45 @@ void endTheStory(CasePlayer& player) {
                  [] { EXPECT_EQ(Scenario::game().GetState(), CSpyMain::STORY_ENDED); });
 }
 
+// The square, back from a group: the mark of each place won has been taken up, and the hints point at
+// the note while it waits and at the marks of the places still to work, and at nothing else; while
+// the case goes on there is always one.
+void checkTheSquaresHints(CasePlayer& player) {
+    auto marks = [] {
+        std::vector<const CSpyItem*> found;
+        const CSpyItemManager& items = investigation().GetCurrentRoomPtr()->GetItemManager();
+        for (size_t i = 0; i < items.GetItemCount(); ++i)
+            if (items.GetItemAt(i)->GetName().ends_with("_MARK"))
+                found.push_back(items.GetItemAt(i));
+        return found;
+    };
+    // "HEDGE_MARK" is taken up once "HedgeMarked" has run.
+    auto won = [](const CSpyItem* mark) {
+        const std::string place = mark->GetName().substr(0, mark->GetName().size() - 5);
+        std::string event;
+        for (size_t i = 0; i < place.size(); ++i)
+            event += i == 0 ? place[i] : char(std::tolower(place[i]));
+        return eventDone(event + "Marked");
+    };
+    player.add("the square's marks of the places won taken up", 10, [marks, won] {
+        const std::vector<const CSpyItem*> all = marks();
+        return !all.empty() && std::all_of(all.begin(), all.end(),
+                                           [won](const CSpyItem* m) { return m->IsInInventory() == won(m); });
+    });
+    player.check("the square's hints", [marks] {
+        const CRoomBase& square = *investigation().GetCurrentRoomPtr();
+        std::set<std::string> expected;
+        for (const CSpyItem* mark : marks())
+            if (!mark->IsInInventory())
+                expected.insert(mark->GetName());
+        if (item(townCase().hub, townCase().find)->IsVisible())
+            expected.insert(townCase().find);
+        const std::vector<std::string>& candidates = square.GetHintCandidates();
+        EXPECT_EQ(std::set<std::string>(candidates.begin(), candidates.end()), expected);
+        EXPECT_FALSE(expected.empty());
+    });
+}
+
 } // namespace
 
 void checkTheCaseFollowed(CasePlayer& player, const PuzzleCase& c) {
@@ -207,8 +250,13 @@ void readThatTheFindWaits(CasePlayer& player, const PuzzleCase& c) {
 
 void playTheCase(CasePlayer& player, const PuzzleCase& c, CaseStart start) {
     enterTheHub(player, c, start);
-    for (const RoomGroupSteps& group : c.groups)
+    for (const RoomGroupSteps& group : c.groups) {
+        if (isLastCase(c))
+            checkTheSquaresHints(player);
         group.play(player);
+    }
+    if (isLastCase(c))
+        checkTheSquaresHints(player);
     readThatTheFindWaits(player, c);
     finishTheCase(player, c);
 }

@@ -60,7 +60,8 @@ extern const RoomGroupSteps kTownMazes;
 // ---- Town: words ----
 extern const RoomGroupSteps townWords;
 // From the town's hub: the appointment book rubbed a little, the register's page turned, the torn
-// letter's table laid out, and play left in the word machine with a letter bought.
+// letter's table laid out, and play left in the word machine with two letters bought and the coin
+// they paid taken.
 void playTownWordsMidway(CasePlayer& player);
 // From the hub: a piece of the torn letter, and a figure of the zodiac book, taken up in their rooms
 // and held over them.

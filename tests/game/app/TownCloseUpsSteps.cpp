@@ -1,6 +1,6 @@
-// The town's close-ups as a player takes them: the jade disk and the torch picked up on the square,
-// then the puzzle box, the figurines, the fax machine, the stain, the back door, the shower room, the
-// sliding tiles and the dark desk; and, anew, each of them solved.
+// The town's close-ups as a player takes them: the jade disk picked up on the square, then the
+// puzzle box, the figurines, the fax machine, the stain, the back door, the shower room with its
+// torch, the sliding tiles and the dark desk; and, anew, each of them solved.
 #include "CaseRuns.h"
 #include "TownSteps.h"
 #include "game/SpyGame/Rooms/Puzzles/cChineseBoxPuzzleRoom.h"
@@ -41,15 +41,17 @@ void turnDiskAQuarter(CasePlayer& p, i32 x, i32 y) {
     p.dragThrough(kBox, {{x + 45, y}, {x + 32, y + 32}, {x, y + 45}});
 }
 
-// DISK1 turned a quarter and back: upright again it pops and stays. The jade disk set on its
-// socket comes in at a random quarter: a quarter turn at a time brings it upright, where it is
-// fixed and the turns left move it no more. The tile stands upright already: the box opens.
+// DISK1 turned a quarter and back: upright again it pops and stays; the first press on a disk says
+// how disks turn. The jade disk set on its socket comes in at a random quarter: a quarter turn at a
+// time brings it upright, where it is fixed and the turns left move it no more. The tile stands
+// upright already: the box opens.
 void playBox(CasePlayer& p) {
     enterRoom(p, "BOX", kBox, "BOX_FIRST_ENTER");
     turnDiskAQuarter(p, 260, 200);
-    p.check("DISK1 a quarter off and still free", [] {
+    p.check("DISK1 a quarter off and still free, and how a disk turns told", [] {
         EXPECT_FALSE(item(kBox, "DISK1")->IsDisabled());
         EXPECT_LT(std::cos(item(kBox, "DISK1")->GetRotation()), 0.5f);
+        EXPECT_TRUE(messageShows("DISK_TURNS_BY_DRAG", kBox, false));
     });
     p.dragThrough(kBox, {{260, 245}, {292, 232}, {305, 200}});
     p.check("DISK1 upright and fixed", [] { EXPECT_TRUE(item(kBox, "DISK1")->IsDisabled()); });
@@ -178,9 +180,24 @@ void enterShower(CasePlayer& p) {
     p.closeMessage("SHOWER_FIRST_ENTER", kShower);
 }
 
+// The torch taken up where it lies in the shower room.
+void takeTheTorch(CasePlayer& p) {
+    pickInRoom(p, kShower, "TORCH");
+}
+
+// The radio switched off and on again; the drain too dark until the torch, carried over it, lights it
+// and shows the ring, which is read and not kept; the torch comes back to the strip for the desk.
 void playShower(CasePlayer& p) {
     enterShower(p);
     p.add("the radio playing", 5, radioPlays);
+    p.clickItem(kShower, "RADIO");
+    p.add("the radio switched off", 5,
+          [] { return !radioPlays() && item(kShower, "RADIO_OFF")->IsVisible(); });
+    p.clickItem(kShower, "RADIO_OFF");
+    p.add("the radio on again", 5, radioPlays);
+    p.clickItem(kShower, "DRAIN");
+    p.add("the drain too dark", 5, [] { return messageShows("DRAIN_DARK", kShower, false); });
+    takeTheTorch(p);
     takeFromStrip(p, "TORCH");
     // The beam, 200 x 200, follows the pointer held by its middle (items stand in screen pixels).
     p.add("the beam round the pointer", 5, [&p] {
@@ -191,17 +208,22 @@ void playShower(CasePlayer& p) {
         const SpyPoint beam = item(kShower, "BEAM")->GetPos();
         return beam.x == f32(at->x - 100) && beam.y == f32(at->y - 100);
     });
-    // Put back with a click on the strip.
-    p.add("point at the strip", 1, [&p] {
-        const aRect& strip = personage().GetInventory().GetArea();
-        p.setCursor(strip.x + strip.w / 2, strip.y + strip.h / 2);
-        return true;
+    p.pointAtRoom(kShower, 432, 612);
+    p.clickHere();
+    p.add("the ring shown in the drain", 5, [] { return !item(kShower, "RING")->IsLocked(); });
+    p.check("the torch back in the strip, the hints on the ring", [] {
+        EXPECT_EQ(investigation().GetCurrentRoomPtr()->GetItemOnCursor(), nullptr);
+        EXPECT_TRUE(holds("TORCH"));
+        EXPECT_EQ(investigation().GetCurrentRoomPtr()->GetHintCandidates(), std::vector<std::string>{"RING"});
     });
-    p.add("press on the strip", 1, [&p] { return p.buttonDown(0), true; });
-    p.add("release on the strip", 1, [&p] { return p.buttonUp(0), true; });
-    p.add("the torch back in the strip", 5,
-          [] { return !investigation().GetCurrentRoomPtr()->GetItemOnCursor() && holds("TORCH"); });
-    p.check("the radio still playing", [] { EXPECT_TRUE(radioPlays()); });
+    p.clickItem(kShower, "RING");
+    p.waitForInvestigation(CInvestigation::ItemPick, 60);
+    p.clickOn("PickItem", "Continue");
+    p.add("the shower room looked round", 10, [] { return eventDone("ShowerTaskDone"); });
+    p.check("the ring read and not kept", [] {
+        EXPECT_FALSE(holds("RING"));
+        EXPECT_TRUE(personage().IsRoomTaskListDone(kShower));
+    });
     leaveShower(p);
 }
 
@@ -293,7 +315,6 @@ void playTable(CasePlayer& p) {
 
 void playCloseUps(CasePlayer& p) {
     takeFind(p, "JADE");
-    takeFind(p, "TORCH");
     playBox(p);
     playFigures(p);
     playFax(p);
@@ -353,13 +374,17 @@ void solveCloseUps(CasePlayer& p) {
     backToTheSquare(p);
     enterShower(p);
     p.solveRoom(kShower);
+    p.check("the shower room looked round, the torch taken", [] {
+        EXPECT_TRUE(personage().IsRoomTaskListDone(kShower));
+        EXPECT_TRUE(holds("TORCH"));
+    });
     leaveShower(p);
     // The tiles stay where they lie; the box opens and then shows its card.
     enterRoom(p, "TILES", kTiles, "TILES_FIRST_ENTER");
     p.solveRoom(kTiles);
     p.add("the box open and its card shown", 10, [] { return item(kTiles, "CARD")->IsVisible(); });
     backToTheSquare(p);
-    // The torch was never picked up here: the desk finds its print without it.
+    // The torch, taken up by the shower room's solve, is spent on the desk all the same.
     enterRoom(p, "TABLE", kTable, "TABLE_FIRST_ENTER");
     p.solveRoom(kTable);
     p.closeMessage("MSG_FOUND", kTable);
@@ -387,8 +412,14 @@ void carryALamp(CasePlayer& p) {
     carryInto(p, "LAMP01", "LAMPS", kLamps, "LAMPS_FIRST_ENTER", {120, 120});
 }
 
+// The torch taken up in the shower room, then carried over the desk.
 void carryTheTorch(CasePlayer& p) {
-    carryInto(p, "TORCH", "TABLE", kTable, "TABLE_FIRST_ENTER", {100, 100});
+    enterShower(p);
+    takeTheTorch(p);
+    leaveShower(p);
+    enterRoom(p, "TABLE", kTable, "TABLE_FIRST_ENTER");
+    takeFromStrip(p, "TORCH");
+    p.pointAtRoom(kTable, 100, 100);
 }
 
 const RoomGroupSteps kTownCloseUps = {"close-ups", &playCloseUps, &solveCloseUps};

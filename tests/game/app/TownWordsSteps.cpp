@@ -36,25 +36,46 @@ void waitUntil(CasePlayer& p, const std::string& name, double deadline, std::fun
     p.add(name, deadline, std::move(done));
 }
 
-// Into the machine, the shuffle over, a letter bought with the token and the coin it pays out come to
-// rest: play goes on in the machine with no message on its way.
+// A letter of the row bought with a token from the strip, dropped on the slot and rolled in.
+void buyWith(CasePlayer& p, const std::string& token, i32 cell) {
+    p.takeFromStrip(token);
+    clickRoom(p, kMachine, 340, 444);
+    waitUntil(p, token + " rolls", 5, [] { return item(kMachine, "MONEY1")->IsVisible(); });
+    waitUntil(p, token + " in", 10, [] { return !item(kMachine, "MONEY1")->IsVisible(); });
+    clickRoom(p, kMachine, cellX(70, cell), 346);
+}
+
+bool counterShows(const wchar_t* found) {
+    return item(kMachine, "COUNT_INFO")->GetText() ==
+           std::wstring(L"Letters found since the last free coin: ") + found;
+}
+
+// Into the machine, the shuffle over; the tokens buy C and M, found in the words: the counter counts
+// the first, the second pays a coin out, and the click on the coin that closes its notice takes it.
+// Play goes on in the machine with no message on its way.
 void buyALetter(CasePlayer& p) {
     enterRoom(p, "MACHINE", kMachine, "CAPOJOE_FIRST_ENTER");
     waitUntil(p, "the shuffle over", 20, [] { return item(kMachine, "TEXT_5_FREE_LETTERS")->IsVisible(); });
     clickRoom(p, kMachine, 600, 150);
-    // The token dropped on the slot rolls in and pays for a letter.
-    p.takeFromStrip("TOKEN1");
-    clickRoom(p, kMachine, 340, 444);
-    waitUntil(p, "the token rolls", 5, [] { return item(kMachine, "MONEY1")->IsVisible(); });
-    waitUntil(p, "the token in", 10, [] { return !item(kMachine, "MONEY1")->IsVisible(); });
-    // C, bought from the row, shows in three words and pays a coin out.
-    clickRoom(p, kMachine, cellX(70, 2), 346);
+    buyWith(p, "TOKEN1", 2);
+    waitUntil(p, "one letter found towards a coin", 5, [] { return counterShows(L"1"); });
+    buyWith(p, "TOKEN2", 12);
     waitUntil(p, "a coin paid out", 20, [] {
         const CSpyItem* coin = item(kMachine, "MONEY2");
         return coin->IsVisible() &&
                coin->GetPos().x <= item(kMachine, "MONEY_HOLE_LEFT")->GetPos().x - coin->GetWidth();
     });
-    clickRoom(p, kMachine, 600, 150);
+    p.check("the coin's notice up, the counter back to none", [] {
+        EXPECT_TRUE(item(kMachine, "TEXT_TOKEN_BONUS")->IsVisible());
+        EXPECT_TRUE(counterShows(L"0"));
+    });
+    p.clickItem(kMachine, "MONEY2");
+    p.waitForInvestigation(CInvestigation::ItemPick, 60);
+    p.clickOn("PickItem", "Continue");
+    p.add("the coin in the strip", 10,
+          [] { return investigation().GetState() == CInvestigation::Playing && holds("MONEY2"); });
+    p.check("the notice closed by that click",
+            [] { EXPECT_FALSE(item(kMachine, "TEXT_TOKEN_BONUS")->IsVisible()); });
 }
 
 // The ticket the machine paid out picked up.
@@ -79,7 +100,7 @@ void playMachine(CasePlayer& p) {
     takeTheTicket(p);
     p.check("the ticket won", [] {
         EXPECT_TRUE(item(kMachine, "TICKET")->IsWin());
-        EXPECT_FALSE(holds("TOKEN1"));
+        EXPECT_FALSE(holds("MONEY2")) << "the coin left worthless";
     });
     backToTheSquare(p);
 }
@@ -200,7 +221,8 @@ void rubALittle(CasePlayer& p) {
 }
 
 void playWords(CasePlayer& p) {
-    for (const char* find : {"TOKEN1", "INV01", "INV02", "STAKANSKARAND", "PIECE1", "PIECE2", "PIECE3"})
+    for (const char* find :
+         {"TOKEN1", "TOKEN2", "INV01", "INV02", "STAKANSKARAND", "PIECE1", "PIECE2", "PIECE3"})
         takeFind(p, find);
     playMachine(p);
     playZodiac(p);
@@ -235,7 +257,7 @@ void solveWords(CasePlayer& p) {
 } // namespace
 
 void playTownWordsMidway(CasePlayer& p) {
-    for (const char* find : {"TOKEN1", "STAKANSKARAND", "PIECE1", "PIECE2", "PIECE3"})
+    for (const char* find : {"TOKEN1", "TOKEN2", "STAKANSKARAND", "PIECE1", "PIECE2", "PIECE3"})
         takeFind(p, find);
     rubALittle(p);
     enterRoom(p, "REGISTER", kRegister, "REGISTER_FIRST_ENTER");

@@ -481,6 +481,19 @@ void cCapOJoePuzzleRoom::Win() {
             inventory->RemoveItem("MONEY" + DoubleToString(i));
             inventory->RemoveItem("TOKEN" + DoubleToString(i));
         }
+    TakeBackPaidOutCoins();
+}
+
+// Coins are worth nothing once the machine is beaten: one paid out and still lying beside the slot,
+// or still rolling out to it, goes back into the machine instead of waiting there to be taken.
+void cCapOJoePuzzleRoom::TakeBackPaidOutCoins() {
+    if (m_pRollingCoin && !m_bGoingIn)
+        m_pRollingCoin = nullptr;
+    for (CSpyItem* coin : m_CoinItems)
+        if (coin != m_pRollingCoin && coin->IsVisible() && !coin->IsInInventory()) {
+            coin->SetVisible(false);
+            m_CoinPool.insert(coin);
+        }
 }
 
 void cCapOJoePuzzleRoom::ShowMessageBox(CSpyItem* text) {
@@ -779,8 +792,14 @@ bool cCapOJoePuzzleRoom::TakeCoin(CSpyItem& carried) {
 }
 
 void cCapOJoePuzzleRoom::HandleInput(f32 dt) {
-    if (m_pRollingCoin || m_MessageMenu.IsVisible() || m_bPausedCopy)
+    if (m_pRollingCoin)
         return;
+    // The click that closes the machine's notice does nothing else, but the notice of a free coin
+    // asks for the coin: a click on it closes the notice and takes it.
+    if (m_MessageMenu.IsVisible() || m_bPausedCopy) {
+        TakeLooseItem(dt);
+        return;
+    }
     cLetterBoard::Typed typed;
     m_Board.HandleInput(dt, typed);
     if (typed.letter && !m_SolutionMenu.IsVisible())
@@ -790,12 +809,19 @@ void cCapOJoePuzzleRoom::HandleInput(f32 dt) {
         PickFromRow();
     m_SolutionMenu.Update(m_pItemUnderCursor);
     m_MessageMenu.Update(m_pItemUnderCursor);
-    // The prize and the coins paid out are taken like any item.
+    TakeLooseItem(dt);
+}
+
+// The prize and the coins paid out are taken like any item.
+void cCapOJoePuzzleRoom::TakeLooseItem(f32 dt) {
     CSpyItem* under = m_pItemUnderCursor;
-    const bool loose = under && (under == m_pTicket || std::find(m_CoinItems.begin(), m_CoinItems.end(),
-                                                                 under) != m_CoinItems.end());
+    const bool loose = under && (under == m_pTicket || IsCoin(under));
     if (loose && MousePressed())
         CRoomBase::HandleInput(dt);
+}
+
+bool cCapOJoePuzzleRoom::IsCoin(const CSpyItem* item) const {
+    return std::find(m_CoinItems.begin(), m_CoinItems.end(), item) != m_CoinItems.end();
 }
 
 void cCapOJoePuzzleRoom::JudgeTypedLetter(const cLetterBoard::Typed& typed) {

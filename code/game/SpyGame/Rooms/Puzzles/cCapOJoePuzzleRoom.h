@@ -101,7 +101,9 @@ protected:
     void JudgeTypedLetter(const cLetterBoard::Typed& typed);
     void HandleSolveButton();
     void PickFromRow();
+    void TakeLooseItem(f32 dt);
     bool TakeCoin(CSpyItem& carried);
+    void TakeBackPaidOutCoins();
     void StartRolling(CSpyItem& drawn, CSpyItem* end);
     const u8* LoadTests(SaveLoadSystem& sys, const u8* pos);
 
@@ -109,6 +111,7 @@ protected:
     const WordTest* CurrentTest() const;
     CSpyItem* Find(const std::string& name);
     CSpyItem* RollingDrawn() const;
+    bool IsCoin(const CSpyItem* item) const;
     bool MousePressed() const;
     void Play(const char* sound) const;
     void AddMark(const std::string& line, i32 cell);

@@ -24,9 +24,15 @@ void cCursorRoomShower::AfterLoadInit() {
 }
 
 u32 cCursorRoomShower::FrameMove(f32 dt, bool paused) {
-    // Started again once it has ended, for as long as the item shows; hiding the item does not stop it.
-    if (m_pWatched && m_pLoopSound && m_pWatched->IsVisible() && !m_pLoopSound->isPlaying())
-        m_pLoopSound->play(true, aSound::KEEP_VOLUME, aSound::KEEP_PAN);
+    // The sound belongs to the item: started again once it has ended for as long as the item shows,
+    // and silent once the item is gone (a radio switched off), not only once the player leaves.
+    if (m_pWatched && m_pLoopSound) {
+        const bool shown = m_pWatched->IsVisible();
+        if (shown && !m_pLoopSound->isPlaying())
+            m_pLoopSound->play(true, aSound::KEEP_VOLUME, aSound::KEEP_PAN);
+        else if (!shown && m_pLoopSound->isPlaying())
+            m_pLoopSound->stop();
+    }
     return CRoomBase::FrameMove(dt, paused);
 }
 

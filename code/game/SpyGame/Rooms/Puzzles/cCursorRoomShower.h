@@ -6,7 +6,8 @@
 
 // An ordinary room with two touches: some inventory items carried over it show a room item of their
 // own in their place (a torch becomes its beam), held by its middle, and while a chosen item shows a
-// sound loops until the player leaves. Nothing is won here beyond the room's own finds.
+// sound loops, until the item hides or the player leaves. Nothing is won here beyond the room's own
+// finds.
 class cCursorRoomShower : public CRoomBase {
 public:
     static const char* GetClassStaticName() { return "CursorRoomShower"; }

@@ -12,6 +12,7 @@ using Names = std::vector<std::string>;
 constexpr u8 KEY_C = 46, KEY_O = 24, KEY_F = 33, KEY_E = 18, KEY_X = 45;
 
 struct MachineProbe : cCapOJoePuzzleRoom {
+    using cCapOJoePuzzleRoom::GiveBonusCoin;
     using cCapOJoePuzzleRoom::m_Board;
     using cCapOJoePuzzleRoom::m_bSolutionMode;
     using cCapOJoePuzzleRoom::m_bWon;
@@ -25,6 +26,7 @@ struct MachineProbe : cCapOJoePuzzleRoom {
     using cCapOJoePuzzleRoom::m_SolutionMenu;
     using cCapOJoePuzzleRoom::m_Tests;
     using cCapOJoePuzzleRoom::m_Timer;
+    using cCapOJoePuzzleRoom::ShowMessageBox;
     using cCapOJoePuzzleRoom::StartTest;
 };
 
@@ -282,6 +284,8 @@ TEST_F(Machine, TheRecordKeepsTheMachineShufflingAndWithACoinRolling) {
     EXPECT_EQ(line("THEME").size(), 6u);
 }
 
+// The counter shows the letters found since the last coin, the coin's notice asks for it to be
+// taken, and the click on the coin that closes the notice takes it too.
 TEST_F(Machine, EveryThirdLetterFoundPaysACoinThatRollsOutToBeTaken) {
     shuffle();
     quiet();
@@ -291,10 +295,12 @@ TEST_F(Machine, EveryThirdLetterFoundPaysACoinThatRollsOutToBeTaken) {
         if (room->m_Board.IsCellOpen(rowCell(ch)) && letters.size() < 3)
             letters += ch;
     }
-    for (char ch : letters) {
+    for (const wchar_t* counted : {L"1", L"2", L"0"}) {
         room->m_LettersToPick = 1;
         room->m_Board.SetLineDimmed("chars", false);
-        buy(ch);
+        buy(letters[0]);
+        letters.erase(0, 1);
+        EXPECT_EQ(item("COUNT_INFO").GetText(), counted + std::wstring(L" found, 100% sure %s"));
     }
     EXPECT_EQ(room->m_FoundSinceBonus, 0);
     CSpyItem* coin = room->m_pRollingCoin;
@@ -309,10 +315,19 @@ TEST_F(Machine, EveryThirdLetterFoundPaysACoinThatRollsOutToBeTaken) {
     EXPECT_EQ(room->m_pRollingCoin, nullptr);
     EXPECT_LE(coin->GetPos().x, 150 - 20) << "out past the slot's left end";
     EXPECT_TRUE(coin->IsVisible());
-    click(5, 5);
-    EXPECT_FALSE(room->m_MessageMenu.IsVisible());
+    ASSERT_TRUE(room->m_MessageMenu.IsVisible());
     click(i32(coin->GetPos().x) + 10, i32(coin->GetPos().y) + 10);
-    EXPECT_FALSE(coin->IsVisible()) << "taken like any find";
+    EXPECT_FALSE(room->m_MessageMenu.IsVisible());
+    EXPECT_FALSE(coin->IsVisible()) << "taken like any find, with the click that closed the notice";
+    // Another notice closed by a click elsewhere: that click does nothing more.
+    room->ShowMessageBox(&item("TEXT_TOKEN_BONUS"));
+    room->m_LettersToPick = 1;
+    room->m_Board.SetLineDimmed("chars", false);
+    const i32 cell = rowCell('Z');
+    buy('Z');
+    EXPECT_FALSE(room->m_MessageMenu.IsVisible());
+    room->m_Board.SelectLine("chars");
+    EXPECT_TRUE(room->m_Board.IsCellOpen(cell)) << "no letter bought with it";
 }
 
 TEST_F(Machine, OutOfTokensTheConcededGameStartsOverWithFiveCoins) {
@@ -341,10 +356,27 @@ TEST_F(Machine, OutOfTokensTheConcededGameStartsOverWithFiveCoins) {
 TEST_F(Machine, TheWinTakesEveryCoinAndTokenAndLeavingTakesTheTicket) {
     shuffle();
     inventory().AddItem(&item("MONEY29"));
+    // One coin paid out lies beside the slot, another one still rolls out.
+    room->GiveBonusCoin();
+    for (int i = 0; i < 40 && room->m_pRollingCoin; ++i)
+        frame(5, 5);
+    click(5, 5);
+    CSpyItem* lying = &item("MONEY2");
+    ASSERT_TRUE(lying->IsVisible());
+    room->GiveBonusCoin();
+    CSpyItem* rolling = room->m_pRollingCoin;
+    ASSERT_TRUE(rolling);
+    const size_t inMachine = room->m_CoinPool.size();
     room->ProcessAutoActions();
     EXPECT_FALSE(inventory().HasItem("TOKEN1"));
     EXPECT_FALSE(inventory().HasItem("TOKEN2"));
     EXPECT_FALSE(inventory().HasItem("MONEY29"));
+    for (CSpyItem* coin : {lying, rolling}) {
+        EXPECT_FALSE(coin->IsVisible()) << coin->GetName() << " back in the machine";
+        EXPECT_TRUE(room->m_CoinPool.count(coin)) << coin->GetName();
+    }
+    EXPECT_EQ(room->m_CoinPool.size(), inMachine + 2);
+    EXPECT_EQ(room->m_pRollingCoin, nullptr);
     // A token dropped after the win is not taken.
     inventory().AddItem(&hallItem("TOKEN1"));
     dropToken();

@@ -49,7 +49,7 @@ TEST_F(Shower, AnItemWithAFormShowsItHeldByItsMiddle) {
     EXPECT_EQ(item("BEAM").GetPos(), (SpyPoint{120, 130})) << "centred on the pointer";
 }
 
-TEST_F(Shower, TheSoundLoopsWhileTheItemShowsUntilThePlayerLeaves) {
+TEST_F(Shower, TheSoundLoopsWhileTheItemShowsAndStopsWhenItHidesOrThePlayerLeaves) {
     frame(300, 250);
     EXPECT_FALSE(radio().isPlaying());
     item("RADIO").SetVisible(true);
@@ -61,7 +61,10 @@ TEST_F(Shower, TheSoundLoopsWhileTheItemShowsUntilThePlayerLeaves) {
     EXPECT_TRUE(radio().isPlaying());
     item("RADIO").SetVisible(false);
     frame(300, 250);
-    EXPECT_TRUE(radio().isPlaying()) << "hiding the item does not stop it";
+    EXPECT_FALSE(radio().isPlaying()) << "the radio switched off";
+    item("RADIO").SetVisible(true);
+    frame(300, 250);
+    EXPECT_TRUE(radio().isPlaying()) << "and on again";
     room->Leave();
     EXPECT_FALSE(radio().isPlaying());
 }
