@@ -211,8 +211,10 @@ void writeMachine(DataWriter& out, const std::string& room, PictureFonts& fonts)
     files.picture("btn_concede", plate(small, 120, 32, "GIVE UP", 0xFF6A6A6A, kCream));
     files.picture("btn_concede_pressed", plate(small, 120, 32, "GIVE UP", 0xFF3A3A3A, 0xFFC0C0C0));
     files.picture("message_menu", plate(small, 380, 110, "", 0xF0303C54, kCream, 14));
-    files.picture("text_token_bonus",
-                  writing(small, {"A FREE COIN! Take it from", "beside the slot."}, 340, kGold));
+    files.picture(
+        "text_token_bonus",
+        writing(small, {"A FREE COIN! Click to close", "this, then take the coin", "from beside the slot."},
+                340, kGold));
     files.picture(
         "text_5_free_letters",
         writing(small, {"FIVE LETTERS ON THE HOUSE:", "they show in the words.", "Each coin buys one more."},

@@ -792,14 +792,8 @@ bool cCapOJoePuzzleRoom::TakeCoin(CSpyItem& carried) {
 }
 
 void cCapOJoePuzzleRoom::HandleInput(f32 dt) {
-    if (m_pRollingCoin)
+    if (m_pRollingCoin || m_MessageMenu.IsVisible() || m_bPausedCopy)
         return;
-    // The click that closes the machine's notice does nothing else, but the notice of a free coin
-    // asks for the coin: a click on it closes the notice and takes it.
-    if (m_MessageMenu.IsVisible() || m_bPausedCopy) {
-        TakeLooseItem(dt);
-        return;
-    }
     cLetterBoard::Typed typed;
     m_Board.HandleInput(dt, typed);
     if (typed.letter && !m_SolutionMenu.IsVisible())
@@ -809,11 +803,7 @@ void cCapOJoePuzzleRoom::HandleInput(f32 dt) {
         PickFromRow();
     m_SolutionMenu.Update(m_pItemUnderCursor);
     m_MessageMenu.Update(m_pItemUnderCursor);
-    TakeLooseItem(dt);
-}
-
-// The prize and the coins paid out are taken like any item.
-void cCapOJoePuzzleRoom::TakeLooseItem(f32 dt) {
+    // The prize and the coins paid out are taken like any item.
     CSpyItem* under = m_pItemUnderCursor;
     const bool loose = under && (under == m_pTicket || IsCoin(under));
     if (loose && MousePressed())

@@ -101,7 +101,6 @@ protected:
     void JudgeTypedLetter(const cLetterBoard::Typed& typed);
     void HandleSolveButton();
     void PickFromRow();
-    void TakeLooseItem(f32 dt);
     bool TakeCoin(CSpyItem& carried);
     void TakeBackPaidOutCoins();
     void StartRolling(CSpyItem& drawn, CSpyItem* end);

@@ -26,7 +26,6 @@ struct MachineProbe : cCapOJoePuzzleRoom {
     using cCapOJoePuzzleRoom::m_SolutionMenu;
     using cCapOJoePuzzleRoom::m_Tests;
     using cCapOJoePuzzleRoom::m_Timer;
-    using cCapOJoePuzzleRoom::ShowMessageBox;
     using cCapOJoePuzzleRoom::StartTest;
 };
 
@@ -284,8 +283,8 @@ TEST_F(Machine, TheRecordKeepsTheMachineShufflingAndWithACoinRolling) {
     EXPECT_EQ(line("THEME").size(), 6u);
 }
 
-// The counter shows the letters found since the last coin, the coin's notice asks for it to be
-// taken, and the click on the coin that closes the notice takes it too.
+// The counter shows the letters found since the last coin; the coin rolls out beside the slot and is
+// taken once its notice is closed.
 TEST_F(Machine, EveryThirdLetterFoundPaysACoinThatRollsOutToBeTaken) {
     shuffle();
     quiet();
@@ -315,19 +314,13 @@ TEST_F(Machine, EveryThirdLetterFoundPaysACoinThatRollsOutToBeTaken) {
     EXPECT_EQ(room->m_pRollingCoin, nullptr);
     EXPECT_LE(coin->GetPos().x, 150 - 20) << "out past the slot's left end";
     EXPECT_TRUE(coin->IsVisible());
+    // The click that closes the notice does nothing more, even on the coin.
     ASSERT_TRUE(room->m_MessageMenu.IsVisible());
     click(i32(coin->GetPos().x) + 10, i32(coin->GetPos().y) + 10);
     EXPECT_FALSE(room->m_MessageMenu.IsVisible());
-    EXPECT_FALSE(coin->IsVisible()) << "taken like any find, with the click that closed the notice";
-    // Another notice closed by a click elsewhere: that click does nothing more.
-    room->ShowMessageBox(&item("TEXT_TOKEN_BONUS"));
-    room->m_LettersToPick = 1;
-    room->m_Board.SetLineDimmed("chars", false);
-    const i32 cell = rowCell('Z');
-    buy('Z');
-    EXPECT_FALSE(room->m_MessageMenu.IsVisible());
-    room->m_Board.SelectLine("chars");
-    EXPECT_TRUE(room->m_Board.IsCellOpen(cell)) << "no letter bought with it";
+    EXPECT_TRUE(coin->IsVisible());
+    click(i32(coin->GetPos().x) + 10, i32(coin->GetPos().y) + 10);
+    EXPECT_FALSE(coin->IsVisible()) << "taken like any find";
 }
 
 TEST_F(Machine, OutOfTokensTheConcededGameStartsOverWithFiveCoins) {
