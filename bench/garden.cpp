@@ -3,17 +3,19 @@
 // before its end, so the drawing is timed finished and whole (the device draws a presented frame again
 // only where it changed, which would time the change instead). Each puzzle's baseline is a room of class
 // "RoomBase" loaded from the same data (the same items and pictures), under the same pointer, so
-// that the difference is the puzzle's own work:
+// that the difference is the puzzle's own work; each room is found before timing:
 //  - the crab room mid-run (the crab running, hiding and turning from hole to hole, its looping
-//    sound looked up each run), the pointer resting over the sand, beside the base room whose data
-//    also holds the four copies of the hole blockers that the puzzle makes as their cursor forms
-//    (without them the base room steps 15 items a frame to the crab room's 19) (target: within 1.3x);
+//    sound looked up each run), the pointer resting over bare sand inside the room, so that both rooms
+//    search their items for the one under it each frame and find none, beside the base room of the
+//    same data. The puzzle's own items count on its side: the four hidden copies of the hole blockers
+//    that it makes as their cursor forms (19 items to the base room's 15) (target: within 1.3x);
 //  - the rose room while 40 bodies fall (the wind started by solving: the bugs on the leaf, the rose
 //    let go), beside the base room plus, written plainly, the same work the fall needs: Update of a
 //    cPhysicsManager holding the same 40 bodies and each of the 40 items set at its body's point
-//    through the room's transform, with the items found before timing and each body looked up by its
-//    name, where the room walks its items and the bodies side by side in name order (target: within
-//    1.2x); the bodies are heavy with drag, so that they creep and never leave the room during the run;
+//    through the room's transform, in one walk over the bodies with the items found before timing in
+//    the bodies' order, as the room walks them with its items matched to their bodies once (target:
+//    within 1.2x); the bodies are heavy with drag, so that they creep and never leave the room during
+//    the run; the pointer rests below the room;
 //  - the sand room with the brush carried and held down, the pointer passing over a new one of the
 //    50 patches each frame (each patch fades a little while brushed), beside the base room with the
 //    brush carried as its room form at the same grab offset, the button held the same way (target:
@@ -42,6 +44,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +53,11 @@ namespace {
 
 constexpr f32 kDt = 0.02f;
 constexpr int kBodies = 40, kPatches = 50, kPicture = 32;
+// The rooms stand at x 179, each 512 pixels square. Where the pointer rests, the button up: over bare
+// sand in the crab's close-up, inside the room but where none of its items ever comes, so that each
+// frame searches the room for the item under it and finds none; below the rose's close-up, out of its
+// falling leaves' way.
+constexpr std::pair<i32, i32> kOverSand{179 + 480, 450}, kBelowRose{179 + 500, 700};
 
 // "P12": a stem and a number.
 std::string numbered(const char* stem, int i) {
@@ -58,11 +66,12 @@ std::string numbered(const char* stem, int i) {
     return name;
 }
 
-// A room's data: its sections, and its items, each an image of the room's picture at a point.
+// A room's data: its sections, and its items, each an image of the room's picture at a point, some
+// hidden from the start.
 struct RoomData {
     std::string sections;
     std::vector<std::pair<std::string, std::pair<int, int>>> items;
-    std::string extraItemKeys;
+    std::set<std::string> hidden;
 };
 
 void writeRoom(const bench::TempFolder& folder, const std::string& name, const std::string& className,
@@ -75,19 +84,20 @@ void writeRoom(const bench::TempFolder& folder, const std::string& name, const s
         objects += std::string("[") + object +
                    "]\nClass = image\nImage = pic\nX = " + std::to_string(at.first) +
                    "\nY = " + std::to_string(at.second) + "\n";
+        // In the item's own section: a second section of the same name would be an item of its own.
         items += std::string("[") + item + "]\nObject = " + object + "\n";
+        if (data.hidden.count(item))
+            items += "Visible = 0\n";
     }
     folder.write(name + "/room.ini", std::string("[Room]\nClass = ") + className + "\n" + data.sections);
     folder.write(name + "/objects.ini", objects);
-    folder.write(name + "/items.ini", items + data.extraItemKeys);
+    folder.write(name + "/items.ini", items);
     folder.write(name + "/Images/pic.bmp", bench::solidBmp(kPicture, 0x806040));
     folder.write(name + "/Images/background.bmp", bench::solidBmp(512, 0x304020));
     folder.write(name + "/Images/_images.list", "pic.bmp 8888 8888\nbackground.bmp 8888 8888\n");
 }
 
-// The puzzle makes each blocker's cursor form as a copy of it ("APPLE2" of "APPLE"); the baseline's
-// data holds the same copies, so that both rooms step the same items each frame.
-RoomData crabData(bool withCursorForms) {
+RoomData crabData() {
     RoomData data;
     data.sections =
         "[CrabPuzzleRoomOptions]\nDelayOfCrabShow = 1\nDelayOfCrabHide = 0.5\nDelayOfCrabRotate = 0.2\n"
@@ -100,16 +110,11 @@ RoomData crabData(bool withCursorForms) {
         data.items.push_back({std::string(holes[i]) + "_DYR", {x, 290}});
         if (i < 4)
             data.items.push_back({holes[i], {x, 290}});
-        if (i < 4 && withCursorForms) {
-            data.items.push_back({std::string(holes[i]) + "2", {x, 290}});
-            data.extraItemKeys += std::string("[") + holes[i] + "2]\nVisible = 0\n";
-        }
     }
     for (const char* item : {"CRAB", "CRAB_BEZ_CRISTALA", "CRISTAL", "PALKA", "PALKA1", "PALKA2"})
         data.items.push_back({item, {0, 0}});
-    data.extraItemKeys += "[APPLE]\nVisible = 0\n[PROBKA]\nVisible = 0\n[SIGARETY]\nVisible = 0\n[ZIPPO]\n"
-                          "Visible = 0\n[CRAB_BEZ_CRISTALA]\nVisible = 0\n[CRISTAL]\nVisible = 0\n[PALKA]\n"
-                          "Visible = 0\n[PALKA1]\nVisible = 0\n[PALKA2]\nVisible = 0\n";
+    data.hidden = {"APPLE",   "PROBKA", "SIGARETY", "ZIPPO", "CRAB_BEZ_CRISTALA",
+                   "CRISTAL", "PALKA",  "PALKA1",   "PALKA2"};
     return data;
 }
 
@@ -145,7 +150,7 @@ RoomData sandData() {
     }
     data.sections += "\n";
     data.items.push_back({"BRUSH", {0, 0}});
-    data.extraItemKeys = "[BRUSH]\nVisible = 0\n";
+    data.hidden = {"BRUSH"};
     return data;
 }
 
@@ -162,7 +167,8 @@ struct World {
     bench::TempFolder folder{"bench_garden"};
     CRoomsManager rooms;
     CPersonagesManager personages;
-    // The baseline's own physics and the rose items it moves, found before timing.
+    // The baseline's own physics and the rose items it moves, found before timing in the order of
+    // their bodies, so that one walk over the bodies places each item.
     PHYSICS::cPhysicsManager physics;
     std::vector<std::pair<std::string, CSpyItem*>> fallingItems;
 
@@ -172,8 +178,8 @@ struct World {
             return;
         input = std::make_unique<aInputServer>();
         res = std::make_unique<CResManager>(false);
-        writeRoom(folder, "crab", "CrabPuzzleRoom", crabData(false));
-        writeRoom(folder, "crab_base", "RoomBase", crabData(true));
+        writeRoom(folder, "crab", "CrabPuzzleRoom", crabData());
+        writeRoom(folder, "crab_base", "RoomBase", crabData());
         writeRoom(folder, "rose", "GardenRoseRoom", roseData());
         writeRoom(folder, "rose_base", "RoomBase", roseData());
         writeRoom(folder, "sand", "RoomCleaning", sandData());
@@ -184,16 +190,16 @@ struct World {
             room->SetPosition({179, 0});
             room->Enter("Bench", nullptr);
         }
-        input->setMousePos(179 + 500, 700);
+        input->setMousePos(kBelowRose.first, kBelowRose.second);
         // The wind blows in the rose room; the baseline gets the same bodies, placed as the room
         // placed its own.
         rooms.GetRoom("rose")->SolveRoom();
         aOptionsFile ini(folder.path + "rose_base/room.ini");
         CRoomBase& base = *rooms.GetRoom("rose_base");
-        for (int i = 0; i < kBodies; ++i) {
+        for (int i = 0; i < kBodies; ++i)
             physics.LoadObject(bodyName(i), ini);
-            fallingItems.emplace_back(bodyName(i), base.GetItem(bodyName(i)));
-        }
+        physics.ForEachCoord(
+            [&](const std::string& name, SpyPoint) { fallingItems.emplace_back(name, base.GetItem(name)); });
         physics.ResetAll();
         for (auto& [name, item] : fallingItems)
             physics.SetCoord(name, item->GetOrigPos());
@@ -223,50 +229,48 @@ World& world() {
     return w;
 }
 
-void pointAtRest() {
+void pointAt(std::pair<i32, i32> at) {
     world().input->mouseButtons[0] = KEY_UP;
-    world().input->setMousePos(179 + 500, 700);
+    world().input->setMousePos(at.first, at.second);
+}
+
+// The room's frames with the pointer resting, the room found before timing.
+void restingFrames(benchmark::State& state, const char* name, std::pair<i32, i32> at) {
+    if (!world().ready())
+        return state.SkipWithError("no graph server");
+    pointAt(at);
+    CRoomBase& room = *world().rooms.GetRoom(name);
+    for (auto _ : state)
+        world().frame(room, state.range(0));
 }
 
 void BM_CrabFrame(benchmark::State& state) {
-    if (!world().ready())
-        return state.SkipWithError("no graph server");
-    pointAtRest();
-    for (auto _ : state)
-        world().frame(*world().rooms.GetRoom("crab"), state.range(0));
+    restingFrames(state, "crab", kOverSand);
 }
 
 void BM_CrabBaseFrame(benchmark::State& state) {
-    if (!world().ready())
-        return state.SkipWithError("no graph server");
-    pointAtRest();
-    for (auto _ : state)
-        world().frame(*world().rooms.GetRoom("crab_base"), state.range(0));
+    restingFrames(state, "crab_base", kOverSand);
 }
 
 void BM_RoseFallingFrame(benchmark::State& state) {
-    if (!world().ready())
-        return state.SkipWithError("no graph server");
-    pointAtRest();
-    for (auto _ : state)
-        world().frame(*world().rooms.GetRoom("rose"), state.range(0));
+    restingFrames(state, "rose", kBelowRose);
 }
 
 // The fall's work written plainly beside the base room's frame.
 void BM_RoseBasePlusPlainFall(benchmark::State& state) {
     if (!world().ready())
         return state.SkipWithError("no graph server");
-    pointAtRest();
+    pointAt(kBelowRose);
     CRoomBase& room = *world().rooms.GetRoom("rose_base");
     SpyPoint origin = room.GetPosition(), scale = room.GetScale();
     const cRoomTransform transform(&origin, &scale);
     for (auto _ : state) {
         world().physics.Update(kDt);
-        for (auto& [name, item] : world().fallingItems) {
-            const SpyPoint body = world().physics.GetCoord(name);
+        auto falling = world().fallingItems.cbegin();
+        world().physics.ForEachCoord([&](const std::string&, SpyPoint body) {
             const SpyPoint at = transform.LocalToScreen(body.x, body.y);
-            item->SetPos(at.x, at.y);
-        }
+            (falling++)->second->SetPos(at.x, at.y);
+        });
         world().frame(room, state.range(0));
     }
 }

@@ -101,6 +101,11 @@ void CSpyItem::ReadDefinition(aOptionsFile& ini) {
     m_def.dependVisibleGroup = optionalText(ini, "DependenceFromVisibleGroup");
     m_def.dependInvisibleItem = optionalText(ini, "DependenceFromInvisibleItem");
     m_def.dependInvisibleGroup = optionalText(ini, "DependenceFromInvisibleGroup");
+    m_def.hasDependences = false;
+    for (const std::string* dependence :
+         {&m_def.dependAccessItem, &m_def.dependAccessGroup, &m_def.dependVisibleItem,
+          &m_def.dependVisibleGroup, &m_def.dependInvisibleItem, &m_def.dependInvisibleGroup})
+        m_def.hasDependences |= !dependence->empty();
     if (ini.hasKey("AutoRestartAnim")) {
         f32 low = 0, high = 0;
         if (std::sscanf(ini.getString("AutoRestartAnim").c_str(), "%f/%f", &low, &high) < 2)
@@ -248,6 +253,8 @@ bool CSpyItem::GroupMatches(const std::string& group, bool (*holds)(const CSpyIt
 bool CSpyItem::CanUnlock() {
     if (m_state.disabled || !m_state.requirementMet)
         return false;
+    if (!m_def.hasDependences)
+        return true;
     const CSpyItem* access = FindDependence(m_def.dependAccessItem);
     if (access && access->IsLocked())
         return false;
@@ -283,34 +290,45 @@ void CSpyItem::Lock() {
         m_state.win = false;
 }
 
+// Every item runs this every frame, so the common case, a lock already where it belongs, stays short.
 void CSpyItem::UpdateLock() {
     const bool can = CanUnlock();
-    if (IsLocked() && can) {
-        Unlock();
-        if (m_def.autoActivate)
-            ClickUse();
-    } else if (!IsLocked() && !can) {
+    if (IsLocked() == can)
+        SwitchLock(can);
+}
+
+void CSpyItem::SwitchLock(bool unlock) {
+    if (!unlock) {
         Lock();
+        return;
     }
+    Unlock();
+    if (m_def.autoActivate)
+        ClickUse();
 }
 
 // ---- Frame step ----
 
+// A hidden item only keeps its lock up to date, which for one without dependences is a few reads of
+// its own state.
 void CSpyItem::FrameMove(f32 dt) {
-    if (m_bound.main && m_state.visible) {
-        ForEachObject([dt](CSpyObject& o) { o.FrameMove(dt); });
-        if (!m_bound.main->IsAnimPlaying() && m_def.restartMax != 0) {
-            m_state.restartTimer -= dt;
-            if (m_state.restartTimer <= 0) {
-                DrawRestartTimer();
-                StartAnim(-1);
-            }
-        }
-        if (!HighlightForLockedOff())
-            StepEffects(dt);
-    }
+    if (m_bound.main && m_state.visible)
+        StepShown(dt);
     UpdateLock();
     m_state.hovered = false;
+}
+
+void CSpyItem::StepShown(f32 dt) {
+    ForEachObject([dt](CSpyObject& o) { o.FrameMove(dt); });
+    if (!m_bound.main->IsAnimPlaying() && m_def.restartMax != 0) {
+        m_state.restartTimer -= dt;
+        if (m_state.restartTimer <= 0) {
+            DrawRestartTimer();
+            StartAnim(-1);
+        }
+    }
+    if (!HighlightForLockedOff())
+        StepEffects(dt);
 }
 
 void CSpyItem::StepEffects(f32 dt) {

@@ -166,9 +166,11 @@ private:
     // Silent: runs every frame. A dependence on a missing item holds.
     CSpyItem* FindDependence(const std::string& name) const;
     bool GroupMatches(const std::string& group, bool (*holds)(const CSpyItem&)) const;
+    void StepShown(f32 dt);
     void StepEffects(f32 dt);
     void StepSmoothFlash(f32 dt);
     void UpdateLock();
+    void SwitchLock(bool unlock);
     Pair ShownObjects() const;
     const CSpyObject* ShownForColor() const;
     f32 HighlightStrength() const;
@@ -195,6 +197,9 @@ private:
         std::string dependAccessItem, dependAccessGroup;
         std::string dependVisibleItem, dependVisibleGroup;
         std::string dependInvisibleItem, dependInvisibleGroup;
+        // Any of the six above set: without one, the lock follows the item's own state alone, which
+        // the frame step of every item, hidden ones too, reads without a look at the names.
+        bool hasDependences = false;
         std::string userData;
         aSound* sounds[SoundCount] = {};
         f32 restartMin = 0, restartMax = 0;

@@ -130,7 +130,7 @@ CSpyItem* CSpyItemManager::FindItem(const std::string& name) const {
     return nullptr;
 }
 
-// By index: an item's step may make the room add items, which moves deque iterators.
+// By index: an item's step may make the room add items, which invalidates iterators.
 void CSpyItemManager::ResetItems() {
     for (size_t i = 0; i < m_items.size(); ++i)
         m_items[i]->Reset();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class aOptionsFile;
 class CRoomItemLookup;
@@ -81,7 +82,9 @@ private:
 
     CRoomItemLookup* m_rooms = nullptr;
     CSpyObjManager m_objects;
-    std::deque<std::unique_ptr<CSpyItem>> m_items;
+    // In a vector, not a deque: the frame walks it by index several times a frame, and each item
+    // stays where it is allocated, so a pointer to it outlives any reordering.
+    std::vector<std::unique_ptr<CSpyItem>> m_items;
     size_t m_cursor = 0;
     GroupIndex m_groups;
     GroupIndex m_iSpyGroups;

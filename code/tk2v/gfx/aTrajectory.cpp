@@ -45,6 +45,8 @@ aTrajectory& aTrajectory::operator=(const aTrajectory& other) {
     m_x = other.m_x;
     m_y = other.m_y;
     m_heading = other.m_heading;
+    m_headingCos = other.m_headingCos;
+    m_headingSin = other.m_headingSin;
     m_segment = other.m_segment;
     m_distance = other.m_distance;
     m_segmentLength = other.m_segmentLength;
@@ -104,15 +106,25 @@ bool aTrajectory::read(const u8* data, u32 size, const std::string& fileName) {
 }
 
 void aTrajectory::addPoint(i32 x, i32 y) {
+    appendPoint({x, y});
+    rebuildPath();
+}
+
+void aTrajectory::addPoints(std::initializer_list<ControlPoint> points) {
+    for (const ControlPoint& point : points)
+        appendPoint(point);
+    rebuildPath();
+}
+
+void aTrajectory::appendPoint(ControlPoint point) {
     if (m_header.mode == Beziers && !m_points.empty()) {
-        m_points.insert(m_points.end(), 3, {x, y});
+        m_points.insert(m_points.end(), 3, point);
         m_types.insert(m_types.end(), {{BezierControl, 0}, {BezierControl, 0}, {OnPath, 0}});
         smoothControls();
     } else {
-        m_points.push_back({x, y});
+        m_points.push_back(point);
         m_types.push_back({OnPath, 0});
     }
-    rebuildPath();
 }
 
 // Lays the controls around the newest point so that the path goes on smoothly through the point
@@ -231,8 +243,8 @@ aTrajectory::State aTrajectory::advance(double distance) {
         if (std::size_t(m_segment) + 1 >= m_flattened.size())
             return finishMove();
         const platform::PointF& from = m_flattened[m_segment];
-        m_x = f32(from.x + std::cos(m_heading) * m_distance);
-        m_y = f32(from.y + std::sin(m_heading) * m_distance);
+        m_x = f32(from.x + m_headingCos * m_distance);
+        m_y = f32(from.y + m_headingSin * m_distance);
     }
     if (m_stopSegment >= 0 && passedStopPoint()) {
         m_stopSegment = -1;
@@ -245,6 +257,8 @@ void aTrajectory::enterSegment() {
     const platform::PointF &from = m_flattened[m_segment], &to = m_flattened[m_segment + 1];
     const double dx = double(to.x) - from.x, dy = double(to.y) - from.y;
     m_heading = std::atan2(dy, dx);
+    m_headingCos = std::cos(m_heading);
+    m_headingSin = std::sin(m_heading);
     m_segmentLength = std::hypot(dx, dy);
 }
 

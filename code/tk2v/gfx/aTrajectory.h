@@ -2,6 +2,7 @@
 #include "tk2v/platform/CurvePath.h"
 #include "tk2v/util/types.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ public:
     bool load(const std::string& fileName);
 
     void addPoint(i32 x, i32 y);
+    // The same as adding each point in turn, with one rebuild of the path instead of one a point.
+    void addPoints(std::initializer_list<ControlPoint> points);
     // The control points as they stand, controls of a Bezier path included, without the smoothing that
     // addPoint does; the path is rebuilt once. A path read back from a record takes its points so.
     void setPoints(const std::vector<ControlPoint>& points);
@@ -67,6 +70,7 @@ private:
     };
 
     bool read(const u8* data, u32 size, const std::string& fileName);
+    void appendPoint(ControlPoint point);
     void smoothControls();
     void rebuildPath();
     void placeAtStart();
@@ -83,6 +87,8 @@ private:
 
     f32 m_x = 0, m_y = 0;
     double m_heading = 0;
+    // The heading's cosine and sine, taken once a segment instead of at every step along it.
+    double m_headingCos = 1, m_headingSin = 0;
     i32 m_segment = -1;
     double m_distance = 0, m_segmentLength = 0;
     bool m_moving = false;

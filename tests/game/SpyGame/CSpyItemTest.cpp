@@ -158,6 +158,69 @@ TEST_F(CSpyItemTest, LockingAgainClearsAnUnlockWin) {
     EXPECT_FALSE(box.IsWin());
 }
 
+// A hidden item only keeps its lock up to date, and that as a shown one would: twins of one
+// definition, one shown, one hidden and a copy of the hidden one (as the puzzles make the cursor forms
+// of hidden blockers), go through the same events and frames with the same records but for the visible
+// byte; shown, the hidden ones go on in step with their twin.
+TEST_F(CSpyItemTest, HiddenItemsKeepTheirLockAsAShownTwinAndShownGoOnInStep) {
+    using Step = void (*)(CSpyItemManager & hall, CSpyItem & twin);
+    const Step frameOnly = [](CSpyItemManager&, CSpyItem&) {};
+    struct Case {
+        const char* what;
+        const char* keys;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"no dependence", "", {frameOnly, frameOnly}},
+        {"a needed item, used once",
+         "UsedItem = key\nAutoLockAfterOneUse = 1\nIsWinItem = CLICKUSE\n",
+         {frameOnly, [](CSpyItemManager&, CSpyItem& twin) { twin.ApplyItem("key"); },
+          [](CSpyItemManager&, CSpyItem& twin) { twin.ClickUse(); },
+          [](CSpyItemManager&, CSpyItem& twin) { twin.ApplyItem("key"); }}},
+        {"disabled and enabled",
+         "",
+         {frameOnly, [](CSpyItemManager&, CSpyItem& twin) { twin.SetDisabled(true); },
+          [](CSpyItemManager&, CSpyItem& twin) { twin.SetDisabled(false); }}},
+        {"an item it needs shown",
+         "DependenceFromVisibleItem = Lid\nIsWinItem = UNLOCKED\n",
+         {frameOnly, [](CSpyItemManager& hall, CSpyItem&) { hall.GetItem("Lid")->SetVisible(false); },
+          [](CSpyItemManager& hall, CSpyItem&) { hall.GetItem("Lid")->SetVisible(true); }}},
+        {"a group it needs hidden",
+         "DependenceFromInvisibleGroup = Shelf\n",
+         {frameOnly, [](CSpyItemManager& hall, CSpyItem&) { hall.GetItem("Lid")->SetVisible(false); }}},
+        {"clicking itself as it unlocks",
+         "AutoActivateOnUnlock = 1\nAutoLockAfterOneUse = 1\n",
+         {frameOnly, frameOnly}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSpyItemManager& hall =
+            room("Hall", Box + "[crate]\nClass = object\n[lid]\nClass = object\n",
+                 std::string("[Shown]\nObject = box\n") + c.keys + "[Hidden]\nObject = crate\nVisible = 0\n" +
+                     c.keys + "[Lid]\nObject = lid\nGroup = Shelf\n");
+        hall.CloneItem("Hidden", "Copy");
+        hall.ResetItems();
+        CSpyItem* twins[] = {hall.GetItem("Shown"), hall.GetItem("Hidden"), hall.GetItem("Copy")};
+        auto expectInStep = [&](const std::string& when, bool allShown) {
+            std::string shown = record(*twins[0]);
+            if (!allShown)
+                shown[1] = 0;
+            for (CSpyItem* hidden : {twins[1], twins[2]})
+                EXPECT_EQ(record(*hidden), shown) << hidden->GetName() << ", " << when;
+        };
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            for (CSpyItem* twin : twins)
+                c.steps[i](hall, *twin);
+            hall.FrameMoveItems(0.1f);
+            expectInStep("step " + std::to_string(i), false);
+        }
+        for (CSpyItem* twin : twins)
+            twin->SetVisible(true);
+        hall.FrameMoveItems(0.1f);
+        expectInStep("shown", true);
+    }
+}
+
 TEST_F(CSpyItemTest, DependencesReachOtherRoomsAndMissingOnesHold) {
     CSpyItemManager& study = room("Study", "[safe]\nClass = object\n", "[SAFE]\nObject = safe\n");
     CSpyItemManager& hall =

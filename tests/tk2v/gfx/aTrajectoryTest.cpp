@@ -9,6 +9,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -288,6 +289,38 @@ TEST(aTrajectoryTest, PointsSetAsTheyStandGiveTheSamePathAsTheyWereBuilt) {
     points.pop_back();
     set.setPoints(points);
     EXPECT_TRUE(set.getFlattenedPoints().empty());
+}
+
+TEST(aTrajectoryTest, PointsAddedTogetherGiveThePathOfPointsAddedOneByOne) {
+    const std::initializer_list<aTrajectory::ControlPoint> runs[] = {
+        {{10, 300}, {40, 200}, {10, 300}}, {{0, 0}, {100, 0}, {200, 100}, {120, 240}}, {{5, 5}}};
+    for (u32 mode : {u32(aTrajectory::Curve), u32(aTrajectory::Beziers)})
+        for (const auto& run : runs) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", " << run.size() << " points");
+            aTrajectory one, together;
+            for (aTrajectory* t : {&one, &together}) {
+                t->setMode(mode);
+                t->addPoint(-20, 7);
+            }
+            for (const aTrajectory::ControlPoint& p : run)
+                one.addPoint(p.x, p.y);
+            together.addPoints(run);
+            ASSERT_EQ(together.getPointCount(), one.getPointCount());
+            for (u32 i = 0; i < one.getPointCount(); ++i) {
+                i32 ax = 0, ay = 0, bx = 0, by = 0;
+                one.getPoint(i, ax, ay);
+                together.getPoint(i, bx, by);
+                EXPECT_EQ(std::make_pair(bx, by), std::make_pair(ax, ay)) << i;
+            }
+            EXPECT_EQ(together.getFlattenedPoints(), one.getFlattenedPoints());
+            one.startMove();
+            together.startMove();
+            for (double step : {0.0, 25.0, 60.0, 3.0}) {
+                EXPECT_EQ(together.advance(step), one.advance(step)) << step;
+                const Pose a = pose(one), b = pose(together);
+                EXPECT_EQ(std::make_tuple(b.x, b.y, b.heading), std::make_tuple(a.x, a.y, a.heading)) << step;
+            }
+        }
 }
 
 TEST(aTrajectoryTest, PointsFromCurveModeDoNotMisleadBezierSmoothing) {

@@ -22,6 +22,10 @@ namespace {
 // The twig's grip in its picture: the carried point sits there.
 constexpr SpyPoint StickGrip{31, 173};
 
+aTrajectory::ControlPoint PathPoint(SpyPoint point) {
+    return {TruncToInt(point.x), TruncToInt(point.y)};
+}
+
 // A delay that is no positive number counts as none.
 f32 Delay(f32 seconds) {
     return seconds > 0 ? seconds : 0;
@@ -184,8 +188,7 @@ void cCrabPuzzleRoom::StartCrabRun(CSpyItem* crab, CrabHole& hole) {
     if (crab)
         crab->SetRotation(hole.angle);
     m_CrabPath.clear();
-    for (const SpyPoint& point : {hole.start, hole.turn, hole.start})
-        m_CrabPath.addPoint(TruncToInt(point.x), TruncToInt(point.y));
+    m_CrabPath.addPoints({PathPoint(hole.start), PathPoint(hole.turn), PathPoint(hole.start)});
     StartPath();
 }
 
@@ -283,7 +286,8 @@ void cCrabPuzzleRoom::ClickHole(CSpyItem* under) {
 // hole, loses its crystal.
 void cCrabPuzzleRoom::ShakeOrMove(u32 blockedBefore, CSpyItem* under) {
     const CrabHole* hole = m_pCurrentHole;
-    if (CountBlockedHoles() != blockedBefore && hole && hole->item && hole->item->IsVisible()) {
+    // Counted only once the crab's own hole shows its blocker, which is seldom.
+    if (hole && hole->item && hole->item->IsVisible() && CountBlockedHoles() != blockedBefore) {
         ChooseNextHole();
         return;
     }
@@ -316,8 +320,7 @@ void cCrabPuzzleRoom::FinishCatch() {
         m_pCrab->SetVisible(true);
     if (CrabHole* home = m_Holes[Target]) {
         m_CrabPath.clear();
-        for (const SpyPoint& point : {home->turn, home->start})
-            m_CrabPath.addPoint(TruncToInt(point.x), TruncToInt(point.y));
+        m_CrabPath.addPoints({PathPoint(home->turn), PathPoint(home->start)});
         StartPath();
         if (m_pCrab) {
             f32 x = 0, y = 0;

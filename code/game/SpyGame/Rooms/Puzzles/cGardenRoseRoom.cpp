@@ -66,8 +66,24 @@ void cGardenRoseRoom::ReadAnimation() {
             m_Physics.LoadObject(name, m_Ini);
             m_Blown.push_back({name, GetItem(name)});
         }
+    MatchBodies();
+}
+
+void cGardenRoseRoom::MatchBodies() {
     std::stable_sort(m_Blown.begin(), m_Blown.end(),
                      [](const Falling& a, const Falling& b) { return a.name < b.name; });
+    for (Falling& falling : m_Blown)
+        falling.body = NoBody;
+    auto blown = m_Blown.begin();
+    size_t body = 0;
+    m_Physics.ForEachCoord([&](const std::string& name, SpyPoint) {
+        for (; blown != m_Blown.end() && blown->name <= name; ++blown)
+            if (blown->name == name)
+                blown->body = body;
+        ++body;
+    });
+    std::stable_sort(m_Blown.begin(), m_Blown.end(),
+                     [](const Falling& a, const Falling& b) { return a.body < b.body; });
 }
 
 void cGardenRoseRoom::ReadPhysics() {
@@ -161,8 +177,8 @@ void cGardenRoseRoom::UpdateFalling(f32 dt) {
     ShowMessage("MSG_BLOOD");
 }
 
-// The items and the bodies both in name order, so that one walk meets each item's body. An item whose
-// body a loaded game lacks stands at the body's origin, as an unknown body's point is.
+// The items in their bodies' order, so that one walk over the bodies meets each item's body. An item
+// whose body a loaded game lacks stands at the body's origin, as an unknown body's point is.
 void cGardenRoseRoom::PlaceBlownItems() {
     auto place = [this](const Falling& falling, SpyPoint body) {
         if (!falling.item)
@@ -171,9 +187,11 @@ void cGardenRoseRoom::PlaceBlownItems() {
         falling.item->SetPos(at.x, at.y);
     };
     auto blown = m_Blown.cbegin();
-    m_Physics.ForEachCoord([&](const std::string& name, SpyPoint body) {
-        for (; blown != m_Blown.cend() && blown->name <= name; ++blown)
-            place(*blown, blown->name == name ? body : SpyPoint{});
+    size_t body = 0;
+    m_Physics.ForEachCoord([&](const std::string&, SpyPoint coord) {
+        for (; blown != m_Blown.cend() && blown->body == body; ++blown)
+            place(*blown, coord);
+        ++body;
     });
     for (; blown != m_Blown.cend(); ++blown)
         place(*blown, SpyPoint{});
@@ -233,5 +251,7 @@ const u8* cGardenRoseRoom::LoadSelf(SaveLoadSystem& sys, const u8* pos) {
     pos = sys.readBool(pos, m_Falling);
     pos = sys.readF32(pos, m_FallTime);
     pos = sys.readF32(pos, m_AnimationSpeed);
-    return m_Physics.LoadSelf(rooms, sys, pos);
+    pos = m_Physics.LoadSelf(rooms, sys, pos);
+    MatchBodies();
+    return pos;
 }

@@ -4,6 +4,7 @@
 #include "game/SpyGame/Rooms/Toolkit/cPhysicsManager.h"
 #include "game/SpyGame/Rooms/Toolkit/cRoomTransform.h"
 
+#include <cstdint>
 #include <list>
 #include <string>
 #include <vector>
@@ -43,12 +44,17 @@ private:
     // Read by AfterLoadInit.
     cRoomTransform m_Transform{&m_Origin, &m_Scale};
     std::list<std::string> m_BugNames;
-    // The items the wind moves, by their bodies' names, in name order as the bodies are. An item the
-    // room lacks is null and stays out of play.
+    // The items the wind moves, by their bodies' names, in the order of their bodies, which is the
+    // bodies' name order. An item the room lacks is null and stays out of play.
     struct Falling {
         std::string name;
         CSpyItem* item = nullptr;
+        // Its body's place among the bodies, matched once the bodies are made or loaded, so that the
+        // frame's walk over the bodies compares no names; NoBody (last) when there is none.
+        size_t body = NoBody;
     };
+    static constexpr size_t NoBody = SIZE_MAX;
+    void MatchBodies();
     std::vector<Falling> m_Blown;
     std::list<std::string> m_PetalNames;
     CSpyItem* m_pRose = nullptr;

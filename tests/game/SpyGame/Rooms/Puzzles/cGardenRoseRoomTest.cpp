@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <map>
 #include <utility>
 
 namespace {
@@ -208,6 +210,54 @@ TEST_F(RoseRoomTest, BugsOnTheLeafAndLeavesFallingLoadIntoAFreshBuildAndFallOn) 
         ++frames;
     }
     EXPECT_LT(frames, 400);
+}
+
+// A loaded game's bodies need not match the room's blown items one for one. Here a body without an
+// item (LEAF1, between two that have one) and an item without a body (LEAF2): each item still follows
+// its own body, and the one without stands at the bodies' origin.
+TEST_F(RoseRoomTest, LoadedBodiesWithoutItemsOrItemsWithoutBodiesLeaveEachItemOnItsOwn) {
+    openRose();
+    putOnLeaf(at("BUG1"));
+    putOnLeaf(at("BUG2"));
+    frame(390, 290);
+    // The physics' record closes the room's: a count, then per body its name, two states and a byte.
+    constexpr size_t BodyBytes = 2 * 36 + 1, CoordAt = 36 + 28;
+    const std::string own = ownRecord();
+    size_t physics = own.size() - 4;
+    for (const char* name : {"LEAF", "LEAF2", "PETAL1", "PETAL2"})
+        physics -= std::string(name).size() + 1 + BodyBytes;
+    auto bodies = [&](const std::string& record) {
+        std::map<std::string, std::string> out;
+        Fields fields(record.substr(physics));
+        for (u32 n = fields.u32le(); n > 0; --n) {
+            const std::string name = fields.text();
+            out[name] = fields.bytes.substr(fields.at, BodyBytes);
+            fields.at += BodyBytes;
+        }
+        return out;
+    };
+    auto coord = [](const std::string& body) {
+        f32 xy[2];
+        std::memcpy(xy, body.data() + CoordAt, sizeof xy);
+        return SpyPoint{xy[0], xy[1]};
+    };
+    auto saved = bodies(own);
+    std::string leaf1 = saved["LEAF"];
+    const f32 far[] = {333, 44};
+    std::memcpy(leaf1.data() + CoordAt, far, sizeof far);
+    ASSERT_TRUE(loadOwnRecord(own.substr(0, physics) + std::string("\4\0\0\0", 4) + str("LEAF") +
+                              saved["LEAF"] + str("LEAF1") + leaf1 + str("PETAL1") + saved["PETAL1"] +
+                              str("PETAL2") + saved["PETAL2"]));
+    frame(390, 290);
+    auto now = bodies(ownRecord());
+    ASSERT_EQ(now.size(), 4u);
+    SpyPoint origin = room->GetPosition(), scale = room->GetScale();
+    const cRoomTransform transform(&origin, &scale);
+    for (const char* item : {"LEAF", "PETAL1", "PETAL2"}) {
+        const SpyPoint body = coord(now[item]);
+        EXPECT_EQ(at(item).GetPos(), transform.LocalToScreen(body.x, body.y)) << item;
+    }
+    EXPECT_EQ(at("LEAF2").GetPos(), transform.LocalToScreen(0, 0));
 }
 
 } // namespace
