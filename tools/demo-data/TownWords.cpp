@@ -311,11 +311,20 @@ Canvas clasp(bool open) {
     return c;
 }
 
+// The old mill at night: a pale moon over the dark tower and its sails, on a print lying askew.
 Canvas photos() {
     Canvas c(130, 100, 0);
     c.fillPolygon({10, 20, 110, 0, 124, 72, 24, 92}, 0xFFF4F0E8);
-    c.fillPolygon({18, 24, 106, 8, 116, 66, 30, 82}, 0xFF5A6A7A);
-    c.fillCircle(62, 40, 12, 0xFFE0C8A8);
+    c.fillPolygon({18, 24, 106, 8, 116, 66, 30, 82}, 0xFF2A3A56);
+    c.fillCircle(92, 22, 6, 0xFFE8E4C8);
+    constexpr Color kMill = 0xFF06080C;
+    c.fillPolygon({50, 74, 70, 70, 64, 40, 54, 42}, kMill);
+    c.fillTriangle(52, 43, 66, 40, 58, 32, kMill);
+    c.fillPolygon({59, 37, 61, 37, 77, 19, 75, 17}, kMill);
+    c.fillPolygon({59, 37, 61, 37, 43, 55, 41, 53}, kMill);
+    c.fillPolygon({59, 37, 61, 35, 43, 19, 41, 21}, kMill);
+    c.fillPolygon({59, 37, 61, 35, 79, 51, 77, 53}, kMill);
+    c.fillRect(58, 60, 4, 8, 0xFFE0B040);
     return c;
 }
 
