@@ -363,12 +363,14 @@ Canvas appointmentBook(TextRenderer& small) {
     return c;
 }
 
-// What rubbing shows: graphite everywhere, the pressed-in writing left light.
+// What rubbing shows: graphite everywhere, the pressed-in writing left light. It is the whole band
+// that takes the rubbing, the writing filling it, so that the band rubbed as far as the writing
+// counts as read shows both lines whole, from whichever side it was rubbed.
 Canvas imprint(TextRenderer& small) {
-    Canvas c(240, 140, 0xFF5A5A64);
-    const char* lines[] = {"Reservation: Mr. Grey,", "room 12, Friday,", "nine o'clock. Cash."};
-    for (int i = 0; i < 3; ++i)
-        small.draw(c, 8, 10 + i * 40, lines[i], 0xFFF0E8D8);
+    Canvas c(264, 88, 0xFF5A5A64);
+    const char* lines[] = {"Mr. Grey, room 12, Friday,", "nine o'clock. Cash."};
+    for (int i = 0; i < 2; ++i)
+        small.draw(c, 16, 18 + i * 30, lines[i], 0xFFF0E8D8);
     return c;
 }
 
@@ -392,10 +394,10 @@ void writeAppointmentBook(DataWriter& out, const std::string& room, PictureFonts
     RoomFolder files(out, room);
     files.picture("background", appointmentBook(fonts.body));
     files.picture("hidden_text_ontable", imprint(fonts.body));
-    files.picture("page_zone", Canvas(280, 340, 0x30FFFFFF));
+    files.picture("page_zone", Canvas(264, 88, 0x30FFFFFF));
     files.picture("page29", label(fonts.body, "29", 0xFF3A4A6A));
     files.picture("hidden_text",
-                  writing(fonts.body, {"Mr. Grey - room 12", "Friday, nine o'clock"}, 240, 0xFF1A2A6A));
+                  writing(fonts.body, {"Mr. Grey - room 12, Friday", "nine o'clock"}, 264, 0xFF1A2A6A));
     files.picture("pen", pencil(70));
     Synth scratch(0.5f, true);
     scratch.wind(0.5f, 0.2f);

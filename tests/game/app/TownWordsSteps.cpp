@@ -106,10 +106,11 @@ void playZodiac(CasePlayer& p) {
 void playDiary(CasePlayer& p) {
     enterRoom(p, "DIARY", kDiary, "DIARY_FIRST_ENTER");
     p.takeFromStrip("STAKANSKARAND");
-    // Rubbed line by line over the pressed-in writing until it shows.
+    // Rubbed line by line over the band of pressed-in writing (264 x 88 at (380, 108); the pencil
+    // rubs 14 pixels right and down of its tip) until it shows.
     std::vector<platform::Point> strokes;
-    for (i32 y = 120; y <= 260; y += 10) {
-        strokes.push_back({392, y});
+    for (i32 y = 108; y <= 188; y += 8) {
+        strokes.push_back({380, y});
         strokes.push_back({632, y});
     }
     p.dragThrough(kDiary, strokes);
@@ -194,7 +195,7 @@ void playLetter(CasePlayer& p) {
 void rubALittle(CasePlayer& p) {
     enterRoom(p, "DIARY", kDiary, "DIARY_FIRST_ENTER");
     takeFromStrip(p, "STAKANSKARAND");
-    p.dragThrough(kDiary, {{400, 200}, {640, 200}, {640, 210}, {400, 210}});
+    p.dragThrough(kDiary, {{400, 150}, {620, 150}, {620, 160}, {400, 160}});
     p.check("the writing still hidden", [] { EXPECT_FALSE(item(kDiary, "HIDDEN_TEXT")->IsVisible()); });
     backToTheSquare(p);
 }
