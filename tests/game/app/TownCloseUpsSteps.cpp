@@ -108,16 +108,10 @@ void playFax(CasePlayer& p) {
     backToTheSquare(p);
 }
 
-// Into the stain's close-up, which takes its swab by itself at once, before its greeting is read.
-void enterTheStain(CasePlayer& p) {
-    p.clickItem(kHub, "STAIN");
-    p.add(std::string("in ") + kStain, 10, [] { return currentRoom() == kStain; });
-    takePickedByItself(p, "TAMPON");
-    p.closeMessage("STAIN_FIRST_ENTER", kStain);
-}
-
+// The swab lies by the stain: picked up, then carried onto the stain.
 void playStain(CasePlayer& p) {
-    enterTheStain(p);
+    enterRoom(p, "STAIN", kStain, "STAIN_FIRST_ENTER");
+    pickInRoom(p, kStain, "TAMPON");
     takeFromStrip(p, "TAMPON");
     p.clickItem(kStain, "BLOOD");
     p.add("the sample taken", 5, [] { return item(kStain, "PAKET")->IsVisible(); });
@@ -308,14 +302,38 @@ void playCloseUps(CasePlayer& p) {
     p.add("the close-ups done", 10, [] { return eventDone("TownCloseUpsDone"); });
 }
 
-// The fax shows no solve: the game's own solve of the room is called instead. The jade disk and the
-// stain's swab are in the strip when their rooms are solved.
-void solveCloseUps(CasePlayer& p) {
-    takeFind(p, "JADE");
+// Solved with the lamps in hand, the lamps go home; the lamp table opens only with them.
+void solveLamps(CasePlayer& p) {
+    enterRoom(p, "LAMPS", kLamps, "LAMPS_FIRST_ENTER");
+    p.solveRoom(kLamps);
+    p.closeMessage("LAMPS_LIT", "Town");
+    p.check("the lamps set home", [] {
+        EXPECT_TRUE(item(kLamps, "1_IN_1")->IsVisible());
+        EXPECT_TRUE(item(kLamps, "2_IN_2")->IsVisible());
+        EXPECT_FALSE(holds("LAMP01") || holds("LAMP02"));
+    });
+    backToTheSquare(p);
+}
+
+// With the torch in hand the desk's solve finds the print and spends the torch; without it, the desk
+// says what it waits for.
+void solveTable(CasePlayer& p, const std::string& greeting, bool torch) {
+    enterRoom(p, "TABLE", kTable, greeting);
+    p.solveRoom(kTable);
+    if (torch) {
+        p.closeMessage("MSG_FOUND", kTable);
+        p.check("the print lifted", expectPrintFound);
+    }
+    backToTheSquare(p);
+}
+
+// The fax shows no solve: the game's own solve of the room is called instead. The swab lies in the
+// stain's close-up: the solve picks it up and takes the sample with it.
+void solveCloseUps(CasePlayer& p, Shelf shelf) {
     enterRoom(p, "BOX", kBox, "BOX_FIRST_ENTER");
     p.solveRoom(kBox);
     p.add("the box open", 10, [] { return item(kBox, "BOXISOPEN")->IsVisible(); });
-    p.check("the jade disk taken", [] { EXPECT_FALSE(holds("JADE")); });
+    p.check("the jade disk not in hand", [] { EXPECT_FALSE(holds("JADE")); });
     backToTheSquare(p);
     enterRoom(p, "FIGURES", kFigures, "FIGURES_FIRST_ENTER");
     p.solveRoom(kFigures);
@@ -329,28 +347,21 @@ void solveCloseUps(CasePlayer& p) {
         return investigation().GetState() == CInvestigation::Playing && !item(kFax, "REPORT")->IsDisabled();
     });
     backToTheSquare(p);
-    enterTheStain(p);
+    enterRoom(p, "STAIN", kStain, "STAIN_FIRST_ENTER");
     p.solveRoom(kStain);
-    p.check("the stain solved", [] {
-        EXPECT_TRUE(item(kStain, "PAKET")->IsVisible());
-        EXPECT_FALSE(holds("TAMPON"));
-    });
+    p.add("the sample taken", 5, [] { return item(kStain, "PAKET")->IsVisible(); });
+    p.check("the swab used", [] { EXPECT_FALSE(holds("TAMPON")); });
     backToTheSquare(p);
-    // Its solve leaves the handle, the room's way out, to the player.
+    // Its solve turns the handle as a click would, but leaves the player by the door: the note shows.
     enterRoom(p, "EXIT", kExit, "EXIT_FIRST_ENTER");
     p.solveRoom(kExit);
-    turnTheHandle(p);
-    takeFind(p, "LAMP01");
-    takeFind(p, "LAMP02");
-    enterRoom(p, "LAMPS", kLamps, "LAMPS_FIRST_ENTER");
-    p.solveRoom(kLamps);
-    p.closeMessage("LAMPS_LIT", "Town");
-    p.check("the lamps set home", [] {
-        EXPECT_TRUE(item(kLamps, "1_IN_1")->IsVisible());
-        EXPECT_TRUE(item(kLamps, "2_IN_2")->IsVisible());
-        EXPECT_FALSE(holds("LAMP01") || holds("LAMP02"));
-    });
+    p.add("the note behind the door", 10, [] { return item(kExit, "NOTE")->IsVisible(); });
     backToTheSquare(p);
+    if (shelf == Shelf::Taken)
+        solveLamps(p);
+    else
+        refusedEntry(p, kHub, "LAMPS", "LAMPS_LOCKED");
+    solveTable(p, "TABLE_FIRST_ENTER", shelf == Shelf::Taken);
     enterShower(p);
     p.solveRoom(kShower);
     leaveShower(p);
@@ -359,12 +370,11 @@ void solveCloseUps(CasePlayer& p) {
     p.solveRoom(kTiles);
     p.add("the box open and its card shown", 10, [] { return item(kTiles, "CARD")->IsVisible(); });
     backToTheSquare(p);
-    // The torch was never picked up here: the desk finds its print without it.
-    enterRoom(p, "TABLE", kTable, "TABLE_FIRST_ENTER");
-    p.solveRoom(kTable);
-    p.closeMessage("MSG_FOUND", kTable);
-    p.check("the print lifted", expectPrintFound);
-    backToTheSquare(p);
+}
+
+void solveCloseUpsWithTheShelf(CasePlayer& p) {
+    solveLamps(p);
+    solveTable(p, "TABLE_ENTER", true);
 }
 
 } // namespace
@@ -384,6 +394,7 @@ void playTownFaxMidPrinting(CasePlayer& p) {
 }
 
 void carryALamp(CasePlayer& p) {
+    takeFind(p, "LAMP02");
     carryInto(p, "LAMP01", "LAMPS", kLamps, "LAMPS_FIRST_ENTER", {120, 120});
 }
 
@@ -391,4 +402,4 @@ void carryTheTorch(CasePlayer& p) {
     carryInto(p, "TORCH", "TABLE", kTable, "TABLE_FIRST_ENTER", {100, 100});
 }
 
-const RoomGroupSteps kTownCloseUps = {"close-ups", &playCloseUps, &solveCloseUps};
+const RoomGroupSteps kTownCloseUps = {"close-ups", &playCloseUps, &solveCloseUps, &solveCloseUpsWithTheShelf};

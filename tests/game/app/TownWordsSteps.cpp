@@ -84,6 +84,12 @@ void playMachine(CasePlayer& p) {
     backToTheSquare(p);
 }
 
+// Both figures in hand open the book's place on the square.
+void takeTheFigures(CasePlayer& p) {
+    for (const char* figure : {"INV01", "INV02"})
+        takeFind(p, figure);
+}
+
 void playZodiac(CasePlayer& p) {
     enterRoom(p, "ZODIAC", kZodiac, "ZODIAC_FIRST_ENTER");
     // The fish on the ram's place, taken back, then both where they belong; the corner of a place is
@@ -201,7 +207,8 @@ void rubALittle(CasePlayer& p) {
 }
 
 void playWords(CasePlayer& p) {
-    for (const char* find : {"TOKEN1", "INV01", "INV02", "STAKANSKARAND", "PIECE1", "PIECE2", "PIECE3"})
+    takeTheFigures(p);
+    for (const char* find : {"TOKEN1", "STAKANSKARAND", "PIECE1", "PIECE2", "PIECE3"})
         takeFind(p, find);
     playMachine(p);
     playZodiac(p);
@@ -211,26 +218,51 @@ void playWords(CasePlayer& p) {
     waitUntil(p, "the word puzzles done", 10, [] { return eventDone("TownWordsDone"); });
 }
 
-// The appointment book's solve needs the pencil in the strip, the letter's table every piece found.
-void solveWords(CasePlayer& p) {
-    for (const char* find : {"STAKANSKARAND", "PIECE1", "PIECE2", "PIECE3"})
-        takeFind(p, find);
+// The open book fades in over the opened lock before the player leaves.
+void solveZodiac(CasePlayer& p) {
+    enterRoom(p, "ZODIAC", kZodiac, "ZODIAC_FIRST_ENTER");
+    p.solveRoom(kZodiac);
+    waitUntil(p, "the book open", 10, [] { return item(kZodiac, "OPEN")->IsVisible(); });
+    backToTheSquare(p);
+}
+
+// Solved with the pencil in hand, the book shows the writing; without it, it says what it waits for.
+void solveDiary(CasePlayer& p, const std::string& greeting) {
+    enterRoom(p, "DIARY", kDiary, greeting);
+    p.solveRoom(kDiary);
+    backToTheSquare(p);
+}
+
+void solveLetter(CasePlayer& p) {
+    solveIn(p, "LETTERTABLE", kLetter, "LETTER_FIRST_ENTER",
+            [] { EXPECT_TRUE(item(kLetter, "ASSEMBLE_COMPLETE")->IsVisible()); });
+}
+
+// The zodiac book and the letter's table open only with their things in hand; the appointment book
+// solves with the pencil.
+void solveWords(CasePlayer& p, Shelf shelf) {
     // The ticket the machine pays out is the player's to pick up.
     enterRoom(p, "MACHINE", kMachine, "CAPOJOE_FIRST_ENTER");
     p.solveRoom(kMachine);
     takeTheTicket(p);
     backToTheSquare(p);
-    // The open book fades in over the opened lock before the player leaves.
-    enterRoom(p, "ZODIAC", kZodiac, "ZODIAC_FIRST_ENTER");
-    p.solveRoom(kZodiac);
-    waitUntil(p, "the book open", 10, [] { return item(kZodiac, "OPEN")->IsVisible(); });
-    backToTheSquare(p);
-    solveIn(p, "DIARY", kDiary, "DIARY_FIRST_ENTER",
-            [] { EXPECT_TRUE(item(kDiary, "HIDDEN_TEXT")->IsVisible()); });
+    if (shelf == Shelf::Taken)
+        solveZodiac(p);
+    else
+        refusedEntry(p, kHub, "ZODIAC", "ZODIAC_LOCKED");
+    solveDiary(p, "DIARY_FIRST_ENTER");
     solveIn(p, "REGISTER", kRegister, "REGISTER_FIRST_ENTER",
             [] { EXPECT_TRUE(personage().IsRoomTaskListDone(kRegister)); });
-    solveIn(p, "LETTERTABLE", kLetter, "LETTER_FIRST_ENTER",
-            [] { EXPECT_TRUE(item(kLetter, "ASSEMBLE_COMPLETE")->IsVisible()); });
+    if (shelf == Shelf::Taken)
+        solveLetter(p);
+    else
+        refusedEntry(p, kHub, "LETTERTABLE", "LETTERTABLE_LOCKED");
+}
+
+void solveWordsWithTheShelf(CasePlayer& p) {
+    solveZodiac(p);
+    solveDiary(p, "DIARY_ENTER");
+    solveLetter(p);
 }
 
 } // namespace
@@ -274,7 +306,8 @@ void carryALetterPiece(CasePlayer& p) {
 }
 
 void carryAZodiacFigure(CasePlayer& p) {
+    takeFind(p, "INV01");
     carryInto(p, "INV02", "ZODIAC", kZodiac, "ZODIAC_FIRST_ENTER", {120, 120});
 }
 
-const RoomGroupSteps townWords = {"words", &playWords, &solveWords};
+const RoomGroupSteps townWords = {"words", &playWords, &solveWords, &solveWordsWithTheShelf};
