@@ -1043,9 +1043,11 @@ TEST_F(DemoRooms, ScenesNameOnlyPicturesAnimationsParticlesSoundsAndFontsThatLoa
                         EXPECT_TRUE(hasSound(ini.getString(key))) << name << " " << key;
                     }
                 }
-                // Doors and close-ups lead to rooms of their own case.
+                // Doors and close-ups lead to rooms of their own case, or back to the room the player
+                // came from.
                 if (ini.hasKey("UseRoom")) {
-                    EXPECT_TRUE(caseHas(c, ini.getString("UseRoom"))) << name;
+                    const std::string target = ini.getString("UseRoom");
+                    EXPECT_TRUE(target == "_BACK" || caseHas(c, target)) << name;
                 }
                 for (const char* key : {"ContainerShow", "ContainerHide"})
                     for (const std::string& shown : list(ini, key))

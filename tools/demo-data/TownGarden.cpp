@@ -377,11 +377,24 @@ void writeCrabPuzzle(DataWriter& out, const std::string& room) {
 
 // ---- The rose ----
 
+// The rose's place is its stem and its bare heart: once the wind has taken the bloom (ROSE, drawn
+// over them at (400, 260)), the rose stands there stripped.
 Canvas roseBackground() {
     Canvas c(640, 480);
     c.verticalGradient(0, 0, 640, 480, 0xFF2A3A22, 0xFF3A2A1A);
     for (int i = 0; i < 30; ++i)
         c.fillCircle(float(i * 131 % 640), float(i * 71 % 480), float(20 + i % 4 * 8), 0x40408A30);
+    constexpr float kHeartX = 485, kHeartY = 335;
+    c.fillPolygon({kHeartX - 5, kHeartY, kHeartX + 5, kHeartY, kHeartX + 18, 480, kHeartX + 6, 480}, kLeaf);
+    for (auto [y, side] : {std::pair{395.0f, -1.0f}, {430.0f, 1.0f}, {458.0f, -1.0f}}) {
+        const float x = kHeartX + (y - kHeartY) * 0.08f + (side < 0 ? -5 : 7);
+        c.fillTriangle(x, y - 7, x, y + 7, x + side * 12, y + 3, kLeaf);
+    }
+    c.fillCircle(kHeartX, kHeartY, 18, kRoseDark);
+    for (int i = 0; i < 10; ++i) {
+        const float a = float(i) * 0.628f;
+        c.fillCircle(kHeartX + 10 * std::cos(a), kHeartY + 10 * std::sin(a), 2.5f, 0xFFD8B040);
+    }
     return c;
 }
 

@@ -317,11 +317,20 @@ Canvas clasp(bool open) {
     return c;
 }
 
+// The old mill at night: a pale moon over the dark tower and its sails, on a print lying askew.
 Canvas photos() {
     Canvas c(130, 100, 0);
     c.fillPolygon({10, 20, 110, 0, 124, 72, 24, 92}, 0xFFF4F0E8);
-    c.fillPolygon({18, 24, 106, 8, 116, 66, 30, 82}, 0xFF5A6A7A);
-    c.fillCircle(62, 40, 12, 0xFFE0C8A8);
+    c.fillPolygon({18, 24, 106, 8, 116, 66, 30, 82}, 0xFF2A3A56);
+    c.fillCircle(92, 22, 6, 0xFFE8E4C8);
+    constexpr Color kMill = 0xFF06080C;
+    c.fillPolygon({50, 74, 70, 70, 64, 40, 54, 42}, kMill);
+    c.fillTriangle(52, 43, 66, 40, 58, 32, kMill);
+    c.fillPolygon({59, 37, 61, 37, 77, 19, 75, 17}, kMill);
+    c.fillPolygon({59, 37, 61, 37, 43, 55, 41, 53}, kMill);
+    c.fillPolygon({59, 37, 61, 35, 43, 19, 41, 21}, kMill);
+    c.fillPolygon({59, 37, 61, 35, 79, 51, 77, 53}, kMill);
+    c.fillRect(58, 60, 4, 8, 0xFFE0B040);
     return c;
 }
 
@@ -360,12 +369,14 @@ Canvas appointmentBook(TextRenderer& small) {
     return c;
 }
 
-// What rubbing shows: graphite everywhere, the pressed-in writing left light.
+// What rubbing shows: graphite everywhere, the pressed-in writing left light. It is the whole band
+// that takes the rubbing, the writing filling it, so that the band rubbed as far as the writing
+// counts as read shows both lines whole, from whichever side it was rubbed.
 Canvas imprint(TextRenderer& small) {
-    Canvas c(240, 140, 0xFF5A5A64);
-    const char* lines[] = {"Reservation: Mr. Grey,", "room 12, Friday,", "nine o'clock. Cash."};
-    for (int i = 0; i < 3; ++i)
-        small.draw(c, 8, 10 + i * 40, lines[i], 0xFFF0E8D8);
+    Canvas c(264, 88, 0xFF5A5A64);
+    const char* lines[] = {"Mr. Grey, room 12, Friday,", "nine o'clock. Cash."};
+    for (int i = 0; i < 2; ++i)
+        small.draw(c, 16, 18 + i * 30, lines[i], 0xFFF0E8D8);
     return c;
 }
 
@@ -389,10 +400,10 @@ void writeAppointmentBook(DataWriter& out, const std::string& room, PictureFonts
     RoomFolder files(out, room);
     files.picture("background", appointmentBook(fonts.body));
     files.picture("hidden_text_ontable", imprint(fonts.body));
-    files.picture("page_zone", Canvas(280, 340, 0x30FFFFFF));
+    files.picture("page_zone", Canvas(264, 88, 0x30FFFFFF));
     files.picture("page29", label(fonts.body, "29", 0xFF3A4A6A));
     files.picture("hidden_text",
-                  writing(fonts.body, {"Mr. Grey - room 12", "Friday, nine o'clock"}, 240, 0xFF1A2A6A));
+                  writing(fonts.body, {"Mr. Grey - room 12, Friday", "nine o'clock"}, 264, 0xFF1A2A6A));
     files.picture("pen", pencil(70));
     Synth scratch(0.5f, true);
     scratch.wind(0.5f, 0.2f);

@@ -98,6 +98,8 @@ public:
     virtual u32 GetOrigColor() const;
     virtual void SetColor(u32 argb);
     virtual bool IsWin() const { return m_state.win; }
+    // Whether an event of play ("IsWinItem") makes the item a win.
+    bool IsWinItem() const { return !m_def.winEvent.empty(); }
     virtual std::string GetGroup() const { return m_def.group; }
     virtual void SetText(const std::wstring& text);
     virtual std::wstring GetText() const;

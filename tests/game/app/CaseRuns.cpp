@@ -46,7 +46,8 @@ const PuzzleCase& labCase() {
                                    .firstEnter = "LAB_FIRST_ENTER",
                                    .briefing = "LAB_BRIEFING",
                                    .win = "LabSolved",
-                                   .groups = labGroups()};
+                                   .groups = labGroups(),
+                                   .shelf = {"ID_CARD", "FINGERPRINTS", "INFORMATION"}};
     return lab;
 }
 
@@ -61,7 +62,9 @@ const PuzzleCase& townCase() {
                                     .firstEnter = "TOWN_FIRST_ENTER",
                                     .briefing = "TOWN_BRIEFING",
                                     .win = "TownSolved",
-                                    .groups = townGroups()};
+                                    .groups = townGroups(),
+                                    .shelf = {"TOKEN1", "INV01", "INV02", "STAKANSKARAND", "PIECE1", "PIECE2",
+                                              "PIECE3", "JADE", "LAMP01", "LAMP02", "TORCH"}};
     return town;
 }
 
@@ -267,9 +270,30 @@ void finishTheCase(CasePlayer& player, const PuzzleCase& c) {
         endTheStory(player);
 }
 
-void solveTheCase(CasePlayer& player, const PuzzleCase& c) {
+void takeFromTheShelf(CasePlayer& player, const PuzzleCase& c, const char* find) {
+    player.clickItem(c.hub, find);
+    player.waitForInvestigation(CInvestigation::ItemPick, 30);
+    player.clickOn("PickItem", "Continue");
+    player.add(std::string(find) + " in the strip", 10,
+               [find] { return investigation().GetState() == CInvestigation::Playing && holds(find); });
+}
+
+void takeTheShelf(CasePlayer& player, const PuzzleCase& c) {
+    for (const char* find : c.shelf)
+        takeFromTheShelf(player, c, find);
+}
+
+void solveTheCase(CasePlayer& player, const PuzzleCase& c, Shelf shelf) {
+    if (shelf == Shelf::Taken)
+        takeTheShelf(player, c);
     for (const RoomGroupSteps& group : c.groups)
-        group.solve(player);
+        group.solve(player, shelf);
+    if (shelf == Shelf::Left) {
+        takeTheShelf(player, c);
+        for (const RoomGroupSteps& group : c.groups)
+            if (group.solveRest)
+                group.solveRest(player);
+    }
     player.waitForInvestigation(CInvestigation::Playing, 30);
     player.check("back in the hub", [&c] { EXPECT_EQ(currentRoom(), c.hub); });
     readThatTheFindWaits(player, c);

@@ -12,13 +12,20 @@
 // (`kLabComputers,`). A group's steps start in the case's hub with play going on and nothing in
 // hand, and end there the same way; the runs that use them are in EndToEndTest.cpp.
 
+// What a run of Solves has taken from the hub's shelf when it starts on the rooms: everything, or
+// nothing yet. A group reads the finds of its own rooms (the garden's) the same way.
+enum class Shelf { Taken, Left };
+
 struct RoomGroupSteps {
     const char* name;
     // The group played as a player takes it, every room of it finished.
     void (*play)(CasePlayer&);
-    // Every room of the group solved with the panel's Solve (`CasePlayer::solveRoom`), as quickly as
-    // the rooms can be reached.
-    void (*solve)(CasePlayer&);
+    // One Solve in every room of the group that shows it (`CasePlayer::solveRoom`), as quickly as the
+    // rooms can be reached. With the shelf taken each room is won; with it left, a room that waits for
+    // a thing says so, and a place that opens only with its things in hand refuses entry.
+    void (*solve)(CasePlayer&, Shelf);
+    // Once the shelf is taken after a run that left it: the rooms left waiting solved again.
+    void (*solveRest)(CasePlayer&) = nullptr;
 };
 
 // A puzzle case: its personage, its place on the map and its hub, the hub's own find (taken last,
@@ -36,6 +43,8 @@ struct PuzzleCase {
     const char* briefing;
     const char* win;
     const std::vector<RoomGroupSteps>& groups;
+    // What stands on the hub's shelf from the start, besides the hub's own find.
+    std::vector<const char*> shelf;
 };
 const PuzzleCase& labCase();
 const PuzzleCase& townCase();
@@ -95,8 +104,12 @@ void enterTheHub(CasePlayer& player, const PuzzleCase& c, CaseStart start);
 // Every group played, then the hub's find: the case is won and the next case follows on its map.
 // The last case ends the story instead: "EndGame" saved, the credits, the menu.
 void playTheCase(CasePlayer& player, const PuzzleCase& c, CaseStart start);
-// Every room of every group solved; play goes on in the hub.
-void solveTheCase(CasePlayer& player, const PuzzleCase& c);
+// Every room of every group solved, the shelf taken first or, when left, once every room has had its
+// Solve and then the rooms left waiting solved again; play goes on in the hub.
+void solveTheCase(CasePlayer& player, const PuzzleCase& c, Shelf shelf);
+// A thing of the hub's shelf, or all of them, picked up into the strip, in the hub.
+void takeFromTheShelf(CasePlayer& player, const PuzzleCase& c, const char* find);
+void takeTheShelf(CasePlayer& player, const PuzzleCase& c);
 // In the hub with every group done: the hub's find taken and the case won; after the last case the
 // story ends.
 void finishTheCase(CasePlayer& player, const PuzzleCase& c);

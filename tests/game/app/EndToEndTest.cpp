@@ -608,18 +608,24 @@ TEST(EndToEnd, APuzzleCaseWithEveryRoomSolvedContinuesInAFreshProcessToTheSameSa
                 EXPECT_EQ(investigation().GetState(), CInvestigation::Playing);
                 EXPECT_EQ(investigation().GetCurrentRoomPtr()->GetItemOnCursor(), nullptr);
             });
-            solveTheCase(player, *c);
+            solveTheCase(player, *c, Shelf::Taken);
         });
     }
 }
 
-// A room of the demo that shows Solve, and what one Solve there leaves done once the player has left
-// it (with at most the one click its room leaves to him): its win items, or what its group's
-// milestone waits for.
+// A room of the demo that shows Solve, and what a Solve there that wins it leaves done by the time
+// the player leaves it (with at most the one click its room leaves to him): its win items, or what its
+// group's milestone waits for; the things its clue is made of, which must then show, with nothing of
+// the room drawn over them, or be in hand; and the words it answers a Solve with when it can do
+// nothing, when it can come to that. A room that a Solve moves only a step on says what that step
+// leaves.
 struct SolveRow {
     const char* room;
     const char* leaves;
     std::function<bool()> done;
+    std::vector<const char*> clues = {};
+    const char* needs = nullptr;
+    std::function<bool()> partway = nullptr;
 };
 
 std::function<bool()> won(const char* room, const char* find) {
@@ -641,61 +647,181 @@ std::function<bool()> eventFired(const char* event) {
 const std::vector<SolveRow>& solveRows() {
     static const std::vector<SolveRow> rows = {
         // ---- Lab ----
-        {"zoom_CrimeLabButtles", "the chemistry milestone", eventFired("LabChemistryDone")},
+        {"zoom_CrimeLabButtles", "the vials in order", won("zoom_CrimeLabButtles", "SORTED")},
         {"zoom_CrimeLabMain", "the chemistry milestone, after the result's button",
          eventFired("LabChemistryDone")},
-        {"zoom_Microfiche", "the clipping", won("zoom_Microfiche", "CLIPPING")},
-        {"zoom_VictimId2", "the profile report", won("zoom_VictimId2", "PROFILE_REPORT")},
-        {"zoom_VictimId", "the identity report", won("zoom_VictimId", "ID_REPORT")},
-        {"zoom_CrimeSearcher", "both numbers", won("zoom_CrimeSearcher", "TWO_NUMBERS")},
+        {"zoom_Microfiche", "the clipping", won("zoom_Microfiche", "CLIPPING"), {"CLIPPING"}},
+        {"zoom_VictimId2",
+         "the profile report",
+         won("zoom_VictimId2", "PROFILE_REPORT"),
+         {"PROFILE_REPORT"},
+         "PROFILE_NEEDS"},
+        {"zoom_VictimId",
+         "the identity report",
+         won("zoom_VictimId", "ID_REPORT"),
+         {"ID_REPORT"},
+         "VICTIM_NEEDS"},
+        {"zoom_CrimeSearcher",
+         "both numbers",
+         won("zoom_CrimeSearcher", "TWO_NUMBERS"),
+         {"TWO_NUMBERS"},
+         nullptr,
+         shown("zoom_CrimeSearcher", {"PHONE1"})},
         // ---- Town ----
         {"zoom_GardenMaze", "the suspect's card", won("zoom_GardenMaze", "WO_TEZ_SUSPECT")},
         {"zoom_VentMaze", "the mazes milestone", eventFired("TownMazesDone")},
-        {"zoom_CapOJoe", "the ticket, once picked up", won("zoom_CapOJoe", "TICKET")},
-        {"zoom_ZodiacBook", "the open book", won("zoom_ZodiacBook", "OPEN")},
-        {"zoom_AppointmentBook", "the hidden text", won("zoom_AppointmentBook", "HIDDEN_TEXT")},
+        {"zoom_CapOJoe", "the ticket, once picked up", won("zoom_CapOJoe", "TICKET"), {"TICKET"}},
+        {"zoom_ZodiacBook", "the open book", won("zoom_ZodiacBook", "OPEN"), {"OPEN"}},
+        {"zoom_AppointmentBook",
+         "the hidden text",
+         won("zoom_AppointmentBook", "HIDDEN_TEXT"),
+         {"HIDDEN_TEXT"},
+         "DIARY_NEEDS"},
         {"zoom_Register", "the register's task", tasksDone("zoom_Register")},
+        // The letter's glow frames the pieces, which lie over its middle.
         {"zoom_TornLetter", "the letter assembled", won("zoom_TornLetter", "ASSEMBLE_COMPLETE")},
-        {"zoom_CrabPuzzle", "the crystal held", won("zoom_CrabPuzzle", "CRISTAL")},
-        {"zoom_GardenRose", "the stain bared", shown("zoom_GardenRose", {"BLOOD"})},
+        {"zoom_CrabPuzzle", "the crystal held", won("zoom_CrabPuzzle", "CRISTAL"), {"CRISTAL"}, "CRAB_NEEDS"},
+        {"zoom_GardenRose", "the stain bared", shown("zoom_GardenRose", {"BLOOD"}), {"BLOOD"}},
         {"zoom_NetPuzzle", "the keys found", tasksDone("zoom_NetPuzzle")},
-        {"zoom_Warehouse", "the hook's find", won("zoom_Warehouse", "LASTWIN_ITEM")},
-        {"zoom_SandCleaning", "the sand and every patch off the tattoo, the garden's milestone",
+        {"zoom_Warehouse",
+         "the hook's find",
+         won("zoom_Warehouse", "LASTWIN_ITEM"),
+         {"LASTWIN_ITEM"},
+         "WAREHOUSE_NEEDS"},
+        {"zoom_SandCleaning",
+         "the tattoo found, the sand and every patch off it",
          [] {
-             return !item("zoom_SandCleaning", "SAND")->IsVisible() &&
+             return won("zoom_SandCleaning", "TATU")() && !item("zoom_SandCleaning", "SAND")->IsVisible() &&
                     !item("zoom_SandCleaning", "PATCH1")->IsVisible() &&
-                    !item("zoom_SandCleaning", "PATCH2")->IsVisible() && eventDone("TownGardenDone");
-         }},
-        {"zoom_Box", "the box open", won("zoom_Box", "BOXISOPEN")},
-        {"zoom_Figures", "the coin", won("zoom_Figures", "COIN")},
-        {"zoom_Stain", "the sample", won("zoom_Stain", "PAKET")},
-        {"zoom_Exit", "the note, after the handle", shown("zoom_Exit", {"NOTE"})},
-        {"zoom_Lamps", "both lamps in their holes", shown("zoom_Lamps", {"1_IN_1", "2_IN_2"})},
+                    !item("zoom_SandCleaning", "PATCH2")->IsVisible();
+         },
+         {"TATU"}},
+        {"zoom_Box", "the box open", won("zoom_Box", "BOXISOPEN"), {"BOXISOPEN"}},
+        {"zoom_Figures", "the coin", won("zoom_Figures", "COIN"), {"COIN"}},
+        {"zoom_Stain", "the sample", won("zoom_Stain", "PAKET"), {"PAKET"}},
+        {"zoom_Exit", "the note behind the door", shown("zoom_Exit", {"NOTE"}), {"NOTE"}},
+        {"zoom_Lamps",
+         "both lamps in their holes",
+         shown("zoom_Lamps", {"1_IN_1", "2_IN_2"}),
+         {"1_IN_1", "2_IN_2"}},
         {"room_Shower", "the shower's task", tasksDone("room_Shower")},
-        {"zoom_Tiles", "the card", won("zoom_Tiles", "CARD")},
-        {"zoom_Table", "the print", won("zoom_Table", "PRINT2")},
+        {"zoom_Tiles", "the card", won("zoom_Tiles", "CARD"), {"CARD"}},
+        {"zoom_Table", "the print", won("zoom_Table", "PRINT2"), {"PRINT", "PRINT2"}, "TABLE_NEEDS"},
     };
     return rows;
 }
 
-// Each room of a puzzle case that shows Solve, from the case's start: entered, solved with one press
-// of Solve and left; then each row's room has what its Solve leaves, every room of the case that
-// shows Solve has a row and was solved, and the case can be finished. One loaded game per case, each
-// case, by its name, a test of its own, so that the two run side by side.
-class OneSolveInEachRoom : public testing::TestWithParam<std::string> {};
+const SolveRow* solveRowOf(const std::string& room) {
+    for (const SolveRow& row : solveRows())
+        if (row.room == room)
+            return &row;
+    return nullptr;
+}
+
+// What the player can tell of a room before a Solve: the strip, and the room's won things and task.
+struct BeforeSolve {
+    std::vector<std::string> strip;
+    std::set<std::string> won;
+    std::string task;
+
+    static BeforeSolve of(const std::string& room) {
+        BeforeSolve seen;
+        for (const CSpyItem* held : personage().GetInventory().GetItems())
+            seen.strip.push_back(held->GetName());
+        CSpyItemManager& items = Scenario::game().GetRoomsManager().GetRoom(room)->GetItemManager();
+        for (size_t i = 0; i < items.GetItemCount(); ++i)
+            if (items.GetItemAt(i)->IsWin())
+                seen.won.insert(items.GetItemAt(i)->GetName());
+        const CPersonage::CRoomInfo* info = personage().FindRoomInfo(room);
+        seen.task = info ? info->m_RoomTask : std::string();
+        return seen;
+    }
+};
+
+// Whether a thing of the room shows to the player: in the strip, or drawn with nothing of the room that
+// shows drawn over its middle.
+bool inSight(const std::string& room, const std::string& name) {
+    const CSpyItem* clue = item(room, name);
+    if (clue->IsInInventory())
+        return true;
+    if (!clue->IsVisible())
+        return false;
+    CSpyItemManager& items = Scenario::game().GetRoomsManager().GetRoom(room)->GetItemManager();
+    const SpyPoint at = clue->GetPos();
+    const f32 x = at.x + f32(clue->GetWidth()) / 2, y = at.y + f32(clue->GetHeight()) / 2;
+    bool above = false;
+    for (size_t i = 0; i < items.GetItemCount(); ++i) {
+        const CSpyItem* other = items.GetItemAt(i);
+        if (other == clue) {
+            above = true;
+            continue;
+        }
+        const SpyPoint o = other->GetPos();
+        if (above && other->IsVisible() && (other->GetColor() >> 24) != 0 && x >= o.x &&
+            x < o.x + f32(other->GetWidth()) && y >= o.y && y < o.y + f32(other->GetHeight()))
+            return false;
+    }
+    return true;
+}
+
+// How the room answered its Solve, "" when as it must: won, its lines struck and its clue in sight;
+// or unchanged, with its words of what it waits for on the screen; or, for a room a Solve moves a
+// step on, that step. A "Done" line over a clue out of sight is neither.
+std::string solveAnswerFault(const std::string& room, const BeforeSolve& before) {
+    const SolveRow* row = solveRowOf(room);
+    if (!row)
+        return "no row";
+    const BeforeSolve now = BeforeSolve::of(room);
+    std::string hidden;
+    for (const char* clue : row->clues)
+        if (!inSight(room, clue))
+            hidden += std::string(" ") + clue;
+    const bool linesStruck = personage().IsRoomTaskListDone(room);
+    if (row->done() && linesStruck && hidden.empty())
+        return "";
+    const bool unchanged = now.strip == before.strip && now.won == before.won && now.task == before.task;
+    if (row->needs && unchanged && messageShows(row->needs, room, false))
+        return "";
+    if (row->partway && row->partway())
+        return "";
+    return std::string("not ") + row->leaves + (linesStruck ? "" : ", lines open") +
+           (hidden.empty() ? "" : ", out of sight:" + hidden) +
+           (unchanged ? ", unchanged without the words " + std::string(row->needs ? row->needs : "(none)")
+                      : ", changed");
+}
+
+// Each room of a puzzle case that shows Solve, from the case's start, entered and solved with one press
+// of Solve: with the shelf taken first, or left until every room has had its Solve and taken then,
+// when the rooms left waiting are solved again. Each Solve is answered before the player leaves the
+// room: won, or unchanged with the room's words of what it waits for. At the end each row's room has
+// what its Solve leaves, every room of the case that shows Solve has a row and was solved, and the case
+// can be finished. One loaded game per case and shelf, each a test of its own, so that they run side by
+// side.
+class OneSolveInEachRoom : public testing::TestWithParam<std::tuple<std::string, Shelf>> {};
 
 TEST_P(OneSolveInEachRoom, ThatShowsItLeavesTheCaseFinishable) {
-    const PuzzleCase* c = GetParam() == labCase().name ? &labCase() : &townCase();
+    const PuzzleCase* c = std::get<0>(GetParam()) == labCase().name ? &labCase() : &townCase();
+    const Shelf shelf = std::get<1>(GetParam());
     GameHome home(gameIni(false));
     GameHome::writeFile(GameHome::profilesFile(), testerProfilesFile());
     std::filesystem::create_directories(GameHome::savesFolder());
     ASSERT_TRUE(demo::writeCaseStartSave(GameHome::savesFolder() + "RVH_Tester.save", c->name));
 
     CasePlayer player;
-    // The rooms solved, and the one solved in the room played now, until the player leaves it.
+    // The rooms solved; the one solved in the room played now, until the player leaves it; and the Solve
+    // still to be answered there, with what the player saw before it.
     std::set<std::string> solved;
-    std::string solvedHere;
+    std::string solvedHere, unanswered, fault;
+    BeforeSolve before;
     player.onStepDone([&](const std::string& step) {
+        if (!unanswered.empty()) {
+            if (currentRoom() != unanswered) {
+                ADD_FAILURE() << "the Solve in " << unanswered << " left unanswered: " << fault;
+                unanswered.clear();
+            } else if ((fault = solveAnswerFault(unanswered, before)).empty()) {
+                unanswered.clear();
+            }
+        }
         if (currentRoom() != solvedHere)
             solvedHere.clear();
         const std::string pressed = "release on Solve in ";
@@ -703,15 +829,17 @@ TEST_P(OneSolveInEachRoom, ThatShowsItLeavesTheCaseFinishable) {
             return;
         const std::string room = step.substr(pressed.size());
         EXPECT_NE(solvedHere, room) << "a second Solve in one visit";
-        solvedHere = room;
+        solvedHere = unanswered = room;
+        before = BeforeSolve::of(room);
         solved.insert(room);
     });
     player.waitForState(CGameFlow::MAIN_MENU, 60);
     player.clickOn("MainMenu", "Play");
     player.waitForInvestigation(CInvestigation::OnMap, 120);
     enterTheHub(player, *c, CaseStart::AtItsStart);
-    solveTheCase(player, *c);
-    player.check("what each Solve left", [&solved] {
+    solveTheCase(player, *c, shelf);
+    player.check("what each Solve left", [&solved, &unanswered] {
+        EXPECT_EQ(unanswered, "") << "a Solve unanswered";
         std::set<std::string> showingSolve;
         for (const auto& [name, room] : Scenario::game().GetRoomsManager().GetRooms())
             if (room->GetPropertys().SolveButtonShown)
@@ -737,8 +865,13 @@ TEST_P(OneSolveInEachRoom, ThatShowsItLeavesTheCaseFinishable) {
     expectOnlyTheseErrorLines({});
 }
 
-INSTANTIATE_TEST_SUITE_P(PuzzleCases, OneSolveInEachRoom, testing::Values("Lab", "Town"),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(PuzzleCases, OneSolveInEachRoom,
+                         testing::Combine(testing::Values("Lab", "Town"),
+                                          testing::Values(Shelf::Taken, Shelf::Left)),
+                         [](const testing::TestParamInfo<std::tuple<std::string, Shelf>>& info) {
+                             return std::get<0>(info.param) +
+                                    (std::get<1>(info.param) == Shelf::Taken ? "ShelfTaken" : "ShelfLeft");
+                         });
 
 // The town's word puzzles left midway and saved in the word machine: a fresh process continues there
 // and saves the same bytes again.

@@ -226,7 +226,8 @@ void solveLabChemistryToTheResult(CasePlayer& player) {
 
 namespace {
 
-void solveChemistry(CasePlayer& player) {
+// The bench and the rack need nothing from the shelf.
+void solveChemistry(CasePlayer& player, Shelf) {
     solveLabChemistryToTheResult(player);
     player.clickItem(Bench, "CONTINUE_ON");
     player.closeMessage("MESSAGE_WIN1", Bench);

@@ -37,13 +37,6 @@ constexpr Film Films[] = {{"F11", "FILM_1928", 60, 80},
 constexpr platform::Point Slot{400, 120};
 constexpr platform::Point Nowhere{600, 30};
 
-void takeFromTheShelf(CasePlayer& player, const char* evidence) {
-    player.clickItem(Hub, evidence);
-    player.waitForInvestigation(CInvestigation::ItemPick, 30);
-    player.clickOn("PickItem", "Continue");
-    player.add(std::string(evidence) + " in the strip", 10, [evidence] { return holds(evidence); });
-}
-
 void enter(CasePlayer& player, const char* from, const char* item, const char* room) {
     player.clickItem(from, item);
     player.add(std::string("in ") + room, 10, [room] { return currentRoom() == room; });
@@ -212,7 +205,7 @@ void playTheSearchTerminal(CasePlayer& player) {
     player.clickItem(Searcher, "ESCAPE");
     back(player, Hub);
     player.add("the phones card told of", 10, [] { return eventDone("LabPhonesToldOf"); });
-    takeFromTheShelf(player, "PHONE_NUMBER");
+    takeFromTheShelf(player, labCase(), "PHONE_NUMBER");
     enter(player, Hub, "SEARCH_PC", Searcher);
     lookUp(player, "BTN_LOOKPHONE", "5550102");
     player.clickItem(Searcher, "ESCAPE");
@@ -226,8 +219,7 @@ void playTheSearchTerminal(CasePlayer& player) {
 }
 
 void playComputers(CasePlayer& player) {
-    for (const char* evidence : {"ID_CARD", "FINGERPRINTS", "INFORMATION"})
-        takeFromTheShelf(player, evidence);
+    takeTheShelf(player, labCase());
     playTheReader(player);
     playTheProfileComputer(player);
     playTheIdentificationComputer(player);
@@ -241,23 +233,40 @@ void solveIn(CasePlayer& player, const char* item, const char* room) {
     back(player, Hub);
 }
 
-void solveComputers(CasePlayer& player) {
-    // The cards are on the hub's list: the case is won with them taken.
-    for (const char* evidence : {"ID_CARD", "FINGERPRINTS", "INFORMATION"})
-        takeFromTheShelf(player, evidence);
-    toTheReader(player);
-    player.solveRoom(Reader);
-    leaveTheArchive(player);
-    solveIn(player, "PROFILE_PC", Profile);
+void solveTheVictimComputer(CasePlayer& player) {
     enter(player, Hub, "VICTIM_PC", Victim);
     player.solveRoom(Victim);
     readTheVictimReport(player);
     back(player, Hub);
-    // Without the phone numbers the terminal finds the first; with them the other two.
-    solveIn(player, "SEARCH_PC", Searcher);
-    takeFromTheShelf(player, "PHONE_NUMBER");
+}
+
+// With the phone numbers in hand the terminal finds the other two.
+void solveTheOtherNumbers(CasePlayer& player) {
+    takeFromTheShelf(player, labCase(), "PHONE_NUMBER");
     solveIn(player, "SEARCH_PC", Searcher);
     player.add("the computers done", 10, [] { return eventDone("LabComputersDone"); });
+}
+
+// Without the cards the profile and the identification computers say what they wait for; the
+// terminal finds its first number either way.
+void solveComputers(CasePlayer& player, Shelf shelf) {
+    toTheReader(player);
+    player.solveRoom(Reader);
+    leaveTheArchive(player);
+    solveIn(player, "PROFILE_PC", Profile);
+    if (shelf == Shelf::Taken)
+        solveTheVictimComputer(player);
+    else
+        solveIn(player, "VICTIM_PC", Victim);
+    solveIn(player, "SEARCH_PC", Searcher);
+    if (shelf == Shelf::Taken)
+        solveTheOtherNumbers(player);
+}
+
+void solveComputersWithTheCards(CasePlayer& player) {
+    solveIn(player, "PROFILE_PC", Profile);
+    solveTheVictimComputer(player);
+    solveTheOtherNumbers(player);
 }
 
 } // namespace
@@ -275,4 +284,4 @@ void carryAFilmCard(CasePlayer& player) {
                [] { return Scenario::game().GetRoomsManager().GetRoom(Reader)->GetItemOnCursor(); });
 }
 
-const RoomGroupSteps kLabComputers = {"computers", playComputers, solveComputers};
+const RoomGroupSteps kLabComputers = {"computers", playComputers, solveComputers, solveComputersWithTheCards};

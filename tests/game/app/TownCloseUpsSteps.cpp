@@ -110,16 +110,10 @@ void playFax(CasePlayer& p) {
     backToTheSquare(p);
 }
 
-// Into the stain's close-up, which takes its swab by itself at once, before its greeting is read.
-void enterTheStain(CasePlayer& p) {
-    p.clickItem(kHub, "STAIN");
-    p.add(std::string("in ") + kStain, 10, [] { return currentRoom() == kStain; });
-    takePickedByItself(p, "TAMPON");
-    p.closeMessage("STAIN_FIRST_ENTER", kStain);
-}
-
+// The swab lies by the stain: picked up, then carried onto the stain.
 void playStain(CasePlayer& p) {
-    enterTheStain(p);
+    enterRoom(p, "STAIN", kStain, "STAIN_FIRST_ENTER");
+    pickInRoom(p, kStain, "TAMPON");
     takeFromStrip(p, "TAMPON");
     p.clickItem(kStain, "BLOOD");
     p.add("the sample taken", 5, [] { return item(kStain, "PAKET")->IsVisible(); });
@@ -329,14 +323,38 @@ void playCloseUps(CasePlayer& p) {
     p.add("the close-ups done", 10, [] { return eventDone("TownCloseUpsDone"); });
 }
 
-// The fax shows no solve: the game's own solve of the room is called instead. The jade disk and the
-// stain's swab are in the strip when their rooms are solved.
-void solveCloseUps(CasePlayer& p) {
-    takeFind(p, "JADE");
+// Solved with the lamps in hand, the lamps go home; the lamp table opens only with them.
+void solveLamps(CasePlayer& p) {
+    enterRoom(p, "LAMPS", kLamps, "LAMPS_FIRST_ENTER");
+    p.solveRoom(kLamps);
+    p.closeMessage("LAMPS_LIT", "Town");
+    p.check("the lamps set home", [] {
+        EXPECT_TRUE(item(kLamps, "1_IN_1")->IsVisible());
+        EXPECT_TRUE(item(kLamps, "2_IN_2")->IsVisible());
+        EXPECT_FALSE(holds("LAMP01") || holds("LAMP02"));
+    });
+    backToTheSquare(p);
+}
+
+// With the torch in hand the desk's solve finds the print and spends the torch; without it, the desk
+// says what it waits for.
+void solveTable(CasePlayer& p, const std::string& greeting, bool torch) {
+    enterRoom(p, "TABLE", kTable, greeting);
+    p.solveRoom(kTable);
+    if (torch) {
+        p.closeMessage("MSG_FOUND", kTable);
+        p.check("the print lifted", expectPrintFound);
+    }
+    backToTheSquare(p);
+}
+
+// The fax shows no solve: the game's own solve of the room is called instead. The swab lies in the
+// stain's close-up: the solve picks it up and takes the sample with it.
+void solveCloseUps(CasePlayer& p, Shelf shelf) {
     enterRoom(p, "BOX", kBox, "BOX_FIRST_ENTER");
     p.solveRoom(kBox);
     p.add("the box open", 10, [] { return item(kBox, "BOXISOPEN")->IsVisible(); });
-    p.check("the jade disk taken", [] { EXPECT_FALSE(holds("JADE")); });
+    p.check("the jade disk not in hand", [] { EXPECT_FALSE(holds("JADE")); });
     backToTheSquare(p);
     enterRoom(p, "FIGURES", kFigures, "FIGURES_FIRST_ENTER");
     p.solveRoom(kFigures);
@@ -350,28 +368,22 @@ void solveCloseUps(CasePlayer& p) {
         return investigation().GetState() == CInvestigation::Playing && !item(kFax, "REPORT")->IsDisabled();
     });
     backToTheSquare(p);
-    enterTheStain(p);
+    enterRoom(p, "STAIN", kStain, "STAIN_FIRST_ENTER");
     p.solveRoom(kStain);
-    p.check("the stain solved", [] {
-        EXPECT_TRUE(item(kStain, "PAKET")->IsVisible());
-        EXPECT_FALSE(holds("TAMPON"));
-    });
+    p.add("the sample taken", 5, [] { return item(kStain, "PAKET")->IsVisible(); });
+    p.check("the swab used", [] { EXPECT_FALSE(holds("TAMPON")); });
     backToTheSquare(p);
-    // Its solve leaves the handle, the room's way out, to the player.
+    // Its solve turns the handle as a click would, but leaves the player by the door: the note shows.
     enterRoom(p, "EXIT", kExit, "EXIT_FIRST_ENTER");
     p.solveRoom(kExit);
-    turnTheHandle(p);
-    takeFind(p, "LAMP01");
-    takeFind(p, "LAMP02");
-    enterRoom(p, "LAMPS", kLamps, "LAMPS_FIRST_ENTER");
-    p.solveRoom(kLamps);
-    p.closeMessage("LAMPS_LIT", "Town");
-    p.check("the lamps set home", [] {
-        EXPECT_TRUE(item(kLamps, "1_IN_1")->IsVisible());
-        EXPECT_TRUE(item(kLamps, "2_IN_2")->IsVisible());
-        EXPECT_FALSE(holds("LAMP01") || holds("LAMP02"));
-    });
+    p.add("the note behind the door", 10, [] { return item(kExit, "NOTE")->IsVisible(); });
     backToTheSquare(p);
+    if (shelf == Shelf::Taken)
+        solveLamps(p);
+    else
+        refusedEntry(p, kHub, "LAMPS", "LAMPS_LOCKED");
+    // The desk before the torch is found says where it waits; the shower room's solve takes the torch up.
+    solveTable(p, "TABLE_FIRST_ENTER", false);
     enterShower(p);
     p.solveRoom(kShower);
     p.check("the shower room looked round, the torch taken", [] {
@@ -384,12 +396,11 @@ void solveCloseUps(CasePlayer& p) {
     p.solveRoom(kTiles);
     p.add("the box open and its card shown", 10, [] { return item(kTiles, "CARD")->IsVisible(); });
     backToTheSquare(p);
-    // The torch, taken up by the shower room's solve, is spent on the desk all the same.
-    enterRoom(p, "TABLE", kTable, "TABLE_FIRST_ENTER");
-    p.solveRoom(kTable);
-    p.closeMessage("MSG_FOUND", kTable);
-    p.check("the print lifted", expectPrintFound);
-    backToTheSquare(p);
+    solveTable(p, "TABLE_ENTER", true);
+}
+
+void solveCloseUpsWithTheShelf(CasePlayer& p) {
+    solveLamps(p);
 }
 
 } // namespace
@@ -409,6 +420,7 @@ void playTownFaxMidPrinting(CasePlayer& p) {
 }
 
 void carryALamp(CasePlayer& p) {
+    takeFind(p, "LAMP02");
     carryInto(p, "LAMP01", "LAMPS", kLamps, "LAMPS_FIRST_ENTER", {120, 120});
 }
 
@@ -422,4 +434,4 @@ void carryTheTorch(CasePlayer& p) {
     p.pointAtRoom(kTable, 100, 100);
 }
 
-const RoomGroupSteps kTownCloseUps = {"close-ups", &playCloseUps, &solveCloseUps};
+const RoomGroupSteps kTownCloseUps = {"close-ups", &playCloseUps, &solveCloseUps, &solveCloseUpsWithTheShelf};

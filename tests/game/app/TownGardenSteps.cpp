@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -24,9 +25,10 @@ const char* const kNets = "zoom_NetPuzzle";
 const char* const kShed = "zoom_Warehouse";
 const char* const kSand = "zoom_SandCleaning";
 
-// The garden's finds: the four things that block the crab's holes, the twig and the brush.
+// The garden's finds: the four things that block the crab's holes, and the tools that open the beach
+// and the sandpit, the twig and the brush.
 const char* const kBlockers[] = {"APPLE", "CORK", "PACKET_OF_CIGARETTES", "LIGHTER"};
-const char* const kFinds[] = {"APPLE", "CORK", "PACKET_OF_CIGARETTES", "LIGHTER", "TWIG", "BRUSH"};
+const char* const kTools[] = {"TWIG", "BRUSH"};
 // The blockers' holes on the beach, in the order of kBlockers, and the crab's last hole.
 const char* const kHoles[] = {"APPLE_DYR", "PROBKA_DYR", "SIGARETY_DYR", "ZIPPO_DYR"};
 const char* const kShown[] = {"APPLE", "PROBKA", "SIGARETY", "ZIPPO"};
@@ -77,12 +79,26 @@ void backToTheSquare(CasePlayer& p) {
     p.closeMessage("TOWN_ENTER", kSquare);
 }
 
+void takeTheBlockers(CasePlayer& p) {
+    for (const char* find : kBlockers)
+        takeFind(p, kGarden, find);
+}
+void takeTheTools(CasePlayer& p) {
+    for (const char* find : kTools)
+        takeFind(p, kGarden, find);
+}
+
+// Through the square's gate, and the garden's greeting closed.
+void throughTheGate(CasePlayer& p, const char* greeting) {
+    enterRoom(p, kSquare, "GARDEN", kGarden);
+    p.closeMessage(greeting, kGarden);
+}
+
 // Through the square's gate, the garden's greeting closed, and its six finds taken.
 void enterTheGarden(CasePlayer& p) {
-    enterRoom(p, kSquare, "GARDEN", kGarden);
-    p.closeMessage("GARDEN_FIRST_ENTER", kGarden);
-    for (const char* find : kFinds)
-        takeFind(p, kGarden, find);
+    throughTheGate(p, "GARDEN_FIRST_ENTER");
+    takeTheBlockers(p);
+    takeTheTools(p);
 }
 
 // The crab's beach, first entered with the four blockers in the strip: the nudge that they are all
@@ -192,9 +208,9 @@ void playTheSand(CasePlayer& p) {
     // The brush held down on the first patch, over the tattoo's cross-bar, until the patch is gone and
     // the tattoo under it shows.
     p.pressAt(kSand, 310, 219);
-    p.add("the first patch brushed away", 20, [] { return messageShows("TATU_FOUND", kSand, false); });
+    p.add("the first patch brushed away", 20, [] { return messageShows("TATU_FOUND", "Town", false); });
     p.release();
-    p.closeMessage("TATU_FOUND", kSand);
+    p.closeMessage("TATU_FOUND", "Town");
     p.check("the tattoo found, no sand left over it", [] {
         EXPECT_TRUE(item(kSand, "TATU")->IsWin());
         for (const char* sand : {"SAND", "PATCH1", "PATCH2"})
@@ -214,10 +230,8 @@ void playTownGarden(CasePlayer& p) {
     p.add("the garden done", 10, [] { return eventDone("TownGardenDone"); });
 }
 
-// Solved as quickly as the close-ups are reached: the beach with its five things held, the rose
-// left while its petals still fall.
-void solveTownGarden(CasePlayer& p) {
-    enterTheGarden(p);
+// The beach solved with its five things held: the crystal is taken as soon as it shows.
+void solveTheBeach(CasePlayer& p) {
     enterTheBeach(p);
     p.solveRoom(kBeach);
     town::takePickedByItself(p, "CRISTAL");
@@ -227,21 +241,63 @@ void solveTownGarden(CasePlayer& p) {
             EXPECT_FALSE(holds(find)) << find;
     });
     backToTheGarden(p);
+}
 
-    enterRoom(p, kGarden, "ROSEBUSH", kRose);
-    p.solveRoom(kRose);
+// Into a close-up of the garden, one Solve, what the player waits for there, and back.
+void solveAndBack(CasePlayer& p, const char* place, const char* room, std::function<void()> wait = {}) {
+    enterRoom(p, kGarden, place, room);
+    p.solveRoom(room);
+    if (wait)
+        wait();
     backToTheGarden(p);
+}
 
-    // The shed's hook falls once its console shows: the player waits for its find before leaving.
-    for (const auto& [place, room] :
-         {std::pair{"NETS", kNets}, std::pair{"SHED", kShed}, std::pair{"SANDPIT", kSand}}) {
-        enterRoom(p, kGarden, place, room);
-        p.solveRoom(room);
-        if (std::string(room) == kShed)
-            p.add("the hook down and the last find out", 30,
-                  [] { return item(kShed, "LASTWIN_ITEM")->IsVisible(); });
-        backToTheGarden(p);
+// The shed's hook falls once its console shows: the player waits for its find before leaving.
+void solveTheShed(CasePlayer& p) {
+    solveAndBack(p, "SHED", kShed, [&p] {
+        p.add("the hook down and the last find out", 30,
+              [] { return item(kShed, "LASTWIN_ITEM")->IsVisible(); });
+    });
+}
+
+// The sand swept away: the story tells of the tattoo under it.
+void solveTheSand(CasePlayer& p) {
+    solveAndBack(p, "SANDPIT", kSand, [&p] { p.closeMessage("TATU_FOUND", "Town"); });
+}
+
+// The rose's stain is bared once everything blown off it has fallen away.
+void solveTheRose(CasePlayer& p) {
+    solveAndBack(p, "ROSEBUSH", kRose, [&p] { p.closeMessage("MSG_BLOOD", kRose); });
+}
+
+// Solved as quickly as the close-ups are reached. Without its finds the garden keeps the beach and
+// the sandpit shut until their tools are in hand; with only those, the beach says what its holes
+// wait for, and the shed, reached before the keys, what its console waits for.
+void solveTownGarden(CasePlayer& p, Shelf shelf) {
+    if (shelf == Shelf::Taken) {
+        enterTheGarden(p);
+        solveTheBeach(p);
+    } else {
+        throughTheGate(p, "GARDEN_FIRST_ENTER");
+        town::refusedEntry(p, kGarden, "BEACH", "BEACH_LOCKED");
+        town::refusedEntry(p, kGarden, "SANDPIT", "SANDPIT_LOCKED");
+        takeTheTools(p);
+        solveAndBack(p, "BEACH", kBeach);
+        solveAndBack(p, "SHED", kShed);
     }
+    solveTheRose(p);
+    solveAndBack(p, "NETS", kNets);
+    if (shelf == Shelf::Taken)
+        solveTheShed(p);
+    solveTheSand(p);
+    backToTheSquare(p);
+}
+
+void solveTownGardenWithItsFinds(CasePlayer& p) {
+    throughTheGate(p, "GARDEN_ENTER");
+    takeTheBlockers(p);
+    solveTheBeach(p);
+    solveTheShed(p);
     backToTheSquare(p);
 }
 
@@ -277,4 +333,4 @@ void carryTheBrush(CasePlayer& p) {
     p.pointAtRoom(kSand, 100, 100);
 }
 
-const RoomGroupSteps kTownGarden = {"garden", playTownGarden, solveTownGarden};
+const RoomGroupSteps kTownGarden = {"garden", playTownGarden, solveTownGarden, solveTownGardenWithItsFinds};

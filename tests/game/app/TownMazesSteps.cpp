@@ -96,7 +96,7 @@ void playTownMazes(CasePlayer& player) {
 
 // The garden solved once Tez has walked in; the vent solved, then left while the figure crawls on, so
 // that the save holds a walk in progress.
-void solveTownMazes(CasePlayer& player) {
+void solveTownMazes(CasePlayer& player, Shelf) {
     enter(player, "HEDGE", kGarden, "GARDEN_FIRST_ENTER");
     tezSettlesIn(player, 1);
     player.solveRoom(kGarden);

@@ -100,6 +100,15 @@ inline void carryInto(CasePlayer& p, const std::string& find, const std::string&
     p.pointAtRoom(room, over.x, over.y);
 }
 
+// A place that opens only once its things are in hand, clicked without them: it stays shut and its
+// words say what it waits for.
+inline void refusedEntry(CasePlayer& p, const std::string& from, const std::string& place,
+                         const std::string& refusal) {
+    p.clickItem(from, place);
+    p.closeMessage(refusal, from);
+    p.check(place + " stays shut", [from] { EXPECT_EQ(currentRoom(), from); });
+}
+
 // Into a close-up, solved with the panel's Solve, what it leaves checked, and back on the square.
 inline void solveIn(CasePlayer& p, const std::string& place, const std::string& room,
                     const std::string& firstEnter, std::function<void()> solved) {

@@ -105,6 +105,12 @@ void playMachine(CasePlayer& p) {
     backToTheSquare(p);
 }
 
+// Both figures in hand open the book's place on the square.
+void takeTheFigures(CasePlayer& p) {
+    for (const char* figure : {"INV01", "INV02"})
+        takeFind(p, figure);
+}
+
 void playZodiac(CasePlayer& p) {
     enterRoom(p, "ZODIAC", kZodiac, "ZODIAC_FIRST_ENTER");
     // The fish on the ram's place, taken back, then both where they belong; the corner of a place is
@@ -127,10 +133,11 @@ void playZodiac(CasePlayer& p) {
 void playDiary(CasePlayer& p) {
     enterRoom(p, "DIARY", kDiary, "DIARY_FIRST_ENTER");
     p.takeFromStrip("STAKANSKARAND");
-    // Rubbed line by line over the pressed-in writing until it shows.
+    // Rubbed line by line over the band of pressed-in writing (264 x 88 at (380, 108); the pencil
+    // rubs 14 pixels right and down of its tip) until it shows.
     std::vector<platform::Point> strokes;
-    for (i32 y = 120; y <= 260; y += 10) {
-        strokes.push_back({392, y});
+    for (i32 y = 108; y <= 188; y += 8) {
+        strokes.push_back({380, y});
         strokes.push_back({632, y});
     }
     p.dragThrough(kDiary, strokes);
@@ -215,14 +222,14 @@ void playLetter(CasePlayer& p) {
 void rubALittle(CasePlayer& p) {
     enterRoom(p, "DIARY", kDiary, "DIARY_FIRST_ENTER");
     takeFromStrip(p, "STAKANSKARAND");
-    p.dragThrough(kDiary, {{400, 200}, {640, 200}, {640, 210}, {400, 210}});
+    p.dragThrough(kDiary, {{400, 150}, {620, 150}, {620, 160}, {400, 160}});
     p.check("the writing still hidden", [] { EXPECT_FALSE(item(kDiary, "HIDDEN_TEXT")->IsVisible()); });
     backToTheSquare(p);
 }
 
 void playWords(CasePlayer& p) {
-    for (const char* find :
-         {"TOKEN1", "TOKEN2", "INV01", "INV02", "STAKANSKARAND", "PIECE1", "PIECE2", "PIECE3"})
+    takeTheFigures(p);
+    for (const char* find : {"TOKEN1", "TOKEN2", "STAKANSKARAND", "PIECE1", "PIECE2", "PIECE3"})
         takeFind(p, find);
     playMachine(p);
     playZodiac(p);
@@ -232,26 +239,51 @@ void playWords(CasePlayer& p) {
     waitUntil(p, "the word puzzles done", 10, [] { return eventDone("TownWordsDone"); });
 }
 
-// The appointment book's solve needs the pencil in the strip, the letter's table every piece found.
-void solveWords(CasePlayer& p) {
-    for (const char* find : {"STAKANSKARAND", "PIECE1", "PIECE2", "PIECE3"})
-        takeFind(p, find);
+// The open book fades in over the opened lock before the player leaves.
+void solveZodiac(CasePlayer& p) {
+    enterRoom(p, "ZODIAC", kZodiac, "ZODIAC_FIRST_ENTER");
+    p.solveRoom(kZodiac);
+    waitUntil(p, "the book open", 10, [] { return item(kZodiac, "OPEN")->IsVisible(); });
+    backToTheSquare(p);
+}
+
+// Solved with the pencil in hand, the book shows the writing; without it, it says what it waits for.
+void solveDiary(CasePlayer& p, const std::string& greeting) {
+    enterRoom(p, "DIARY", kDiary, greeting);
+    p.solveRoom(kDiary);
+    backToTheSquare(p);
+}
+
+void solveLetter(CasePlayer& p) {
+    solveIn(p, "LETTERTABLE", kLetter, "LETTER_FIRST_ENTER",
+            [] { EXPECT_TRUE(item(kLetter, "ASSEMBLE_COMPLETE")->IsVisible()); });
+}
+
+// The zodiac book and the letter's table open only with their things in hand; the appointment book
+// solves with the pencil.
+void solveWords(CasePlayer& p, Shelf shelf) {
     // The ticket the machine pays out is the player's to pick up.
     enterRoom(p, "MACHINE", kMachine, "CAPOJOE_FIRST_ENTER");
     p.solveRoom(kMachine);
     takeTheTicket(p);
     backToTheSquare(p);
-    // The open book fades in over the opened lock before the player leaves.
-    enterRoom(p, "ZODIAC", kZodiac, "ZODIAC_FIRST_ENTER");
-    p.solveRoom(kZodiac);
-    waitUntil(p, "the book open", 10, [] { return item(kZodiac, "OPEN")->IsVisible(); });
-    backToTheSquare(p);
-    solveIn(p, "DIARY", kDiary, "DIARY_FIRST_ENTER",
-            [] { EXPECT_TRUE(item(kDiary, "HIDDEN_TEXT")->IsVisible()); });
+    if (shelf == Shelf::Taken)
+        solveZodiac(p);
+    else
+        refusedEntry(p, kHub, "ZODIAC", "ZODIAC_LOCKED");
+    solveDiary(p, "DIARY_FIRST_ENTER");
     solveIn(p, "REGISTER", kRegister, "REGISTER_FIRST_ENTER",
             [] { EXPECT_TRUE(personage().IsRoomTaskListDone(kRegister)); });
-    solveIn(p, "LETTERTABLE", kLetter, "LETTER_FIRST_ENTER",
-            [] { EXPECT_TRUE(item(kLetter, "ASSEMBLE_COMPLETE")->IsVisible()); });
+    if (shelf == Shelf::Taken)
+        solveLetter(p);
+    else
+        refusedEntry(p, kHub, "LETTERTABLE", "LETTERTABLE_LOCKED");
+}
+
+void solveWordsWithTheShelf(CasePlayer& p) {
+    solveZodiac(p);
+    solveDiary(p, "DIARY_ENTER");
+    solveLetter(p);
 }
 
 } // namespace
@@ -295,7 +327,8 @@ void carryALetterPiece(CasePlayer& p) {
 }
 
 void carryAZodiacFigure(CasePlayer& p) {
+    takeFind(p, "INV01");
     carryInto(p, "INV02", "ZODIAC", kZodiac, "ZODIAC_FIRST_ENTER", {120, 120});
 }
 
-const RoomGroupSteps townWords = {"words", &playWords, &solveWords};
+const RoomGroupSteps townWords = {"words", &playWords, &solveWords, &solveWordsWithTheShelf};

@@ -100,8 +100,10 @@ public:
     virtual void PutPickedItemToInventory();
     virtual void ShowHint();
     virtual void RefreshForPersonage();
+    // The room's solve: true when it changed something.
     virtual bool ProcessAutoActions();
-    virtual bool SolveRoom() { return ProcessAutoActions(); }
+    // The solve the player confirmed; one that changes nothing says what the room still waits for.
+    virtual bool SolveRoom();
     virtual bool CheckItemsFoundInOrigPlace(const std::string& group);
     virtual bool IsActive() const { return m_State >= RoomRequested && m_State <= Playing; }
     virtual void HandleCursorItemInput(f32 dt);
@@ -184,6 +186,9 @@ protected:
     void PlayPickSound(const CSpyItem& item, const std::string& clickUse);
     bool ApplyInventoryItem(CPersonage& personage, CSpyItem& item,
                             std::set<std::pair<std::string, std::string>>& applied);
+    // The current personage's bad-use text of the first item whose win is still to come and that has
+    // one; empty when there is none.
+    std::string StillNeededText() const;
     // Render: the input server's mouse mode that the mouse position asks for.
     void ChooseMouseMode();
     void RenderPickEffects();

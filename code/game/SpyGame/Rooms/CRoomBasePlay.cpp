@@ -387,6 +387,31 @@ bool CRoomBase::ProcessAutoActions() {
     return changed;
 }
 
+// A solve that could do nothing is refused as a use is: in the personage's words of what the room
+// still waits for, with the bad sound. Silence would leave the player's confirmed solve unanswered.
+bool CRoomBase::SolveRoom() {
+    if (ProcessAutoActions())
+        return true;
+    ShowMessage(StillNeededText());
+    Play(m_Sounds[SoundOnBadClick]);
+    return false;
+}
+
+std::string CRoomBase::StillNeededText() const {
+    const CPersonage* personage = CurrentPersonage();
+    if (!personage)
+        return {};
+    for (size_t i = 0; i < m_Items.GetItemCount(); ++i) {
+        const CSpyItem* item = m_Items.GetItemAt(i);
+        if (!item->IsWinItem() || item->IsWin())
+            continue;
+        const CPersonage::CItemInfo* info = personage->FindItemInfo({m_Name, item->GetName()});
+        if (info && !info->m_BadUse.empty())
+            return info->m_BadUse;
+    }
+    return {};
+}
+
 bool CRoomBase::ApplyInventoryItem(CPersonage& personage, CSpyItem& item,
                                    std::set<std::pair<std::string, std::string>>& applied) {
     const std::string used = item.GetUsedItem();

@@ -199,6 +199,43 @@ TEST_F(CarriedItem, AutoActionsTryEachPairOnceAndKeepWhatIsRefused) {
 }
 
 // A letter that becomes a card, a memo that goes nowhere, and evidence that the box shows.
+// Ann's box opens with the key and shows the prize; the vase and the medal wait for nothing she has
+// words about.
+class SolveAnswer : public RoomFrameTest {
+protected:
+    void SetUp() override {
+        play(objects({{"vase", 10, 10},
+                      {"medal", 50, 10},
+                      {"box", 100, 10},
+                      {"prize", 100, 40},
+                      {"key", 200, 10}}),
+             "[VASE]\nObject = vase\n[MEDAL]\nObject = medal\nIsWinItem = EXAMINE\n"
+             "[BOX]\nClass = Container\nObject = box\nUsedItem = KEY\nAutoActivateOnUnlock = 1\n"
+             "ContainerShow = PRIZE\n[PRIZE]\nObject = prize\nVisible = 0\nIsWinItem = EXAMINE\n"
+             "[KEY]\nObject = key\nIsQuestItem = 1\nVisible = 0\n",
+             "[ROOM]\n[KEY]\nUseTo = Hall:BOX\n[VASE]\nBadUse = NOT_THAT\n[PRIZE]\nBadUse = NEEDS_KEY\n");
+    }
+};
+
+// A solve that can do nothing answers as a refused use does: the words of the first item still to be
+// won that has any, and the bad sound; once nothing is waited for, the sound alone.
+TEST_F(SolveAnswer, ASolveThatChangesNothingSaysWhatTheRoomStillWaitsFor) {
+    EXPECT_FALSE(hall->SolveRoom());
+    EXPECT_EQ(hall->shown, (std::vector<std::string>{"NEEDS_KEY"}));
+    EXPECT_EQ(played(), (Sounds{"object_click_bad"}));
+
+    ann->GetInventory().AddItem(&item("KEY"));
+    EXPECT_TRUE(hall->SolveRoom());
+    frame(300, 200);
+    EXPECT_TRUE(item("PRIZE").IsWin());
+    EXPECT_EQ(hall->shown, (std::vector<std::string>{"NEEDS_KEY"})) << "a solve that works says nothing";
+    EXPECT_EQ(played(), Sounds{});
+
+    EXPECT_FALSE(hall->SolveRoom());
+    EXPECT_EQ(hall->shown, (std::vector<std::string>{"NEEDS_KEY"})) << "the prize is won";
+    EXPECT_EQ(played(), (Sounds{"object_click_bad"}));
+}
+
 class HandOver : public RoomFrameTest {
 protected:
     void SetUp() override {

@@ -139,11 +139,13 @@ void CRoomCleaning::StopAmbient() {
 }
 
 bool CRoomCleaning::ProcessAutoActions() {
-    const bool changed = CRoomBase::ProcessAutoActions();
-    if (CSpyItem* sand = GetItem("SAND"))
+    bool changed = CRoomBase::ProcessAutoActions();
+    if (CSpyItem* sand = GetItem("SAND")) {
+        changed |= sand->IsVisible();
         sand->SetVisible(false);
+    }
     if (CPersonage* personage = CurrentPersonage())
-        personage->GetInventory().RemoveItem("BRUSH");
+        changed |= personage->GetInventory().RemoveItem("BRUSH") != nullptr;
     return changed;
 }
 

@@ -91,7 +91,8 @@ bool cFaxMachinePuzzleRoom::ProcessAutoActions() {
     m_bPrinted = true;
     if (m_pReport)
         m_pReport->SetDisabled(false);
-    return CRoomBase::ProcessAutoActions();
+    CRoomBase::ProcessAutoActions();
+    return true;
 }
 
 u8* cFaxMachinePuzzleRoom::SaveSelf(SaveLoadSystem& sys, u8* pos) {

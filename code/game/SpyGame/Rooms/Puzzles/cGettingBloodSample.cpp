@@ -53,7 +53,9 @@ void cGettingBloodSample::TakeSample() {
 
 bool cGettingBloodSample::ProcessAutoActions() {
     const CSpyItem* swab = FindItem(Swab);
-    if (swab && swab->IsInInventory())
+    const bool taken = swab && swab->IsInInventory();
+    if (taken)
         TakeSample();
-    return CRoomBase::ProcessAutoActions();
+    const bool changed = CRoomBase::ProcessAutoActions();
+    return changed || taken;
 }

@@ -102,10 +102,14 @@ void cNetPuzzleRoom::Render() {
 }
 
 bool cNetPuzzleRoom::ProcessAutoActions() {
-    for (const auto& [rope, lying] : m_Ropes)
+    bool hidden = false;
+    for (const auto& [rope, lying] : m_Ropes) {
+        hidden |= rope->IsVisible();
         rope->SetVisible(false);
+    }
     CheckSolved();
-    return CRoomBase::ProcessAutoActions();
+    const bool changed = CRoomBase::ProcessAutoActions();
+    return changed || hidden;
 }
 
 u8* cNetPuzzleRoom::SaveSelf(SaveLoadSystem& sys, u8* pos) {

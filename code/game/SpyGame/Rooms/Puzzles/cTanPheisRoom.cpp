@@ -119,9 +119,16 @@ void cTanPheisRoom::RevealTableItem() {
 }
 
 bool cTanPheisRoom::ProcessAutoActions() {
-    if (m_pTableItem && !IsTableItemLit())
+    const bool found = m_pTableItem && !IsTableItemLit() && HoldsFlashlight();
+    if (found)
         RevealTableItem();
-    return CRoomBase::ProcessAutoActions();
+    const bool changed = CRoomBase::ProcessAutoActions();
+    return changed || found;
+}
+
+bool cTanPheisRoom::HoldsFlashlight() const {
+    CPersonage* personage = CurrentPersonage();
+    return IsFlashlight(m_pCursorItem) || (personage && personage->GetInventory().HasItem(m_CursorItemName));
 }
 
 u8* cTanPheisRoom::SaveSelf(SaveLoadSystem& sys, u8* pos) {

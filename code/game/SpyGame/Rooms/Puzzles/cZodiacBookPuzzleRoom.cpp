@@ -307,7 +307,8 @@ bool cZodiacBookPuzzleRoom::ProcessAutoActions() {
     if (CPersonage* personage = CurrentPersonage())
         for (i32 n = 1; n <= i32(m_Slots.size()); ++n)
             personage->GetInventory().RemoveItem(InventoryName(n));
-    return CRoomBase::ProcessAutoActions();
+    CRoomBase::ProcessAutoActions();
+    return true;
 }
 
 void cZodiacBookPuzzleRoom::PlaySound(const char* name) {

@@ -132,10 +132,11 @@ TEST_F(SandRoomTest, TheRollerIsAppliedByBeingHeldOverAnItemNamedLikeItsTarget) 
 
 TEST_F(SandRoomTest, SolvingTakesTheSandAndTheBrushButLeavesTheTattooUnused) {
     ann->GetInventory().AddItem(&brush());
-    EXPECT_FALSE(room->SolveRoom());
+    EXPECT_TRUE(room->SolveRoom());
     EXPECT_FALSE(at("SAND").IsVisible());
     EXPECT_FALSE(ann->GetInventory().HasItem("BRUSH"));
     EXPECT_FALSE(at("TATU").IsWin());
+    EXPECT_FALSE(room->SolveRoom()) << "nothing left to take";
 }
 
 TEST_F(SandRoomTest, HalfBrushedLoadsIntoAFreshBuildAndGoesOn) {

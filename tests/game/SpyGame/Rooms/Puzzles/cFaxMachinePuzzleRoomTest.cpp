@@ -53,7 +53,7 @@ TEST_F(Fax, ASecondClickWhilePrintingStartsNothingAgain) {
 }
 
 TEST_F(Fax, TheSolveShowsAndFreesTheReportWhereItIs) {
-    room->ProcessAutoActions();
+    EXPECT_TRUE(room->ProcessAutoActions());
     EXPECT_TRUE(item("REPORT").IsVisible());
     EXPECT_FALSE(item("REPORT").IsDisabled());
     EXPECT_FALSE(item("FAX_WAITING").IsVisible());

@@ -52,7 +52,7 @@ TEST_F(BloodSample, AnotherItemCarriedIsTheRoomsBusinessOnly) {
 }
 
 TEST_F(BloodSample, TheSolveTakesTheSampleOnlyWithTheSwabInTheStrip) {
-    room->ProcessAutoActions();
+    EXPECT_TRUE(room->ProcessAutoActions());
     EXPECT_TRUE(sampled());
     EXPECT_FALSE(inventory().HasItem("TAMPON"));
 

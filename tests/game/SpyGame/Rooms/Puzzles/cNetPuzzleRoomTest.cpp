@@ -110,6 +110,7 @@ TEST_F(NetRoomTest, SolvingHidesEveryRopeAndTheBaseTakesTheKeys) {
     EXPECT_TRUE(solved());
     EXPECT_TRUE(ann->GetInventory().HasItem("KEYS"));
     EXPECT_TRUE(at("PLAIN").IsVisible());
+    EXPECT_FALSE(room->SolveRoom()) << "no rope left to hide";
 }
 
 TEST_F(NetRoomTest, TheFadeAndTheSolvedFlagAreTheRecordsTailAndLoadIntoAFreshBuild) {

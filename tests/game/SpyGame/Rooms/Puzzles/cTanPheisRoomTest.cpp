@@ -152,8 +152,16 @@ TEST_F(TableKeepingTheTorch, TheTorchStaysInHandAndNoMessageShows) {
     EXPECT_TRUE(found()) << "lit for good";
 }
 
-TEST_F(Table, TheSolveFindsThePrintAndTakesTheTorch) {
-    room->ProcessAutoActions();
+// The solve searches as the player would: with the torch at hand, which it spends; without it, it
+// changes nothing.
+TEST_F(Table, TheSolveFindsThePrintWithTheTorchAtHandAndTakesIt) {
+    inventory().RemoveItem("TORCH");
+    EXPECT_FALSE(room->ProcessAutoActions());
+    EXPECT_FALSE(found());
+    EXPECT_FALSE(item("PRINT2").IsVisible());
+    EXPECT_EQ(shown(), Names{});
+    inventory().AddItem(&hallItem("TORCH"));
+    EXPECT_TRUE(room->ProcessAutoActions());
     EXPECT_TRUE(found());
     EXPECT_TRUE(item("PRINT2").IsVisible());
     EXPECT_EQ(shown(), Names{"MSG_FOUND"});

@@ -134,12 +134,12 @@ TEST_F(Zodiac, AWrongFigureComesBackAndTheLastRightOneOpensTheBook) {
 }
 
 TEST_F(Zodiac, TheSolveOpensTheBookAndTakesTheFigures) {
-    room->ProcessAutoActions();
+    EXPECT_TRUE(room->ProcessAutoActions());
     EXPECT_TRUE(item("OPEN_LOCKS").IsVisible());
     EXPECT_FALSE(inventory().HasItem("INV01"));
     EXPECT_FALSE(inventory().HasItem("INV02"));
     EXPECT_EQ(zodiacSounds(), Names{"zodiak_book_open"});
-    room->ProcessAutoActions();
+    EXPECT_FALSE(room->ProcessAutoActions());
     EXPECT_EQ(zodiacSounds(), Names{});
 }
 
