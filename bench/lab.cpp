@@ -680,11 +680,13 @@ void BM_PlainSearchFrame(benchmark::State& state) {
     }
 }
 
-// The machine may be shared: repetitions in random order, compared by their medians.
+// The machine may be shared: repetitions in random order, compared by their medians. The records
+// swung between runs on a quiet machine with five long repetitions: twenty short ones spread each
+// side over the spells of a busier or a quieter core alike.
 BENCHMARK(BM_TableDrop)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_PlainTableDrop)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK(BM_ReaderSaveLoad)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK(BM_PlainReaderSaveLoad)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_ReaderSaveLoad)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(20);
+BENCHMARK(BM_PlainReaderSaveLoad)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(20);
 BENCHMARK(BM_SearchFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_PlainSearchFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
