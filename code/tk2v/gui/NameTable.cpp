@@ -13,8 +13,8 @@ size_t NameTable::FindLetters(std::string_view name) const {
 }
 
 bool NameTable::Add(std::string_view name) {
-    // The slots number names in 16 bits.
-    if (Find(name) != npos || m_names.size() >= Free)
+    // The slots number names in 16 bits. The search by letters finds any name there, in any case.
+    if (FindLetters(name) != npos || m_names.size() >= Free)
         return false;
     m_names.emplace_back(name);
     m_keys.emplace_back(name);

@@ -79,7 +79,8 @@ private:
         size_t size;
     };
 
-    // Find() for a name longer than 16 bytes or in other letter case than it was added in.
+    // Find() for a name longer than 16 bytes or in other letter case than it was added in; it finds
+    // any name, only more slowly.
     size_t FindLetters(std::string_view name) const;
     void Reserve(size_t count);
     void Insert(size_t number);
