@@ -3,7 +3,15 @@
 //   properties set and applied, the tree built and torn down) beside the same file read by a script
 //   loader whose section and entry slots do nothing (the reading and preprocessing alone);
 // - an event fired by name through the widget's event set beside Event::Fire on the event found once;
-// - a property set by name through the property set beside assigning the same text to its record.
+// - a property set by name through the widget's property set (the name, unknown to the compiler as a
+//   name read from a script is, found without regard to case, the text assigned to the record and the
+//   record marked changed) beside assigning the same text to a record and marking it changed: once
+//   for one name and a 14-byte text, and once for the eight names and texts the script sets on each
+//   item. The one name's lookup (its first word hashed, its slot read, its key of two words and a
+//   size compared: about 39 instructions by callgrind, 6 of them making the name unknown) costs about
+//   what the copy of one 14-byte text does (36 with its memcpy), the cheapest assignment there is, so
+//   that pair stays near 2.2: a lookup that must tell every name from every other cannot cost much
+//   less than one short copy. The eight entries hold a script's spread of names and of texts.
 // Each pair ends with its ratio of CPU times (the machine may be shared, which wall time would
 // show); goals: script <= 4x, by-name firing and setting <= 2x.
 #include "BenchRatio.h"
@@ -15,8 +23,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -101,13 +112,20 @@ void BM_EventFire(benchmark::State& state) {
     benchmark::DoNotOptimize(counter.calls);
 }
 
-// The text assigned: a typical area value.
+// A property's name as a script gives it: unknown to the compiler, so that nothing of the lookup is
+// worked out before the run.
+std::string_view unknown(std::string_view name) {
+    benchmark::DoNotOptimize(name);
+    return name;
+}
+
+// One name and one text: a typical area value.
 const std::string kValue = "120 40 300 200";
 
 void BM_SetByName(benchmark::State& state) {
     Button button("button");
     for (auto _ : state) {
-        button.Set("AreaRect", kValue);
+        button.Set(unknown("AreaRect"), kValue);
         benchmark::ClobberMemory();
     }
 }
@@ -121,12 +139,45 @@ void BM_DirectAssign(benchmark::State& state) {
     }
 }
 
+// What the script above sets on each of its items, in its order.
+const std::pair<std::string_view, std::string> kEntries[] = {
+    {"AreaRect", "120 40 300 200"},
+    {"Static", "0"},
+    {"MultiClick", "1"},
+    {"Text", "Item number 7"},
+    {"Tag", "7"},
+    {"HorizontalAlign", "center"},
+    {"Visible", "1"},
+    {"Alpha", "0.75"},
+};
+
+void BM_SetEntriesByName(benchmark::State& state) {
+    Button button("button");
+    for (auto _ : state)
+        for (const auto& [name, value] : kEntries) {
+            button.Set(unknown(name), value);
+            benchmark::ClobberMemory();
+        }
+}
+
+void BM_AssignEntries(benchmark::State& state) {
+    GUI::Property records[std::size(kEntries)];
+    for (auto _ : state)
+        for (size_t i = 0; i < std::size(kEntries); ++i) {
+            records[i].value = kEntries[i].second;
+            records[i].changed = true;
+            benchmark::ClobberMemory();
+        }
+}
+
 BENCHMARK(BM_ScriptIntoServer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScriptNullLoader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LaunchEventByName);
 BENCHMARK(BM_EventFire);
 BENCHMARK(BM_SetByName);
 BENCHMARK(BM_DirectAssign);
+BENCHMARK(BM_SetEntriesByName);
+BENCHMARK(BM_AssignEntries);
 
 } // namespace
 
@@ -139,6 +190,7 @@ int main(int argc, char** argv) {
         {"2,000-widget script", "BM_ScriptIntoServer", "BM_ScriptNullLoader", 4},
         {"event by name", "BM_LaunchEventByName", "BM_EventFire", 2},
         {"property by name", "BM_SetByName", "BM_DirectAssign", 2},
+        {"an item's eight properties by name", "BM_SetEntriesByName", "BM_AssignEntries", 2},
     };
     for (const auto& p : pairs) {
         const double mine = figures[p.mine].cpu, base = figures[p.base].cpu;

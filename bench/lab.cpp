@@ -5,10 +5,13 @@
 //    then OnFilmPut with its sort check over the 81 cells, the line flashes and the put sound) beside
 //    the same take and the same put written plainly over vectors of the cells' catch areas and places
 //    in screen units (the first cell whose area or place holds the film, tested free of every other
-//    film out of the inventory, the film set into its place, visible and out of the inventory, the
-//    cursor emptied, the same sound) and a plain sort check: the 81 cells' positions against their
-//    places, row and column counters, and each line's full-count test (target: within 2x). The film's
-//    row and column each miss another film, so no line completes and the film stays free to move;
+//    film out of the inventory lying in that area or place, the film set into its place, visible and
+//    out of the inventory, the cursor emptied, the same sound) and a plain sort check: the 81 cells'
+//    positions against their places, row and column counters, and each line's full-count test
+//    (target: within 2x). The film's row and column each miss another film, so no line completes and
+//    the film stays free to move. The plain side does not find the film from its card (it holds the
+//    film), keep the last move for a swap, nor ask which target the film lies on for the projector;
+//    the reader does all three;
 //  - the reader's record saved and loaded mid-sort beside the same fields through one flat sequence of
 //    the stream's field writers and readers, SaveItemRef/LoadItemRef, SaveWideText/LoadWideText and
 //    the string-list fields into plain values; the room base's part is the same call on both sides;
@@ -326,17 +329,20 @@ void BM_PlainTableDrop(benchmark::State& state) {
     for (auto _ : state) {
         w.reader->SetItemOnCursor(w.moved, nullptr);
         w.moved->SetPos(w.movedHome.x, w.movedHome.y);
-        // The put: the first cell whose catch area or place holds the film, free of every other film
-        // out of the inventory, takes it into its place.
+        // The put: the first cell whose catch area or place holds the film takes it into its place
+        // when no other film out of the inventory lies in that area or place, as the table's rule is.
         const SpyPoint at = w.moved->GetPos();
         size_t target = 0;
-        while (target < w.cells.size() && !w.areaRects[target].holds(at) && !w.placeRects[target].holds(at))
+        const auto over = [&](size_t cell, SpyPoint p) {
+            return w.areaRects[cell].holds(p) || w.placeRects[cell].holds(p);
+        };
+        while (target < w.cells.size() && !over(target, at))
             ++target;
         if (target == w.cells.size())
             continue;
         bool taken = false;
         for (const CSpyItem* cell : w.cells)
-            taken = taken || (!cell->IsInInventory() && w.placeRects[target].holds(cell->GetPos()));
+            taken = taken || (!cell->IsInInventory() && over(target, cell->GetPos()));
         if (taken)
             continue;
         w.moved->SetPos(w.placeRects[target].x, w.placeRects[target].y);
@@ -674,11 +680,13 @@ void BM_PlainSearchFrame(benchmark::State& state) {
     }
 }
 
-// The machine may be shared: repetitions in random order, compared by their medians.
+// The machine may be shared: repetitions in random order, compared by their medians. The records
+// swung between runs on a quiet machine with five long repetitions: twenty short ones spread each
+// side over the spells of a busier or a quieter core alike.
 BENCHMARK(BM_TableDrop)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_PlainTableDrop)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK(BM_ReaderSaveLoad)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK(BM_PlainReaderSaveLoad)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_ReaderSaveLoad)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(20);
+BENCHMARK(BM_PlainReaderSaveLoad)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(20);
 BENCHMARK(BM_SearchFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_PlainSearchFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 

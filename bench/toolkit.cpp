@@ -14,8 +14,10 @@
 //  - The record of a 512 x 512 layer saved into a stream and loaded from one (the texture's alphas
 //    rebuilt from it) beside the same record written with the stream's field writers (the alphas from
 //    an array of bytes in one write) and read with its readers, the alphas put into the texels of the
-//    locked texture. Each side begins its save afresh (the stream's buffer made anew) and loads from a
-//    stream read once before (target: within 1.2x).
+//    locked texture. On both sides each alpha goes into its texel's word, whose colour bits stay; the
+//    layer also checks the record's counts and page size before it changes anything. Each side begins
+//    its save afresh (the stream's buffer made anew) and loads from a stream read once before
+//    (target: within 1.2x).
 #include "BenchFolder.h"
 #include "BenchFrame.h"
 #include "BenchRatio.h"

@@ -681,11 +681,13 @@ void BM_PlainMachineFields(benchmark::State& state) {
     }
 }
 
-// The machine may be shared: repetitions in random order, compared by their medians.
+// The machine may be shared: repetitions in random order, compared by their medians. The record
+// swung between runs on a quiet machine with five long repetitions: twenty short ones spread each
+// side over the spells of a busier or a quieter core alike.
 BENCHMARK(BM_BoardRender)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_PlainGlyphsAndBars)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK(BM_MachineSaveLoad)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK(BM_PlainMachineFields)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_MachineSaveLoad)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(20);
+BENCHMARK(BM_PlainMachineFields)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(20);
 BENCHMARK(BM_PackUnpackLayer)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_PlainPackUnpackLayer)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 

@@ -12,7 +12,7 @@ namespace GUI {
 // The named events of a widget.
 class EventSet {
 public:
-    EventSet() { m_names.Reserve(24); }
+    EventSet() : m_names(24) {}
     virtual ~EventSet();
     EventSet(const EventSet&) = delete;
     EventSet& operator=(const EventSet&) = delete;

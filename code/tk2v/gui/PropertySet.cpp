@@ -38,20 +38,17 @@ void PropertySet::ClearChanged() {
         record->changed = false;
 }
 
-void PropertySet::Set(std::string_view name, const std::string& value) {
+void PropertySet::SetByLetters(std::string_view name, const std::string& value) {
     const size_t n = m_names.Find(name);
-    if (n == NameTable::npos) {
-        log("PropertySet::Set - property '%s' not found", std::string(name).c_str());
-        return;
-    }
-    m_records[n]->value = value;
-    m_records[n]->changed = true;
+    if (n == NameTable::npos)
+        return log("PropertySet::Set - property '%.*s' not found", int(name.size()), name.data());
+    Assign(*m_records[n], value);
 }
 
 std::string PropertySet::Get(std::string_view name) const {
     const size_t n = m_names.Find(name);
-    if (n == NameTable::npos) {
-        log("PropertySet::Get - property '%s' not found", std::string(name).c_str());
+    if (n == NameTable::npos) [[unlikely]] {
+        log("PropertySet::Get - property '%.*s' not found", int(name.size()), name.data());
         return {};
     }
     return m_records[n]->value;

@@ -10,8 +10,7 @@
 
 namespace GUI {
 
-// Every name table of the toolkit and every keyword compares without regard to ASCII letter case.
-bool NoCaseEqual(std::string_view a, std::string_view b);
+// NoCaseEqual's order.
 struct NoCaseLess {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const;
@@ -27,7 +26,7 @@ struct Property {
 // The named text properties of a configurable GUI object. The set only points at the records.
 class PropertySet {
 public:
-    PropertySet() { m_names.Reserve(32); }
+    PropertySet() : m_names(32) {}
     virtual ~PropertySet() = default;
     PropertySet(const PropertySet&) = delete;
     PropertySet& operator=(const PropertySet&) = delete;
@@ -36,8 +35,14 @@ public:
     // Reads the changed records into the object's typed fields.
     virtual void MakeFromScript() {}
 
-    // Marks the record changed even when the text is the same, so the next MakeFromScript applies it again.
-    void Set(std::string_view name, const std::string& value);
+    // Marks the record changed even when the text is the same, so the next MakeFromScript applies it
+    // again. Here, so that a name found at once, as a script's names are, costs its caller no call.
+    void Set(std::string_view name, const std::string& value) {
+        const size_t n = m_names.FindQuick(name);
+        if (n == NameTable::npos) [[unlikely]]
+            return SetByLetters(name, value);
+        Assign(*m_records[n], value);
+    }
     // Empty, after a log line, for an unknown name.
     std::string Get(std::string_view name) const;
 
@@ -46,6 +51,13 @@ protected:
     void AddProperty(const std::string& name, Property* record);
 
 private:
+    static void Assign(Property& record, const std::string& value) {
+        record.value = value;
+        record.changed = true;
+    }
+    // Set() for a name that NameTable::FindQuick() does not find.
+    void SetByLetters(std::string_view name, const std::string& value);
+
     NameTable m_names;
     // By the names' numbers.
     std::vector<Property*> m_records;

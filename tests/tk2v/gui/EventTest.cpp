@@ -195,3 +195,33 @@ TEST(NameTable, FindsEveryNameInAnyCaseAfterGrowing) {
     EXPECT_EQ(symbols.Find("KEY@"), 0u);
     EXPECT_EQ(symbols.Find("KEY`"), NameTable::npos) << "'@' and '`' hash alike but are not letters";
 }
+
+// Names are compared through their first and last bytes as words up to 16 bytes, through their
+// letters beyond: every size has names that share those words or a prefix with another.
+TEST(NameTable, NamesOfEverySizeAreFoundOnlyAsThemselves) {
+    const std::vector<std::string> added = {"",
+                                            "a",
+                                            "ab",
+                                            "abc",
+                                            "abcd",
+                                            "abcdabc",
+                                            "abcdefgh",
+                                            "abcdefghabcdefgh",
+                                            "abcdefghXabcdefgh",
+                                            "abcdefghijklmnopqrstuvwxyz",
+                                            std::string("a\0c", 3)};
+    NameTable table;
+    for (const std::string& name : added)
+        ASSERT_TRUE(table.Add(name)) << name;
+    for (size_t i = 0; i < added.size(); ++i) {
+        std::string upper = added[i];
+        for (char& c : upper)
+            c = char(std::toupper(u8(c)));
+        EXPECT_EQ(table.Find(added[i]), i) << added[i];
+        EXPECT_EQ(table.Find(upper), i) << upper;
+    }
+    for (const char* other : {"b", "ac", "abd", "abcdabd", "bbcdabc", "abcdefgi", "abcdefghabcdefgi",
+                              "abcdefgh abcdefgh", "abcdefghXabcdefgi", "abcdefghijklmnopqrstuvwxyy"})
+        EXPECT_EQ(table.Find(other), NameTable::npos) << other;
+    EXPECT_EQ(table.Find(std::string("a\0d", 3)), NameTable::npos);
+}

@@ -152,14 +152,18 @@ bool cMoveItemsManager::Holds(const Target& target, i32 x, i32 y) {
     return target.area.contains(x, y) || target.place.contains(x, y);
 }
 
+// Short, so that the walks over many items compare screen points without a call for each.
 bool cMoveItemsManager::Lies(const CSpyItem* item, const Target& target, bool orArea, bool mapped) const {
     if (!item)
         return false;
-    if (mapped) {
-        const ScreenRects& screen = Screen(target);
-        const SpyPoint at = item->GetPos();
-        return screen.place.Holds(at) || (orArea && screen.area.Holds(at));
-    }
+    if (!mapped)
+        return LiesInRoom(item, target, orArea);
+    const ScreenRects& screen = Screen(target);
+    const SpyPoint at = item->GetPos();
+    return screen.place.Holds(at) || (orArea && screen.area.Holds(at));
+}
+
+bool cMoveItemsManager::LiesInRoom(const CSpyItem* item, const Target& target, bool orArea) const {
     i32 x = 0, y = 0;
     return LocalPoint(item, x, y) && (target.place.contains(x, y) || (orArea && target.area.contains(x, y)));
 }
@@ -200,13 +204,15 @@ cMoveItemsManager::Targets::const_iterator cMoveItemsManager::TargetUnder(const 
 
 CSpyItem* cMoveItemsManager::GetItemInRect(const std::string& name) const {
     const Target* target = FindNamed(m_Rects, name);
-    if (!target)
-        return nullptr;
+    return target ? ItemIn(*target) : nullptr;
+}
+
+CSpyItem* cMoveItemsManager::ItemIn(const Target& target) const {
     const bool mapped = Remap();
-    const auto lying = std::find_if(m_Items.begin(), m_Items.end(), [&](const CSpyItem* item) {
-        return !item->IsInInventory() && Lies(item, *target, true, mapped);
-    });
-    return lying == m_Items.end() ? nullptr : *lying;
+    for (CSpyItem* item : m_Items)
+        if (!item->IsInInventory() && Lies(item, target, true, mapped))
+            return item;
+    return nullptr;
 }
 
 bool cMoveItemsManager::IsItemInRect(const CSpyItem* item, const std::string& name) const {
@@ -227,13 +233,18 @@ void cMoveItemsManager::AreItemsInPlaces(const std::vector<CSpyItem*>& items,
                                          std::vector<u8>& inPlace) const {
     const bool mapped = Remap();
     inPlace.assign(items.size(), 0);
-    for (size_t i = 0; i < items.size() && i < targets.size(); ++i)
-        inPlace[i] = targets[i] && Lies(items[i], *targets[i], false, mapped);
+    // Through plain pointers: a write through the flags' bytes could otherwise change anything, and
+    // every step would read the vectors' bounds again.
+    CSpyItem* const* item = items.data();
+    const Target* const* target = targets.data();
+    u8* flag = inPlace.data();
+    for (size_t i = 0, n = std::min(items.size(), targets.size()); i < n; ++i)
+        flag[i] = target[i] && Lies(item[i], *target[i], false, mapped);
 }
 
 cMoveItemsManager::Targets::const_iterator cMoveItemsManager::FreeTargetUnderCarried() const {
     const auto target = TargetUnder(m_pCarried);
-    if (target == m_Rects.end() || !target->second.enabled || GetItemInRect(target->first))
+    if (target == m_Rects.end() || !target->second.enabled || ItemIn(target->second))
         return m_Rects.end();
     return target;
 }
@@ -293,7 +304,7 @@ CSpyItem* cMoveItemsManager::DropCarried(CSpyItem* held, CSpyItem* under) {
     const auto target = TargetUnder(m_pCarried);
     if (target == m_Rects.end() || !target->second.enabled)
         return held;
-    CSpyItem* lying = GetItemInRect(target->first);
+    CSpyItem* lying = ItemIn(target->second);
     if (!lying) {
         if (!m_Drag.allowPut)
             return held;

@@ -126,6 +126,8 @@ private:
     // The item lies in the target's place, or with `orArea` in its area; its rounded room point is
     // what counts, as for LocalPoint. `mapped`: the walk's Remap() found screen rectangles usable.
     bool Lies(const CSpyItem* item, const Target& target, bool orArea, bool mapped) const;
+    // Lies() through the item's rounded room point.
+    bool LiesInRoom(const CSpyItem* item, const Target& target, bool orArea) const;
     // Notes a move or scale of the room since the last walk; false while the transform mirrors or is
     // not finite, when only room points tell.
     bool Remap() const;
@@ -138,6 +140,8 @@ private:
     // Rare (once per target after each move or scale of the room), so kept out of the walks' loops.
     [[gnu::cold]] void MapToScreen(const Target& target) const;
     ScreenRect ToScreen(const aRect& rect) const;
+    // GetItemInRect() for a target at hand.
+    CSpyItem* ItemIn(const Target& target) const;
     // The first target by name whose area or place holds the item's position.
     Targets::const_iterator TargetUnder(const CSpyItem* item) const;
     Targets::const_iterator FreeTargetUnderCarried() const;

@@ -50,30 +50,39 @@ void cPaintLayer::SetRect(const aRect& page) {
     if (page.w == 0 || page.h == 0 || page.w > MaxSide || page.h > MaxSide) {
         m_Page.w = m_Page.h = 0;
         m_Texture.clear();
-        m_Colors.clear();
         m_Alphas.clear();
         return;
     }
     m_Texture.create(page.w, page.h);
-    m_Colors.assign(size_t(page.w) * page.h, m_BaseColor & RgbMask);
-    m_Alphas.assign(m_Colors.size(), 0);
+    m_Alphas.assign(size_t(page.w) * page.h, 0);
+    Clear();
 }
 
 void cPaintLayer::Reset() {
     m_Painted = 0;
     ResetLastPoint();
-    std::fill(m_Colors.begin(), m_Colors.end(), m_BaseColor & RgbMask);
     std::fill(m_Alphas.begin(), m_Alphas.end(), 0);
-    if (m_Source && !m_Colors.empty()) {
+    Clear();
+}
+
+void cPaintLayer::Clear() {
+    m_Dirty[0] = m_Dirty[2] = 0;
+    u32* bits = nullptr;
+    i32 pitch = 0;
+    if (m_Alphas.empty() || !m_Texture.hasTexture() || !m_Texture.lock(&bits, &pitch, nullptr, false))
+        return;
+    for (u16 row = 0; row < m_Page.h; ++row)
+        std::fill_n(bits + size_t(row) * pitch, m_Page.w, m_BaseColor & RgbMask);
+    if (m_Source) {
         // The source's pixels that lie on the page, in room coordinates.
         const i32 dx = m_PlaceX - m_Page.x, dy = m_PlaceY - m_Page.y;
         const i32 x0 = std::max(0, -dx), x1 = std::min<i32>(m_Source->getWidth(), m_Page.w - dx);
         const i32 y0 = std::max(0, -dy), y1 = std::min<i32>(m_Source->getHeight(), m_Page.h - dy);
         for (i32 y = y0; y < y1; ++y)
             for (i32 x = x0; x < x1; ++x)
-                m_Colors[size_t(y + dy) * m_Page.w + size_t(x + dx)] = m_Source->getPixel(x, y) & RgbMask;
+                bits[size_t(y + dy) * pitch + size_t(x + dx)] = m_Source->getPixel(x, y) & RgbMask;
     }
-    Upload(Whole());
+    m_Texture.unlock();
 }
 
 bool cPaintLayer::Update(f32 strength) {
@@ -152,12 +161,10 @@ void cPaintLayer::Upload(const aRect& area) {
     if (m_Alphas.empty() || !m_Texture.hasTexture() || !m_Texture.lock(&bits, &pitch, &area, false))
         return;
     for (u16 row = 0; row < area.h; ++row) {
-        const size_t from = size_t(area.y + row) * m_Page.w + size_t(area.x);
-        const u32* color = m_Colors.data() + from;
-        const u8* alpha = m_Alphas.data() + from;
+        const u8* alpha = m_Alphas.data() + size_t(area.y + row) * m_Page.w + size_t(area.x);
         u32* texel = bits + size_t(row) * pitch;
         for (u16 x = 0; x < area.w; ++x)
-            texel[x] = color[x] | u32(alpha[x]) << 24;
+            texel[x] = (texel[x] & RgbMask) | u32(alpha[x]) << 24;
     }
     m_Texture.unlock();
 }

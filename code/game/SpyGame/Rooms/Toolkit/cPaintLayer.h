@@ -11,7 +11,8 @@ class SaveLoadSystem;
 
 // A layer over a rectangle of a puzzle page, clear at first, that gains opacity where the cursor
 // rubs while the mouse button is down; under a source picture the revealed colour is the picture's,
-// elsewhere a base colour. The texels live in memory and the texture mirrors them.
+// elsewhere a base colour. The texture's texels hold the colours; their alphas live in memory, where
+// painting changes them, and the texture mirrors them.
 class cPaintLayer {
 public:
     // A page larger than this each way has no texture.
@@ -44,7 +45,9 @@ private:
     bool Spot(i32 x, i32 y, f32 strength);
     // Half-texel steps from the last point towards (x, y), short of overshooting it.
     bool Stroke(i32 x, i32 y, f32 strength);
-    // Copies the texels of the rectangle (texture coordinates) into the texture.
+    // Every texel clear, in the base colour or under the source in the source's colour.
+    void Clear();
+    // Copies the alphas of the rectangle (texture coordinates) into the texture.
     void Upload(const aRect& area);
     void MarkDirty(i32 x0, i32 y0, i32 x1, i32 y1);
     aRect Whole() const { return {0, 0, m_Page.w, m_Page.h}; }
@@ -60,9 +63,8 @@ private:
     f32 m_Speed = 0;
     f32 m_Painted = 0;
     u8 m_AlphaLimit = 0;
-    // The texels in two planes, rows of the page's width: the colour (RGB) and the alpha, which is
-    // what painting changes and what the record holds.
-    std::vector<u32> m_Colors;
+    // The texels' alphas, rows of the page's width: what painting changes and what the record holds.
+    // The texture keeps their colours: an upload only has the texture's own words to rewrite.
     std::vector<u8> m_Alphas;
     // Texels painted since the last upload, as x0, y0, x1, y1 (exclusive); empty when x0 >= x1.
     i32 m_Dirty[4] = {0, 0, 0, 0};

@@ -20,21 +20,34 @@ CSpyItem* LookupObject(const cScreenInventaryPair::Objects& map, const std::stri
     return found == map.end() ? nullptr : found->second;
 }
 
-// Each entry is at least two NULs: two empty strings, or an empty key and a null reference.
+// Each entry is at least two NULs: two empty strings, or an empty key and a null reference. Loading
+// a room's record again, as every load of a game does, reads the keys the map holds already, in its
+// order: while they come so, each entry is read in place, and the tree is neither searched nor
+// changed. From the first other key on, the entries not yet read go and the rest are put in anew.
 template <class Map, class ReadValue>
 const u8* LoadMap(SaveLoadSystem& sys, const u8* pos, Map& map, ReadValue readValue) {
-    map.clear();
     u32 count = 0;
     pos = sys.readU32(pos, count);
-    if (!countFits(sys, pos, count, 2, Reader))
+    if (!countFits(sys, pos, count, 2, Reader)) {
+        map.clear();
         return nullptr;
-    for (u32 i = 0; i < count; ++i) {
-        std::string key;
-        pos = sys.readString(pos, key);
-        // Saved in key order: each key goes in at the end without a search down the tree.
-        const auto at = map.emplace_hint(map.end(), std::move(key), typename Map::mapped_type{});
-        pos = readValue(pos, at->second);
     }
+    auto next = map.begin();
+    std::string key;
+    for (u32 i = 0; i < count; ++i) {
+        pos = sys.readString(pos, key);
+        if (next != map.end() && next->first == key) {
+            next->second = typename Map::mapped_type{};
+            pos = readValue(pos, next->second);
+            ++next;
+            continue;
+        }
+        map.erase(next, map.end());
+        next = map.end();
+        // Saved in key order: each key goes in at the end without a search down the tree.
+        pos = readValue(pos, map.emplace_hint(next, key, typename Map::mapped_type{})->second);
+    }
+    map.erase(next, map.end());
     return pos;
 }
 

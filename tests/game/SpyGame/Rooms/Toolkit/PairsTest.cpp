@@ -82,4 +82,55 @@ TEST_F(Pairs, TheRecordHoldsBothNameMapsThenTheInventoryAndTheScreenObjects) {
     EXPECT_TRUE(loaded.GetInventoryToScreen().empty());
 }
 
+// A load reads its entries into those the maps hold already while the keys come in the same order;
+// whatever the maps held before, they end with the loaded entries alone.
+TEST_F(Pairs, ALoadLeavesTheLoadedEntriesWhateverTheMapsHeldBefore) {
+    using Names = cScreenInventaryPair::Names;
+    const struct {
+        const char* what;
+        Names before;
+        std::vector<std::pair<std::string, std::string>> loaded;
+        Names after;
+    } cases[] = {
+        {"the same keys", {{"A", "1"}, {"B", "2"}}, {{"A", "3"}, {"B", ""}}, {{"A", "3"}, {"B", ""}}},
+        {"one key more between",
+         {{"A", "1"}, {"C", "2"}},
+         {{"A", "3"}, {"B", "4"}, {"C", "5"}},
+         {{"A", "3"}, {"B", "4"}, {"C", "5"}}},
+        {"a key fewer",
+         {{"A", "1"}, {"B", "2"}, {"C", "3"}},
+         {{"A", "4"}, {"C", "5"}},
+         {{"A", "4"}, {"C", "5"}}},
+        {"the last keys gone", {{"A", "1"}, {"B", "2"}}, {{"A", "3"}}, {{"A", "3"}}},
+        {"a key before all", {{"B", "1"}}, {{"A", "2"}, {"B", "3"}}, {{"A", "2"}, {"B", "3"}}},
+        {"out of order", {{"A", "1"}, {"B", "2"}}, {{"B", "3"}, {"A", "4"}}, {{"A", "4"}, {"B", "3"}}},
+        {"a key twice",
+         {{"A", "1"}, {"B", "2"}},
+         {{"A", "3"}, {"A", "4"}, {"B", "5"}},
+         {{"A", "4"}, {"B", "5"}}},
+        {"a key again after others",
+         {},
+         {{"A", "1"}, {"B", "2"}, {"A", "3"}, {"C", "4"}},
+         {{"A", "3"}, {"B", "2"}, {"C", "4"}}},
+        {"nothing before", {}, {{"A", "1"}}, {{"A", "1"}}},
+        {"nothing loaded", {{"A", "1"}}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        cScreenInventaryPair loaded;
+        for (const auto& [screen, inventory] : c.before)
+            loaded.AddPair(screen, inventory);
+        std::string record = std::string(1, char(c.loaded.size())) + "\0\0\0"s;
+        for (const auto& [key, value] : c.loaded)
+            record += key + '\0' + value + '\0';
+        record += "\0\0\0\0"s + "\0\0\0\0"s + "\0\0\0\0"s;
+        SaveRecords records;
+        HostEntity host;
+        host.load = [&](SaveLoadSystem& sys, const u8* pos) { return loaded.LoadSelf(rooms, sys, pos); };
+        ASSERT_TRUE(records.load(host, record)) << c.what;
+        EXPECT_EQ(host.leftAfterLoad, 0u) << c.what;
+        EXPECT_EQ(loaded.GetScreenToInventory(), c.after) << c.what;
+        EXPECT_TRUE(loaded.GetInventoryToScreen().empty()) << c.what;
+    }
+}
+
 } // namespace
