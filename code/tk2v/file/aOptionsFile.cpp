@@ -11,34 +11,33 @@ namespace {
 constexpr size_t npos = std::string_view::npos;
 constexpr std::string_view IncludeWord = "#include";
 constexpr std::string_view KeySeparators = " =";
-constexpr std::string_view ListSeparators = ", ";
 
 std::string token(std::string_view text) {
     return std::string(text.substr(0, aOptionsFile::MaxToken));
 }
 
-// Like atoi, but a number out of range gives the nearest int instead of undefined behaviour.
-i32 toInt(const std::string& text) {
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    return i32(std::clamp<long>(value, INT_MIN, INT_MAX));
+bool isListSeparator(char c) {
+    return c == ',' || c == ' ';
 }
 
-// Calls `piece` with each piece of a list value, its separators left out.
+// Calls `piece` with each piece of a list value, its separators left out. A loop of its own: the
+// string search for either of two characters looks each character up in the set by a call.
 template <class Piece> void forEachPiece(std::string_view value, Piece piece) {
     const std::string_view text = value.substr(0, aOptionsFile::MaxToken);
-    size_t pos = text.find_first_not_of(ListSeparators);
-    while (pos != npos) {
-        const size_t end = text.find_first_of(ListSeparators, pos);
-        piece(text.substr(pos, end == npos ? npos : end - pos));
-        pos = text.find_first_not_of(ListSeparators, end);
+    size_t pos = 0;
+    for (;;) {
+        while (pos < text.size() && isListSeparator(text[pos]))
+            ++pos;
+        if (pos == text.size())
+            return;
+        const size_t start = pos;
+        while (pos < text.size() && !isListSeparator(text[pos]))
+            ++pos;
+        piece(text.substr(start, pos - start));
     }
 }
 
-void appendList(std::vector<std::string>& out, std::string_view value) {
-    forEachPiece(value, [&](std::string_view piece) { out.emplace_back(piece); });
-}
-
-template <class Entries> auto findEntry(Entries& entries, const std::string& key) {
+template <class Entries> auto findEntry(Entries& entries, std::string_view key) {
     const auto it = std::find_if(entries.begin(), entries.end(), [&](auto& e) { return e.key == key; });
     return it == entries.end() ? nullptr : &*it;
 }
@@ -180,8 +179,13 @@ std::string aOptionsFile::getKeyValue() const {
 }
 
 bool aOptionsFile::hasKey(const std::string& key) const {
+    return findValue(key) != nullptr;
+}
+
+const std::string* aOptionsFile::findValue(std::string_view key) const {
     const Section* section = current();
-    return section && findEntry(section->entries, key);
+    const Entry* entry = section ? findEntry(section->entries, key) : nullptr;
+    return entry ? &entry->value : nullptr;
 }
 
 bool aOptionsFile::hasSectionKey(const std::string& section, const std::string& key) const {
@@ -209,7 +213,8 @@ std::string aOptionsFile::getString(const std::string& key) const {
 }
 
 i32 aOptionsFile::getInt(const std::string& key) const {
-    return toInt(getString(key));
+    const std::string* value = currentValue(key);
+    return value ? toInt(*value) : 0;
 }
 
 std::string aOptionsFile::getValue(const std::string& section, const std::string& key) const {
@@ -228,7 +233,7 @@ std::string aOptionsFile::getValue(const std::string& section, const std::string
 
 void aOptionsFile::getStringList(std::vector<std::string>& out, const std::string& key) const {
     if (const std::string* value = currentValue(key))
-        appendList(out, *value);
+        splitList(out, *value);
 }
 
 void aOptionsFile::getIntList(std::vector<i32>& out, const std::string& key) const {
@@ -238,7 +243,17 @@ void aOptionsFile::getIntList(std::vector<i32>& out, const std::string& key) con
 
 void aOptionsFile::getValueList(std::vector<std::string>& out, const std::string& section,
                                 const std::string& key) const {
-    appendList(out, getValue(section, key));
+    splitList(out, getValue(section, key));
+}
+
+// Like atoi, but a number out of range gives the nearest int instead of undefined behaviour.
+i32 aOptionsFile::toInt(const std::string& value) {
+    const long number = std::strtol(value.c_str(), nullptr, 10);
+    return i32(std::clamp<long>(number, INT_MIN, INT_MAX));
+}
+
+void aOptionsFile::splitList(std::vector<std::string>& out, std::string_view value) {
+    forEachPiece(value, [&](std::string_view piece) { out.emplace_back(piece); });
 }
 
 void aOptionsFile::setValue(const std::string& section, const std::string& key, const std::string& value) {

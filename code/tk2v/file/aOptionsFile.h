@@ -38,6 +38,9 @@ public:
     std::string getKeyValue() const;
 
     bool hasKey(const std::string& key) const;
+    // The value of the first entry of the key in the current section, or null without a log line:
+    // one search for a key that may be missing, where hasKey and a getter make two.
+    const std::string* findValue(std::string_view key) const;
     bool hasSectionKey(const std::string& section, const std::string& key) const;
     std::string getString(const std::string& key) const;
     i32 getInt(const std::string& key) const;
@@ -47,6 +50,9 @@ public:
     void getIntList(std::vector<i32>& out, const std::string& key) const;
     void getValueList(std::vector<std::string>& out, const std::string& section,
                       const std::string& key) const;
+    // What getInt and getStringList make of a value, for one found with findValue.
+    static i32 toInt(const std::string& value);
+    static void splitList(std::vector<std::string>& out, std::string_view value);
 
     // Sets the key in every section of that name, adding it where it is missing.
     void setValue(const std::string& section, const std::string& key, const std::string& value);

@@ -170,6 +170,18 @@ TEST_F(OptionsFileTest, IntegersAndLists) {
     EXPECT_TRUE(logs.messages().empty());
 }
 
+TEST_F(OptionsFileTest, FoundValuesAreTheFirstEntrysAndMissingOnesLogNothing) {
+    EXPECT_EQ(options.findValue("k"), nullptr);
+    load("[s]\nk = 1\nk = 2\nbare\n[t]\nother = 3\n");
+    ASSERT_NE(options.findValue("k"), nullptr);
+    EXPECT_EQ(*options.findValue("k"), "1");
+    ASSERT_NE(options.findValue("bare"), nullptr);
+    EXPECT_EQ(*options.findValue("bare"), "");
+    EXPECT_EQ(options.findValue("K"), nullptr);
+    EXPECT_EQ(options.findValue("other"), nullptr);
+    EXPECT_TRUE(logs.messages().empty());
+}
+
 TEST_F(OptionsFileTest, LongTextIsCutToTheScratchLimit) {
     load("[s]\n" + std::string(1024, 'k') + "\n");
     ASSERT_TRUE(options.firstKey());
