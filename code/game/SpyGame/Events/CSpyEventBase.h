@@ -75,16 +75,15 @@ private:
         mutable u32 number = CStoryAnswers::Unnumbered;
     };
     // An entry of WinItemsList or VisibilityItems, split once when it is read: the conditions are asked
-    // on every frame of play.
+    // on every frame of play. The entries stand in the order of the list's texts.
     struct ItemEntry {
-        std::string text; // as the file gives it
         bool negate = false;
         Asked asked;
     };
     using EventList = std::vector<const CSpyEventBase*>;
 
-    // Whether the key is present, after the lines its mode asks for.
-    bool CheckKey(const aOptionsFile& ini, const char* key, KeyMode mode) const;
+    // The key's value, or null when it is missing, after the lines its mode asks for.
+    const std::string* FindKey(const aOptionsFile& ini, const char* key, KeyMode mode) const;
     bool Uses(ConditionKey key) const { return m_keyModes[key] != NotUsed; }
     bool IsInItsRoom() const;
     // The manager hears of every change: its last walk read the flag.
