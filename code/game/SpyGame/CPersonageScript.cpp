@@ -1,7 +1,6 @@
 #include "game/SpyGame/CPersonage.h"
 
 #include "tk2v/file/aOptionsFile.h"
-#include "tk2v/file/file.h"
 #include "tk2v/util/log.h"
 
 namespace {
@@ -72,11 +71,9 @@ void ParseFindList(const aOptionsFile& file, std::string_view key, std::vector<C
 bool CPersonage::LoadScript(const std::string& folder, const std::string& roomKey) {
     if (m_Name.empty())
         return false;
-    std::string path = folder + m_Name + ".ai";
-    // The plain test first: it is cheaper than opening, which the pack test does.
-    if (!file_existsPlain(path) && !file_exists(path))
+    aOptionsFile file;
+    if (!file.loadIfExists(folder + m_Name + ".ai"))
         return false;
-    aOptionsFile file(path);
     for (file.first(); !file.isEnd(); file.nextSection()) {
         std::string section = file.getSectionName();
         if (section == "INVESTIGATION")

@@ -1,5 +1,6 @@
 #include "tk2v/file/aOptionsFile.h"
 
+#include "tk2v/file/aFileBuffer.h"
 #include "tk2v/file/aStringList.h"
 #include "tk2v/util/log.h"
 
@@ -44,11 +45,27 @@ template <class Entries> auto findEntry(Entries& entries, std::string_view key) 
 } // namespace
 
 void aOptionsFile::load(const std::string& fileName) {
+    start();
+    parseFile(fileName, 0);
+    first();
+}
+
+bool aOptionsFile::loadIfExists(const std::string& fileName) {
+    start();
+    aFileBuffer file;
+    const bool exists = file.loadIfExists(fileName);
+    aStringList lines;
+    if (file.isLoaded())
+        lines.parse(file.getData(), file.getSize());
+    parseLines(fileName, lines, 0);
+    first();
+    return exists;
+}
+
+void aOptionsFile::start() {
     clear();
     m_inSection = false;
     m_includes = 0;
-    parseFile(fileName, 0);
-    first();
 }
 
 void aOptionsFile::clear() {
@@ -62,7 +79,10 @@ void aOptionsFile::addSection(const std::string& name) {
 }
 
 void aOptionsFile::parseFile(const std::string& fileName, i32 depth) {
-    const aStringList lines(fileName);
+    parseLines(fileName, aStringList(fileName), depth);
+}
+
+void aOptionsFile::parseLines(const std::string& fileName, const aStringList& lines, i32 depth) {
     for (const std::string& line : lines.lines())
         parseLine(fileName, line, depth);
 }

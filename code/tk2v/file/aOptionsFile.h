@@ -8,6 +8,8 @@
 // An ini-like file in memory: "[section]" headers, "key = value" entries and "#include".
 // Values are raw text (untrimmed, cut at ";"); names compare exactly; duplicate sections and keys
 // remain, and lookups by name take the first. Changes stay in memory.
+class aStringList;
+
 class aOptionsFile {
 public:
     // Longest section name, key, value, include name or list that the parser and the list
@@ -22,6 +24,10 @@ public:
 
     // Clears, parses the file and its includes, and makes the first section current.
     void load(const std::string& fileName);
+    // As load, for a file that may be missing: false, without a log line and with no sections, when
+    // it is neither a plain file nor in a pack. One look for the file, where a test before load
+    // makes two.
+    bool loadIfExists(const std::string& fileName);
     void clear();
     void addSection(const std::string& name);
 
@@ -70,7 +76,9 @@ private:
     };
     static constexpr size_t None = size_t(-1);
 
+    void start();
     void parseFile(const std::string& fileName, i32 depth);
+    void parseLines(const std::string& fileName, const aStringList& lines, i32 depth);
     void parseLine(const std::string& fileName, std::string_view line, i32 depth);
     void includeFile(std::string_view line, i32 depth);
     void openSection(std::string_view header);
