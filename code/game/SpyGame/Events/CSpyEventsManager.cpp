@@ -140,6 +140,8 @@ void CSpyEventsManager::ResetAll() {
 }
 
 u32 CSpyEventsManager::IndexOfCurrent() const {
+    if (!m_current)
+        return NoEvent;
     for (size_t i = 0; i < m_events.size(); ++i)
         if (m_events[i].get() == m_current)
             return u32(i);
