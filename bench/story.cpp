@@ -452,13 +452,14 @@ struct Timed {
     }
 };
 
-Timed& saves() {
-    static Timed timed;
-    return timed;
-}
-Timed& writes() {
-    static Timed timed;
-    return timed;
+// The two sides' calls of the whole run, over all repetitions.
+struct SaveSides {
+    Timed save, write;
+};
+
+SaveSides& saveSides() {
+    static SaveSides sides;
+    return sides;
 }
 
 // Each iteration saves the game and writes the save's bytes with file_writeFull, the two in turns
@@ -471,8 +472,11 @@ void BM_SaveGameBesideItsBytes(benchmark::State& state) {
     u32 size = 0;
     const std::unique_ptr<void, decltype(&std::free)> bytes(
         file_readFullAndMalloc(d.game->game().GetSaveFileName(), &size), &std::free);
-    auto save = [&] { return saves().add([&] { return d.game->game().SaveGame(); }); };
-    auto write = [&] { return writes().add([&] { return file_writeFull(d.bytesPath, bytes.get(), size); }); };
+    SaveSides& sides = saveSides();
+    auto save = [&] { return sides.save.add([&] { return d.game->game().SaveGame(); }); };
+    auto write = [&] {
+        return sides.write.add([&] { return file_writeFull(d.bytesPath, bytes.get(), size); });
+    };
     bool saveFirst = true;
     for (auto _ : state) {
         if (!(saveFirst ? save() && write() : write() && save()))
@@ -493,10 +497,11 @@ double median(std::vector<double> values) {
 // The medians of every save and every write of the run: a few syncs that wait long for a busy disk
 // move them little.
 void printSaveRatio(const char* what, std::vector<double> Timed::*times) {
-    const double ours = median(saves().*times), base = median(writes().*times);
+    const SaveSides& sides = saveSides();
+    const double ours = median(sides.save.*times), base = median(sides.write.*times);
     if (ours > 0 && base > 0)
         std::printf("%s: %.2f us beside %.2f us, ratio %.2f (goal <= 1.2), medians of %zu saves and writes\n",
-                    what, ours, base, ours / base, (saves().*times).size());
+                    what, ours, base, ours / base, (sides.save.*times).size());
 }
 
 // The machine may be shared: repetitions in random order, compared by their medians.
