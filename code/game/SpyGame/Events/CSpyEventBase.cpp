@@ -23,7 +23,7 @@ void CSpyEventBase::SetDoneFlag(u8 done) {
         return;
     m_done = done;
     if (m_manager)
-        m_manager->DoneFlagChanged();
+        m_manager->DoneFlagChanged(m_index, done);
 }
 
 void CSpyEventBase::Init(CStoryWorld* investigation, CSpyEventsManager* manager) {

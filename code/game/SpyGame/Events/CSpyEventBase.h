@@ -49,6 +49,12 @@ public:
     virtual std::string GetName() const { return m_eventName; }
     virtual void Reset() { SetDoneFlag(0); }
 
+    // No index: the event is not held by a manager.
+    static constexpr u32 NoIndex = 0xFFFFFFFF;
+
+    // Where the manager holds the event, which it is told with each change of the done flag.
+    void SetIndex(u32 index) { m_index = index; }
+    u32 GetIndex() const { return m_index; }
     KeyMode GetKeyMode(ConditionKey key) const { return KeyMode(m_keyModes[key]); }
     const std::string& GetLocation() const { return m_location; }
     // The room the event can start in; empty when any room will do.
@@ -119,4 +125,5 @@ private:
                                          Optional, Optional, Optional, Optional};
     CStoryWorld* m_investigation = nullptr;
     CSpyEventsManager* m_manager = nullptr;
+    u32 m_index = NoIndex;
 };
