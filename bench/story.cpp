@@ -452,9 +452,10 @@ struct Timed {
     }
 };
 
-// The two sides' calls of the whole run, over all repetitions.
+// The two sides' calls of the whole run, over all repetitions, and which of them goes first next.
 struct SaveSides {
     Timed save, write;
+    bool saveFirst = true;
 };
 
 SaveSides& saveSides() {
@@ -462,9 +463,10 @@ SaveSides& saveSides() {
     return sides;
 }
 
-// Each iteration saves the game and writes the save's bytes with file_writeFull, the two in turns
-// first, each timed on its own: a sync's cost swings with what else the machine writes, and so the
-// two sides meet the same disk within milliseconds of each other.
+// Each iteration saves the game and writes the save's bytes with file_writeFull, each timed on its
+// own: a sync's cost swings with what else the machine writes, and so the two sides meet the same
+// disk within milliseconds of each other. They take turns going first over the whole run, since the
+// second sync of a pair may find the disk's journal in another state than the first.
 void BM_SaveGameBesideItsBytes(benchmark::State& state) {
     Demo& d = demoGame();
     if (!atDeskWithEvents(d) || !d.game->game().SaveGame())
@@ -477,11 +479,10 @@ void BM_SaveGameBesideItsBytes(benchmark::State& state) {
     auto write = [&] {
         return sides.write.add([&] { return file_writeFull(d.bytesPath, bytes.get(), size); });
     };
-    bool saveFirst = true;
     for (auto _ : state) {
-        if (!(saveFirst ? save() && write() : write() && save()))
+        if (!(sides.saveFirst ? save() && write() : write() && save()))
             return state.SkipWithError("the save or the write failed");
-        saveFirst = !saveFirst;
+        sides.saveFirst = !sides.saveFirst;
     }
     state.counters["bytes"] = double(size);
 }
