@@ -44,8 +44,8 @@
 //    and the figures are the medians over every save and every write of the run: the syncs' cost,
 //    the kernel's processor time in them included, swings from one moment to the next with what
 //    else the machine writes, and so did the ratio of two benchmarks timed apart. What our side adds
-//    is the stream's making, about 76,000 instructions (callgrind) for the 5 KB, two fifths of them
-//    the checksum and the scramble, the rest the walk over the game's records and their fields.
+//    is the stream's making, about 68,000 instructions (callgrind) for the 5 KB, a third of them the
+//    checksum and the scramble, the rest the walk over the game's records and their fields.
 #include "../tests/game/SpyGame/Events/StoryFakes.h"
 #include "../tests/support/game/DemoGame.h"
 #include "BenchFolder.h"

@@ -4,7 +4,6 @@
 #include "tk2v/file/file.h"
 #include "tk2v/util/log.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -224,12 +223,15 @@ u32 SaveLoadSystem::checksum(const u8* data, u32 n) {
 }
 
 void SaveLoadSystem::scramble(u8* data, u32 n) {
-    // The key is (i + i / 255) ^ 0x6B; i / 255 stands still over each run of 255 bytes, so the run
-    // needs no division.
-    for (u32 start = 0, run = 0; start < n; start += 255, ++run) {
-        const u32 end = std::min(n, start + 255);
-        for (u32 i = start; i < end; ++i)
-            data[i] ^= static_cast<u8>((i + run) ^ 0x6B);
+    // The key is (i + i / 255) ^ 0x6B, of which only the low byte counts; i / 255 stands still over
+    // each run of 255 bytes, so a run's key starts at start + run and counts up with the bytes.
+    for (u32 start = 0, run = 0; start < n; ++run) {
+        const u32 length = n - start > 255 ? 255 : n - start;
+        u8* bytes = data + start;
+        const u8 first = static_cast<u8>(start + run);
+        for (u32 k = 0; k < length; ++k)
+            bytes[k] ^= static_cast<u8>((first + k) ^ 0x6B);
+        start += length;
     }
 }
 
