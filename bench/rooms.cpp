@@ -18,8 +18,13 @@
 //  - 1,000 CRoomsManager::GetItemByFullName lookups of "room:item" names beside the same 1,000
 //    CSpyItemManager::GetItem calls on rooms found before timing (target: within 1.3x);
 //  - LoadInvestigationScripts of the 124 scripts (one per room and one for the investigation, per
-//    personage) beside aOptionsFile::load of the same 124 files, the reading any reader of them does
-//    (target: within 1.5x).
+//    personage, all present): "_rooms.list" read, then per personage and script one look for the file
+//    (a plain file, else in a pack) that also reads it and parses it into an aOptionsFile, and per
+//    section its record: the room record's texts, numbers and find lists, or a new item record (four
+//    texts, the use target split, two lists of change scripts split and parsed, one of state scripts)
+//    stored in the personage's map by room and item, each key looked up once. Beside it
+//    aOptionsFile::load of the same 124 files (each opened, read and parsed, no section read), the
+//    least any reader of them does (target: within 1.5x).
 #include "BenchCase.h"
 #include "BenchFolder.h"
 #include "BenchRatio.h"

@@ -1,8 +1,20 @@
 // The story side of an investigation, each figure beside its baseline in the same run:
-//  - AddEvents of an "_events.ini" of 500 sections (the file parsed, one event made per section
-//    through the class factory, its base and own keys read by mode) beside loading the same file
-//    into an aOptionsFile and reading every value of every section once, which is the least any
-//    reader of the file does (target: within 2x).
+//  - AddEvents of an "_events.ini" of 500 sections: the file parsed into an aOptionsFile, then per
+//    section an event made by the class factory (a shared pointer in the manager's deque), each of its
+//    base and own keys looked up once in the section (a log line where a required key is missing or
+//    an unused one present: none here), the values stored, the lists split, the item entries split
+//    into negation, personage, room and item, the event's questions set up, and the event indexed by
+//    name and by room; the events freed with the manager.
+//    Beside it, the same events made plainly (target: within 2x): the same file parsed into an
+//    aOptionsFile, then per section one plain struct (all classes alike) in a vector reserved for
+//    them, the section's entries walked once with the options file's cursor (each key and value
+//    copied out, as its cursor hands them out), each value stored by its key after string
+//    comparisons, the lists split and the item entries split as above, the classes' required keys
+//    checked; the structs freed with the vector. The plain side makes no index, since a plain
+//    program would look events up by walking them. The bench checks before timing that both sides
+//    read the same class, name, location, personage and inventory item for every event. Also
+//    beside the file alone (target: within 2x): the same file parsed into an aOptionsFile and every
+//    value of every section read once through the cursor, the least any reader of it does.
 //  - A frame of play in the demo game's room_Hall with 300 story events whose conditions never hold
 //    beside the same frame with no events (target: within 1.3x). The game is the whole demo game
 //    (game flow, game object, investigation, panel, rooms) fast-started and clicked from the map into
@@ -25,9 +37,15 @@
 //  - SaveGame of the demo game (with the hall's 300 events) while the desk close-up (zoom_Desk,
 //    opened from the hall) is current: the stream built from every record of the game, its
 //    checksum, its scrambling and its write with file_writeFull, beside file_writeFull of the same
-//    bytes once, the least any save of them costs (target: within 1.2x). file_writeFull writes a
-//    file beside the target, syncs it to the disk, renames it over the target and syncs the folder;
-//    both sides write into the same scratch folder under the temp dir.
+//    bytes once, the least any save of them costs (target: within 1.2x, in wall time and in the
+//    calling thread's CPU time). file_writeFull writes a file beside the target, syncs it to the
+//    disk, renames it over the target and syncs the folder; both sides write into the same scratch
+//    folder under the temp dir. The two run in turns in one benchmark, each call timed on its own,
+//    and the figures are the medians over every save and every write of the run: the syncs' cost,
+//    the kernel's processor time in them included, swings from one moment to the next with what
+//    else the machine writes, and so did the ratio of two benchmarks timed apart. What our side adds
+//    is the stream's making, about 68,000 instructions (callgrind) for the 5 KB, a third of them the
+//    checksum and the scramble, the rest the walk over the game's records and their fields.
 #include "../tests/game/SpyGame/Events/StoryFakes.h"
 #include "../tests/support/game/DemoGame.h"
 #include "BenchFolder.h"
@@ -40,12 +58,20 @@
 #include "tk2v/file/file.h"
 #include "tk2v/gfx/aApplication.h"
 #include "tk2v/gfx/aGraphServer.h"
+#include "tk2v/util/log.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -136,6 +162,126 @@ void BM_AddEvents(benchmark::State& state) {
         manager.AddEvents(eventsFile());
         benchmark::DoNotOptimize(manager.GetEventCount());
     }
+}
+
+// --- The same events made plainly ---
+
+// An entry of WinItemsList or VisibilityItems: "[!][@personage:]room:item".
+struct PlainEntry {
+    bool negate = false;
+    std::string personage, room, item;
+};
+
+// One struct for every class: the values of the base keys and of the classes' own keys.
+struct PlainEvent {
+    std::string className, name, location, itemInInventory, personage, textId, npcImage, hideItem, showItem;
+    bool notInCloseUp = false, waitCloseMessage = false, disableOnMap = true, hideOnMap = false;
+    std::vector<std::string> after, before, winItems, visibility;
+    std::vector<PlainEntry> winEntries, visibilityEntries;
+    bool hasLocation = false, hasTextId = false;
+};
+
+std::vector<PlainEntry> plainEntries(const std::vector<std::string>& texts, bool personageAllowed) {
+    std::vector<PlainEntry> entries;
+    entries.reserve(texts.size());
+    for (std::string_view text : texts) {
+        PlainEntry& entry = entries.emplace_back();
+        entry.negate = text.starts_with('!');
+        text.remove_prefix(entry.negate ? 1 : 0);
+        if (personageAllowed && text.starts_with('@')) {
+            const size_t colon = text.find(':');
+            entry.personage = text.substr(1, colon == text.npos ? text.npos : colon - 1);
+            text = colon == text.npos ? std::string_view() : text.substr(colon + 1);
+        }
+        const size_t colon = text.find(':');
+        entry.room = colon == text.npos ? std::string_view() : text.substr(0, colon);
+        entry.item = colon == text.npos ? text : text.substr(colon + 1);
+    }
+    return entries;
+}
+
+// The value stored by its key, with one comparison of the key's length and text per candidate.
+void storePlainly(PlainEvent& event, std::string_view key, std::string&& value) {
+    using namespace std::string_view_literals;
+    auto flag = [&] { return aOptionsFile::toInt(value) != 0; };
+    if (key == "EventName"sv)
+        event.name = std::move(value);
+    else if (key == "Location"sv)
+        event.hasLocation = (event.location = std::move(value), true);
+    else if (key == "NotInCloseUp"sv)
+        event.notInCloseUp = flag();
+    else if (key == "AfterEvents"sv)
+        aOptionsFile::splitList(event.after, value);
+    else if (key == "BeforeEvents"sv)
+        aOptionsFile::splitList(event.before, value);
+    else if (key == "WinItemsList"sv)
+        aOptionsFile::splitList(event.winItems, value);
+    else if (key == "WaitCloseMessage"sv)
+        event.waitCloseMessage = flag();
+    else if (key == "ItemInInventory"sv)
+        event.itemInInventory = std::move(value);
+    else if (key == "VisibilityItems"sv)
+        aOptionsFile::splitList(event.visibility, value);
+    else if (key == "Personage"sv)
+        event.personage = std::move(value);
+    else if (key == "TextId"sv)
+        event.hasTextId = (event.textId = std::move(value), true);
+    else if (key == "NPC_Image"sv)
+        event.npcImage = std::move(value);
+    else if (key == "HideItem"sv)
+        event.hideItem = std::move(value);
+    else if (key == "ShowItem"sv)
+        event.showItem = std::move(value);
+    else if (key == "DisableOnMap"sv)
+        event.disableOnMap = flag();
+    else if (key == "HideOnMap"sv)
+        event.hideOnMap = flag();
+}
+
+std::vector<PlainEvent> readPlainly(const std::string& fileName) {
+    aOptionsFile ini(fileName);
+    size_t sections = 0;
+    for (ini.first(); !ini.isEnd(); ini.nextSection())
+        ++sections;
+    std::vector<PlainEvent> events;
+    events.reserve(sections);
+    for (ini.first(); !ini.isEnd(); ini.nextSection()) {
+        PlainEvent& event = events.emplace_back();
+        event.className = ini.getSectionName();
+        for (ini.firstKey(); !ini.isKeysEnd(); ini.nextKey())
+            storePlainly(event, ini.getKeyName(), ini.getKeyValue());
+        event.winEntries = plainEntries(event.winItems, true);
+        event.visibilityEntries = plainEntries(event.visibility, false);
+        if ((event.className == "ShowMessage" && !event.hasTextId) ||
+            (event.className == "LocationFinish" && !event.hasLocation))
+            log("Event system: not found required key in event '%s'!", event.className.c_str());
+    }
+    return events;
+}
+
+// The plain events against the manager's, in the values both can be asked for.
+bool sameEvents(const std::vector<PlainEvent>& plain, const CSpyEventsManager& manager) {
+    if (plain.size() != manager.GetEventCount())
+        return false;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        const CSpyEventBase& event = *manager.GetEvent(i);
+        if (event.GetClassName() != plain[i].className || event.GetName() != plain[i].name ||
+            event.GetLocation() != plain[i].location || event.GetPersonage() != plain[i].personage ||
+            event.GetItemInInventory() != plain[i].itemInInventory)
+            return false;
+    }
+    return true;
+}
+
+void BM_SameEventsPlainly(benchmark::State& state) {
+    FakeWorld world;
+    CSpyEventsManager manager;
+    manager.SetInvestigation(&world);
+    manager.AddEvents(eventsFile());
+    if (!sameEvents(readPlainly(eventsFile()), manager))
+        return state.SkipWithError("the plain events differ from the manager's");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readPlainly(eventsFile()).size());
 }
 
 void BM_OptionsFileAlone(benchmark::State& state) {
@@ -285,30 +431,83 @@ bool atDeskWithEvents(Demo& d) {
     return true;
 }
 
-void BM_SaveGameAtDesk(benchmark::State& state) {
-    Demo& d = demoGame();
-    if (!atDeskWithEvents(d))
-        return state.SkipWithError("the demo game is not at the desk close-up");
-    for (auto _ : state)
-        if (!d.game->game().SaveGame())
-            return state.SkipWithError("the save failed");
+// Wall and thread CPU time, in microseconds, of every call of one side in the run.
+struct Timed {
+    std::vector<double> wall, cpu;
+
+    template <class Call> bool add(Call call) {
+        const auto wallStart = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpu();
+        const bool ok = call();
+        cpu.push_back(threadCpu() - cpuStart);
+        wall.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - wallStart).count());
+        return ok;
+    }
+    // The clock of the benchmarks' own CPU figures.
+    static double threadCpu() {
+        timespec now;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+    }
+};
+
+// The two sides' calls of the whole run, over all repetitions, and which of them goes first next.
+struct SaveSides {
+    Timed save, write;
+    bool saveFirst = true;
+};
+
+SaveSides& saveSides() {
+    static SaveSides sides;
+    return sides;
 }
 
-void BM_WriteFullOfItsBytes(benchmark::State& state) {
+// Each iteration saves the game and writes the save's bytes with file_writeFull, each timed on its
+// own: a sync's cost swings with what else the machine writes, and so the two sides meet the same
+// disk within milliseconds of each other. They take turns going first over the whole run, since the
+// second sync of a pair may find the disk's journal in another state than the first.
+void BM_SaveGameBesideItsBytes(benchmark::State& state) {
     Demo& d = demoGame();
     if (!atDeskWithEvents(d) || !d.game->game().SaveGame())
         return state.SkipWithError("the demo game is not at the desk close-up");
     u32 size = 0;
     const std::unique_ptr<void, decltype(&std::free)> bytes(
         file_readFullAndMalloc(d.game->game().GetSaveFileName(), &size), &std::free);
-    for (auto _ : state)
-        if (!file_writeFull(d.bytesPath, bytes.get(), size))
-            return state.SkipWithError("the write failed");
+    SaveSides& sides = saveSides();
+    auto save = [&] { return sides.save.add([&] { return d.game->game().SaveGame(); }); };
+    auto write = [&] {
+        return sides.write.add([&] { return file_writeFull(d.bytesPath, bytes.get(), size); });
+    };
+    for (auto _ : state) {
+        if (!(sides.saveFirst ? save() && write() : write() && save()))
+            return state.SkipWithError("the save or the write failed");
+        sides.saveFirst = !sides.saveFirst;
+    }
     state.counters["bytes"] = double(size);
+}
+
+double median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// The medians of every save and every write of the run: a few syncs that wait long for a busy disk
+// move them little.
+void printSaveRatio(const char* what, std::vector<double> Timed::*times) {
+    const SaveSides& sides = saveSides();
+    const double ours = median(sides.save.*times), base = median(sides.write.*times);
+    if (ours > 0 && base > 0)
+        std::printf("%s: %.2f us beside %.2f us, ratio %.2f (goal <= 1.2), medians of %zu saves and writes\n",
+                    what, ours, base, ours / base, (sides.save.*times).size());
 }
 
 // The machine may be shared: repetitions in random order, compared by their medians.
 BENCHMARK(BM_AddEvents)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_SameEventsPlainly)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_OptionsFileAlone)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_HallFrame300Events)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_HallFrameNoEvents)->Unit(benchmark::kMicrosecond)->Repetitions(5);
@@ -316,10 +515,8 @@ BENCHMARK(BM_HallUpdate300Events)->Unit(benchmark::kMicrosecond)->Repetitions(5)
 BENCHMARK(BM_HallUpdateNoEvents)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_NextEventInHall)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_NextEventInHallWalked)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-// A sync's wait for the disk swings with what else the machine writes: many short repetitions, so
-// that the two sides take turns often.
-BENCHMARK(BM_SaveGameAtDesk)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.05)->Repetitions(40);
-BENCHMARK(BM_WriteFullOfItsBytes)
+// The repetitions spread the saves and writes over the run; the figures are medians over every call.
+BENCHMARK(BM_SaveGameBesideItsBytes)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->MinTime(0.05)
@@ -334,12 +531,12 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     auto figures = bench::run(argc, argv);
     // CPU time where the work is the process's own, wall time where it waits for the disk.
-    bench::printRatio(figures, "AddEvents", "BM_AddEvents", "BM_OptionsFileAlone", 2);
+    bench::printRatio(figures, "AddEvents", "BM_AddEvents", "BM_SameEventsPlainly", 2);
+    bench::printRatio(figures, "AddEvents, beside the file alone", "BM_AddEvents", "BM_OptionsFileAlone", 2);
     bench::printRatio(figures, "Hall frame", "BM_HallFrame300Events", "BM_HallFrameNoEvents", 1.3);
     bench::printRatio(figures, "Hall update", "BM_HallUpdate300Events", "BM_HallUpdateNoEvents", 1.3);
-    bench::printRatio(figures, "SaveGame", "BM_SaveGameAtDesk", "BM_WriteFullOfItsBytes", 1.2,
-                      bench::Time::Wall);
+    printSaveRatio("SaveGame", &Timed::wall);
     // The process's own part of the same save, which the disk's waits do not blur.
-    bench::printRatio(figures, "SaveGame, CPU", "BM_SaveGameAtDesk", "BM_WriteFullOfItsBytes", 1.2);
+    printSaveRatio("SaveGame, CPU", &Timed::cpu);
     return 0;
 }

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstring>
 
+// The checksum reads the stream eight bytes at a time as little-endian words.
+static_assert(std::endian::native == std::endian::little);
+
 namespace {
 constexpr u32 HeaderSize = 8;
 constexpr u32 ChecksumSize = 4;
@@ -27,6 +30,7 @@ void SaveLoadSystem::BeginSave(const std::string& fileName, u32 header) {
     m_state = Saving;
     m_count = 0;
     m_overflowed = false;
+    setWritable(m_buffer != nullptr);
     // The count is stored by Finish; until then its place holds zero.
     m_cursor = writeU32(writeU32(m_buffer.get(), header), 0);
 }
@@ -45,7 +49,7 @@ void SaveLoadSystem::SaveEntity(SaveLoadEntity& entity) {
     u8* data = writeU32(sizeField, 0);
     u8* end = entity.SaveSelf(*this, data);
     if (room(end, Saving) < 0 || end < data) {
-        m_overflowed = true;
+        refuse(end);
         return;
     }
     writeU32(sizeField, static_cast<u32>(end - data));
@@ -96,16 +100,16 @@ bool SaveLoadSystem::Finish() {
     return written;
 }
 
-u8* SaveLoadSystem::write(u8* pos, const void* data, size_t n) {
-    i64 left = room(pos, Saving);
-    // Once a field did not fit the save is lost anyway; writing on would only mislead.
-    if (m_overflowed || left < 0 || n > static_cast<u64>(left)) {
-        m_overflowed = true;
-        return pos;
-    }
-    if (n > 0)
-        std::memcpy(pos, data, n);
-    return pos + n;
+u8* SaveLoadSystem::refuse(u8* pos) {
+    m_overflowed = true;
+    setWritable(false);
+    return pos;
+}
+
+void SaveLoadSystem::setWritable(bool writable) {
+    const auto begin = reinterpret_cast<std::uintptr_t>(m_buffer.get());
+    m_writableBegin = writable ? begin : 1;
+    m_writableEnd = writable ? begin + m_bufferSize : 0;
 }
 
 u8* SaveLoadSystem::writeF32(u8* pos, f32 value) {
@@ -191,26 +195,44 @@ u8* SaveLoadSystem::BeginMemoryRecord(u32 size) {
     return m_buffer.get();
 }
 
+// Going from the last byte to the first, x ^= byte and sum += x. Eight bytes at a time: within a
+// little-endian word, byte k's x is x before the word XOR the bytes k to 7, which three shifts give
+// for all eight at once.
 u32 SaveLoadSystem::checksum(const u8* data, u32 n) {
-    u8 x = 0;
+    constexpr u64 EveryByte = 0x0101010101010101ull, EvenBytes = 0x00FF00FF00FF00FFull;
+    u64 x = 0;
     u32 sum = 0;
-    for (u32 i = n; i-- > 0;) {
+    u32 i = n;
+    for (; i >= 8; i -= 8) {
+        u64 word;
+        std::memcpy(&word, data + (i - 8), 8);
+        word ^= word >> 8;
+        word ^= word >> 16;
+        word ^= word >> 32;
+        word ^= x * EveryByte;
+        // The eight bytes summed: pairs into 16-bit lanes, then the lanes by one multiplication.
+        const u64 pairs = (word & EvenBytes) + (word >> 8 & EvenBytes);
+        sum += u32((pairs * 0x0001000100010001ull) >> 48);
+        x = word & 0xFF;
+    }
+    while (i-- > 0) {
         x ^= data[i];
-        sum += x;
+        sum += u32(x);
     }
     return sum;
 }
 
 void SaveLoadSystem::scramble(u8* data, u32 n) {
-    for (u32 i = 0; i < n; ++i)
-        data[i] ^= static_cast<u8>((i + i / 255) ^ 0x6B);
-}
-
-u8* SaveLoadSystem::writeLE(u8* pos, u32 value, size_t bytes) {
-    u8 le[4];
-    for (size_t i = 0; i < bytes; ++i)
-        le[i] = static_cast<u8>(value >> (8 * i));
-    return write(pos, le, bytes);
+    // The key is (i + i / 255) ^ 0x6B, of which only the low byte counts; i / 255 stands still over
+    // each run of 255 bytes, so a run's key starts at start + run and counts up with the bytes.
+    for (u32 start = 0, run = 0; start < n; ++run) {
+        const u32 length = n - start > 255 ? 255 : n - start;
+        u8* bytes = data + start;
+        const u8 first = static_cast<u8>(start + run);
+        for (u32 k = 0; k < length; ++k)
+            bytes[k] ^= static_cast<u8>((first + k) ^ 0x6B);
+        start += length;
+    }
 }
 
 const u8* SaveLoadSystem::readLE(const u8* pos, u32& out, size_t bytes) const {
@@ -234,6 +256,7 @@ i64 SaveLoadSystem::room(const u8* pos, i32 state) const {
 
 // The index holds offsets into the buffer, so it goes with it.
 void SaveLoadSystem::releaseBuffer() {
+    setWritable(false);
     m_index.clear();
     m_recordBegin = m_recordEnd = nullptr;
     m_buffer.reset();

@@ -2,7 +2,9 @@
 #include "tk2v/util/types.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,8 +42,16 @@ public:
     i32 getState() const { return m_state; }
 
     // Field writers: each returns the position after the field, or `pos` when the field does
-    // not fit (the save is then refused by Finish). Integers are little-endian.
-    u8* write(u8* pos, const void* data, size_t n);
+    // not fit (the save is then refused by Finish). Integers are little-endian. Inline: a save
+    // writes thousands of fields of a few bytes each.
+    u8* write(u8* pos, const void* data, size_t n) {
+        if (!fits(pos, n))
+            return refuse(pos);
+        // Never with a null source: an empty field may come from an empty container.
+        if (n > 0)
+            std::memcpy(pos, data, n);
+        return pos + n;
+    }
     u8* writeU8(u8* pos, u8 value) { return write(pos, &value, 1); }
     u8* writeU16(u8* pos, u16 value) { return writeLE(pos, value, 2); }
     u8* writeU32(u8* pos, u32 value) { return writeLE(pos, value, 4); }
@@ -80,7 +90,21 @@ private:
         void operator()(u8* p) const { std::free(p); }
     };
 
-    u8* writeLE(u8* pos, u32 value, size_t bytes);
+    u8* writeLE(u8* pos, u32 value, size_t bytes) {
+        u8 le[4];
+        for (size_t i = 0; i < bytes; ++i)
+            le[i] = static_cast<u8>(value >> (8 * i));
+        return write(pos, le, bytes);
+    }
+    // Whether n bytes from `pos` lie in the buffer of a save that has not overflowed.
+    bool fits(const u8* pos, size_t n) const {
+        const auto at = reinterpret_cast<std::uintptr_t>(pos);
+        return at >= m_writableBegin && at <= m_writableEnd && n <= m_writableEnd - at;
+    }
+    // Marks the save lost: once a field did not fit, writing on would only mislead.
+    u8* refuse(u8* pos);
+    // Where fields may go: the buffer while a save runs and has not overflowed, else nowhere.
+    void setWritable(bool writable);
     const u8* readLE(const u8* pos, u32& out, size_t bytes) const;
     // Bytes from `pos` to the end of the usable buffer in the given state; -1 when outside it.
     i64 room(const u8* pos, i32 state) const;
@@ -108,4 +132,6 @@ private:
     const u8* m_recordEnd = nullptr;
     u32 m_value;
     bool m_overflowed = false;
+    // The buffer's bounds while fields may be written; an empty range (begin above end) otherwise.
+    std::uintptr_t m_writableBegin = 1, m_writableEnd = 0;
 };

@@ -191,6 +191,28 @@ TEST(SaveLoadSystemTest, ScrambleKeyWrapsEvery255Bytes) {
     EXPECT_EQ(u8(key[510]) ^ 0x6B, 0);
 }
 
+// Both work on many bytes at a time; the rules are byte by byte, whatever the length.
+TEST(SaveLoadSystemTest, ChecksumAndScrambleKeepTheirByteRules) {
+    std::string data(600, '\0');
+    u32 seed = 12345;
+    for (char& c : data) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 16);
+    }
+    for (u32 n : {0u, 1u, 7u, 8u, 9u, 16u, 17u, 254u, 255u, 256u, 510u, 511u, 600u}) {
+        u8 x = 0;
+        u32 sum = 0;
+        for (u32 i = n; i-- > 0;) {
+            x ^= u8(data[i]);
+            sum += x;
+        }
+        EXPECT_EQ(SaveLoadSystem::checksum(bytes(data), n), sum) << n;
+        const std::string mixed = scrambled(data.substr(0, n));
+        for (u32 i = 0; i < n; ++i)
+            ASSERT_EQ(u8(mixed[i]), u8(u8(data[i]) ^ u8(i + i / 255) ^ 0x6B)) << n << " at " << i;
+    }
+}
+
 TEST(SaveLoadSystemTest, BadStreamsFailWithOneMessage) {
     std::string flipped = hex(endGameScrambled);
     flipped[20] ^= 0x01;

@@ -6,6 +6,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -182,5 +183,5 @@ private:
 // "room:item" at the first ':'; without one the room is empty and the whole text is the item.
 CPersonage::ItemKey ParseRoomItemPair(const std::string& text);
 // One one-entry group per list token of the key in the current section, when the key is there.
-void ParseFindList(const aOptionsFile& file, const std::string& key, std::vector<CFindItemsGroup>& groups,
+void ParseFindList(const aOptionsFile& file, std::string_view key, std::vector<CFindItemsGroup>& groups,
                    u32 type);

@@ -1,7 +1,6 @@
 #include "game/SpyGame/CPersonage.h"
 
 #include "tk2v/file/aOptionsFile.h"
-#include "tk2v/file/file.h"
 #include "tk2v/util/log.h"
 
 namespace {
@@ -9,15 +8,21 @@ namespace {
 constexpr u32 MaxDiffLevel = 5;
 constexpr u32 DefaultDiffLevel = 3;
 
-void ReadText(const aOptionsFile& file, const std::string& key, std::string& text) {
-    if (file.hasKey(key))
-        text = file.getString(key);
+// Each key is looked up once: most keys of a script are missing from most sections.
+void ReadText(const aOptionsFile& file, std::string_view key, std::string& text) {
+    if (const std::string* value = file.findValue(key))
+        text = *value;
 }
 
-std::vector<std::string> ReadList(const aOptionsFile& file, const std::string& key) {
+u32 ReadNumber(const aOptionsFile& file, std::string_view key, u32 absent) {
+    const std::string* value = file.findValue(key);
+    return value ? u32(aOptionsFile::toInt(*value)) : absent;
+}
+
+std::vector<std::string> ReadList(const aOptionsFile& file, std::string_view key) {
     std::vector<std::string> tokens;
-    if (file.hasKey(key))
-        file.getStringList(tokens, key);
+    if (const std::string* value = file.findValue(key))
+        aOptionsFile::splitList(tokens, *value);
     return tokens;
 }
 
@@ -57,7 +62,7 @@ CPersonage::ItemKey ParseRoomItemPair(const std::string& text) {
     return {text.substr(0, colon), text.substr(colon + 1)};
 }
 
-void ParseFindList(const aOptionsFile& file, const std::string& key, std::vector<CFindItemsGroup>& groups,
+void ParseFindList(const aOptionsFile& file, std::string_view key, std::vector<CFindItemsGroup>& groups,
                    u32 type) {
     for (const std::string& name : ReadList(file, key))
         groups.emplace_back(name, type);
@@ -66,11 +71,9 @@ void ParseFindList(const aOptionsFile& file, const std::string& key, std::vector
 bool CPersonage::LoadScript(const std::string& folder, const std::string& roomKey) {
     if (m_Name.empty())
         return false;
-    std::string path = folder + m_Name + ".ai";
-    // The plain test first: it is cheaper than opening, which the pack test does.
-    if (!file_existsPlain(path) && !file_exists(path))
+    aOptionsFile file;
+    if (!file.loadIfExists(folder + m_Name + ".ai"))
         return false;
-    aOptionsFile file(path);
     for (file.first(); !file.isEnd(); file.nextSection()) {
         std::string section = file.getSectionName();
         if (section == "INVESTIGATION")
@@ -95,10 +98,8 @@ void CPersonage::ReadRoomSection(const aOptionsFile& file, const std::string& ro
     ReadText(file, "FirstEnter", room.m_ScriptFirstEnter);
     ReadText(file, "EnterToRoom", room.m_ScriptEnterToRoom);
     ReadText(file, "RoomTask", room.m_ScriptRoomTask);
-    room.m_ISpyItemsCount = file.hasKey("ISpyItemsCount") ? u32(file.getInt("ISpyItemsCount")) : 0;
-    room.m_DiffLevel = file.hasKey("ISpyDiffLevel")
-                           ? std::min(u32(file.getInt("ISpyDiffLevel")), MaxDiffLevel)
-                           : DefaultDiffLevel;
+    room.m_ISpyItemsCount = ReadNumber(file, "ISpyItemsCount", 0);
+    room.m_DiffLevel = std::min(ReadNumber(file, "ISpyDiffLevel", DefaultDiffLevel), MaxDiffLevel);
     ParseFindList(file, "QuestItemsToFind", room.m_QuestGroups, CFindItem::TypePick);
     for (const std::string& name : ReadList(file, "QuestItemsGroupsToFind"))
         room.m_QuestGroupNames.push_back(name);
@@ -113,12 +114,12 @@ void CPersonage::ReadItemSection(const aOptionsFile& file, const std::string& ro
     ReadText(file, "ClickUse", record.m_ScriptClickUse);
     ReadText(file, "SuccessApply", record.m_ScriptSuccessApply);
     ReadText(file, "BadUse", record.m_ScriptBadUse);
-    if (file.hasKey("UseTo"))
-        record.m_ScriptUseTo = ParseRoomItemPair(file.getString("UseTo"));
+    if (const std::string* useTo = file.findValue("UseTo"))
+        record.m_ScriptUseTo = ParseRoomItemPair(*useTo);
     ParseKey_ChangeItemInfo(ReadList(file, "ChangeItemInfoAtUse"), record.m_UseChanges);
     ParseKey_ChangeItemInfo(ReadList(file, "ChangeItemInfoAtPick"), record.m_PickChanges);
     ChangeState(ReadList(file, "ChangeStateAtUse"), record.m_StateScripts);
-    m_Items[{roomKey, item}] = std::move(record);
+    m_Items.insert_or_assign({roomKey, item}, std::move(record));
 }
 
 void CPersonage::ParseKey_ChangeItemInfo(const std::vector<std::string>& tokens,

@@ -13,6 +13,8 @@ public:
     aFileBuffer& operator=(const aFileBuffer&) = delete;
 
     void load(const std::string& name);
+    // As load, for a file that may be missing: false, without a log line, when it is.
+    bool loadIfExists(const std::string& name);
 
     const u8* getData() const { return m_data; }
     u32 getSize() const { return m_size; }

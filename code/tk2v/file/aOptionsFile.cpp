@@ -1,5 +1,6 @@
 #include "tk2v/file/aOptionsFile.h"
 
+#include "tk2v/file/aFileBuffer.h"
 #include "tk2v/file/aStringList.h"
 #include "tk2v/util/log.h"
 
@@ -11,45 +12,60 @@ namespace {
 constexpr size_t npos = std::string_view::npos;
 constexpr std::string_view IncludeWord = "#include";
 constexpr std::string_view KeySeparators = " =";
-constexpr std::string_view ListSeparators = ", ";
 
 std::string token(std::string_view text) {
     return std::string(text.substr(0, aOptionsFile::MaxToken));
 }
 
-// Like atoi, but a number out of range gives the nearest int instead of undefined behaviour.
-i32 toInt(const std::string& text) {
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    return i32(std::clamp<long>(value, INT_MIN, INT_MAX));
+bool isListSeparator(char c) {
+    return c == ',' || c == ' ';
 }
 
-// Calls `piece` with each piece of a list value, its separators left out.
+// Calls `piece` with each piece of a list value, its separators left out. A loop of its own: the
+// string search for either of two characters looks each character up in the set by a call.
 template <class Piece> void forEachPiece(std::string_view value, Piece piece) {
     const std::string_view text = value.substr(0, aOptionsFile::MaxToken);
-    size_t pos = text.find_first_not_of(ListSeparators);
-    while (pos != npos) {
-        const size_t end = text.find_first_of(ListSeparators, pos);
-        piece(text.substr(pos, end == npos ? npos : end - pos));
-        pos = text.find_first_not_of(ListSeparators, end);
+    size_t pos = 0;
+    for (;;) {
+        while (pos < text.size() && isListSeparator(text[pos]))
+            ++pos;
+        if (pos == text.size())
+            return;
+        const size_t start = pos;
+        while (pos < text.size() && !isListSeparator(text[pos]))
+            ++pos;
+        piece(text.substr(start, pos - start));
     }
 }
 
-void appendList(std::vector<std::string>& out, std::string_view value) {
-    forEachPiece(value, [&](std::string_view piece) { out.emplace_back(piece); });
-}
-
-template <class Entries> auto findEntry(Entries& entries, const std::string& key) {
+template <class Entries> auto findEntry(Entries& entries, std::string_view key) {
     const auto it = std::find_if(entries.begin(), entries.end(), [&](auto& e) { return e.key == key; });
     return it == entries.end() ? nullptr : &*it;
 }
 } // namespace
 
 void aOptionsFile::load(const std::string& fileName) {
+    start();
+    parseFile(fileName, 0);
+    first();
+}
+
+bool aOptionsFile::loadIfExists(const std::string& fileName) {
+    start();
+    aFileBuffer file;
+    const bool exists = file.loadIfExists(fileName);
+    aStringList lines;
+    if (file.isLoaded())
+        lines.parse(file.getData(), file.getSize());
+    parseLines(fileName, lines, 0);
+    first();
+    return exists;
+}
+
+void aOptionsFile::start() {
     clear();
     m_inSection = false;
     m_includes = 0;
-    parseFile(fileName, 0);
-    first();
 }
 
 void aOptionsFile::clear() {
@@ -63,7 +79,10 @@ void aOptionsFile::addSection(const std::string& name) {
 }
 
 void aOptionsFile::parseFile(const std::string& fileName, i32 depth) {
-    const aStringList lines(fileName);
+    parseLines(fileName, aStringList(fileName), depth);
+}
+
+void aOptionsFile::parseLines(const std::string& fileName, const aStringList& lines, i32 depth) {
     for (const std::string& line : lines.lines())
         parseLine(fileName, line, depth);
 }
@@ -180,8 +199,13 @@ std::string aOptionsFile::getKeyValue() const {
 }
 
 bool aOptionsFile::hasKey(const std::string& key) const {
+    return findValue(key) != nullptr;
+}
+
+const std::string* aOptionsFile::findValue(std::string_view key) const {
     const Section* section = current();
-    return section && findEntry(section->entries, key);
+    const Entry* entry = section ? findEntry(section->entries, key) : nullptr;
+    return entry ? &entry->value : nullptr;
 }
 
 bool aOptionsFile::hasSectionKey(const std::string& section, const std::string& key) const {
@@ -209,7 +233,8 @@ std::string aOptionsFile::getString(const std::string& key) const {
 }
 
 i32 aOptionsFile::getInt(const std::string& key) const {
-    return toInt(getString(key));
+    const std::string* value = currentValue(key);
+    return value ? toInt(*value) : 0;
 }
 
 std::string aOptionsFile::getValue(const std::string& section, const std::string& key) const {
@@ -228,7 +253,7 @@ std::string aOptionsFile::getValue(const std::string& section, const std::string
 
 void aOptionsFile::getStringList(std::vector<std::string>& out, const std::string& key) const {
     if (const std::string* value = currentValue(key))
-        appendList(out, *value);
+        splitList(out, *value);
 }
 
 void aOptionsFile::getIntList(std::vector<i32>& out, const std::string& key) const {
@@ -238,7 +263,17 @@ void aOptionsFile::getIntList(std::vector<i32>& out, const std::string& key) con
 
 void aOptionsFile::getValueList(std::vector<std::string>& out, const std::string& section,
                                 const std::string& key) const {
-    appendList(out, getValue(section, key));
+    splitList(out, getValue(section, key));
+}
+
+// Like atoi, but a number out of range gives the nearest int instead of undefined behaviour.
+i32 aOptionsFile::toInt(const std::string& value) {
+    const long number = std::strtol(value.c_str(), nullptr, 10);
+    return i32(std::clamp<long>(number, INT_MIN, INT_MAX));
+}
+
+void aOptionsFile::splitList(std::vector<std::string>& out, std::string_view value) {
+    forEachPiece(value, [&](std::string_view piece) { out.emplace_back(piece); });
 }
 
 void aOptionsFile::setValue(const std::string& section, const std::string& key, const std::string& value) {

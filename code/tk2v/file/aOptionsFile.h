@@ -8,6 +8,8 @@
 // An ini-like file in memory: "[section]" headers, "key = value" entries and "#include".
 // Values are raw text (untrimmed, cut at ";"); names compare exactly; duplicate sections and keys
 // remain, and lookups by name take the first. Changes stay in memory.
+class aStringList;
+
 class aOptionsFile {
 public:
     // Longest section name, key, value, include name or list that the parser and the list
@@ -22,6 +24,10 @@ public:
 
     // Clears, parses the file and its includes, and makes the first section current.
     void load(const std::string& fileName);
+    // As load, for a file that may be missing: false, without a log line and with no sections, when
+    // it is neither a plain file nor in a pack. One look for the file, where a test before load
+    // makes two.
+    bool loadIfExists(const std::string& fileName);
     void clear();
     void addSection(const std::string& name);
 
@@ -38,6 +44,9 @@ public:
     std::string getKeyValue() const;
 
     bool hasKey(const std::string& key) const;
+    // The value of the first entry of the key in the current section, or null without a log line:
+    // one search for a key that may be missing, where hasKey and a getter make two.
+    const std::string* findValue(std::string_view key) const;
     bool hasSectionKey(const std::string& section, const std::string& key) const;
     std::string getString(const std::string& key) const;
     i32 getInt(const std::string& key) const;
@@ -47,6 +56,9 @@ public:
     void getIntList(std::vector<i32>& out, const std::string& key) const;
     void getValueList(std::vector<std::string>& out, const std::string& section,
                       const std::string& key) const;
+    // What getInt and getStringList make of a value, for one found with findValue.
+    static i32 toInt(const std::string& value);
+    static void splitList(std::vector<std::string>& out, std::string_view value);
 
     // Sets the key in every section of that name, adding it where it is missing.
     void setValue(const std::string& section, const std::string& key, const std::string& value);
@@ -64,7 +76,9 @@ private:
     };
     static constexpr size_t None = size_t(-1);
 
+    void start();
     void parseFile(const std::string& fileName, i32 depth);
+    void parseLines(const std::string& fileName, const aStringList& lines, i32 depth);
     void parseLine(const std::string& fileName, std::string_view line, i32 depth);
     void includeFile(std::string_view line, i32 depth);
     void openSection(std::string_view header);

@@ -229,6 +229,25 @@ bool readWhole(ZZIP_FILE* fp, void*& data, u32& size) {
     return data && readAll(fp, static_cast<u8*>(data), size);
 }
 
+enum class ReadResult { NotOpened, Failed, Read };
+
+// The whole file, null and size 0 unless read (and null when it is empty).
+ReadResult readFull(const std::string& name, void*& data, u32& size) {
+    data = nullptr;
+    size = 0;
+    ZZIP_FILE* fp = file_open(aFileServer::resolve(name), O_RDONLY, ZZIP_CASELESS, kPackExtensions);
+    if (!fp)
+        return ReadResult::NotOpened;
+    const bool ok = readWhole(fp, data, size);
+    zzip_close(fp);
+    if (ok)
+        return ReadResult::Read;
+    std::free(data);
+    data = nullptr;
+    size = 0;
+    return ReadResult::Failed;
+}
+
 FileWriteProbe g_writeProbe = nullptr;
 
 void probe(FileWritePoint point, const std::string& target) {
@@ -339,22 +358,23 @@ ZZIP_FILE* file_open(const std::string& resolvedName, int flags, int modes, zzip
 }
 
 void* file_readFullAndMalloc(const std::string& name, u32* outSize) {
-    if (outSize)
-        *outSize = 0;
-    ZZIP_FILE* fp = file_open(aFileServer::resolve(name), O_RDONLY, ZZIP_CASELESS, kPackExtensions);
     void* data = nullptr;
     u32 size = 0;
-    bool ok = fp && readWhole(fp, data, size);
-    if (fp)
-        zzip_close(fp);
-    if (!ok) {
-        std::free(data);
+    if (readFull(name, data, size) != ReadResult::Read)
         log("file_readFullAndMalloc. Error open file: %s", name.c_str());
-        return nullptr;
-    }
     if (outSize)
         *outSize = size;
     return data;
+}
+
+bool file_readFullIfExists(const std::string& name, void*& data, u32& size) {
+    ReadResult result = readFull(name, data, size);
+    // A plain file that is there but cannot be opened is a failure, not a missing file.
+    if (result == ReadResult::NotOpened && file_existsPlain(name))
+        result = ReadResult::Failed;
+    if (result == ReadResult::Failed)
+        log("file_readFullAndMalloc. Error open file: %s", name.c_str());
+    return result != ReadResult::NotOpened;
 }
 
 bool file_writeFull(const std::string& name, const void* data, u32 size) {

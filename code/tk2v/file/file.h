@@ -12,6 +12,9 @@ typedef const char* const zzip_strings_t; // as zziplib declares it
 
 // The whole file in a new malloc'ed block (free it with free); null and size 0 on failure or when empty.
 void* file_readFullAndMalloc(const std::string& name, u32* outSize = nullptr);
+// The same read for a file that may be missing, with one look for it: false, without a log line, when
+// it is neither a plain file nor in a pack; else true, with what file_readFullAndMalloc gives.
+bool file_readFullIfExists(const std::string& name, void*& data, u32& size);
 // Replaces the file as a whole: a crash leaves either the old or the new contents, never a mix.
 // The new contents go to "<target>.tmp<pid>-<n>" first; a writer killed before its rename leaves
 // that file behind, so each write first removes those of the same target whose writer is gone.

@@ -346,6 +346,40 @@ TEST_F(FilePacks, MemberCaseIsIgnoredExceptByGetSize) {
               std::vector<std::string>{"file_getSize. Error open file: " + data + "mixed/CASE.txt"});
 }
 
+TEST_F(FilePacks, FilesThatMayBeMissingAreReadWithoutALineForAMiss) {
+    t.write("Data/empty.txt", "");
+    t.write("Data/folder.txt/inside.txt", "x");
+    struct Case {
+        std::string name;
+        bool exists;
+        std::optional<std::string> text;
+        bool logged;
+    };
+    const Case cases[] = {
+        {data + "plain.txt", true, "plain", false},
+        {data + "Sounds/s.txt", true, "sound", false},
+        {data + "empty.txt", true, std::nullopt, false},
+        {data + "Sounds/none.txt", false, std::nullopt, false},
+        {t.file("Nowhere/none.txt"), false, std::nullopt, false},
+        // There, but not a file that can be read.
+        {data + "folder.txt", true, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        void* bytes = nullptr;
+        u32 size = 12345;
+        EXPECT_EQ(file_readFullIfExists(c.name, bytes, size), c.exists) << c.name;
+        std::optional<std::string> text;
+        if (bytes)
+            text.emplace(static_cast<const char*>(bytes), size);
+        else
+            EXPECT_EQ(size, 0u) << c.name;
+        std::free(bytes);
+        EXPECT_EQ(text, c.text) << c.name;
+        EXPECT_EQ(log.messages().size(), c.logged ? 1u : 0u) << c.name;
+    }
+}
+
 TEST_F(FilePacks, BackslashesNeverSplitANameIntoPackAndMember) {
     EXPECT_TRUE(file_exists(data + "Sounds/s.txt"));
     EXPECT_FALSE(file_exists(t.file("Data\\Sounds\\s.txt")));

@@ -170,6 +170,31 @@ TEST_F(OptionsFileTest, IntegersAndLists) {
     EXPECT_TRUE(logs.messages().empty());
 }
 
+TEST_F(OptionsFileTest, FoundValuesAreTheFirstEntrysAndMissingOnesLogNothing) {
+    EXPECT_EQ(options.findValue("k"), nullptr);
+    load("[s]\nk = 1\nk = 2\nbare\n[t]\nother = 3\n");
+    ASSERT_NE(options.findValue("k"), nullptr);
+    EXPECT_EQ(*options.findValue("k"), "1");
+    ASSERT_NE(options.findValue("bare"), nullptr);
+    EXPECT_EQ(*options.findValue("bare"), "");
+    EXPECT_EQ(options.findValue("K"), nullptr);
+    EXPECT_EQ(options.findValue("other"), nullptr);
+    EXPECT_TRUE(logs.messages().empty());
+}
+
+TEST_F(OptionsFileTest, AFileThatMayBeMissingLoadsWithoutALineForAMiss) {
+    load("[old]\n");
+    EXPECT_FALSE(options.loadIfExists(dir.file("missing.ini")));
+    EXPECT_TRUE(options.isEnd());
+    EXPECT_EQ(walk(), Strings{});
+    EXPECT_TRUE(options.loadIfExists(write("empty.ini", "")));
+    EXPECT_EQ(walk(), Strings{});
+    const std::string part = write("part.ini", "b = 2\n");
+    EXPECT_TRUE(options.loadIfExists(write("there.ini", "[s]\na = 1\n#include \"" + part + "\"\n")));
+    EXPECT_EQ(walk(), Strings{"s: a=1, b=2,"});
+    EXPECT_TRUE(logs.messages().empty());
+}
+
 TEST_F(OptionsFileTest, LongTextIsCutToTheScratchLimit) {
     load("[s]\n" + std::string(1024, 'k') + "\n");
     ASSERT_TRUE(options.firstKey());

@@ -23,7 +23,7 @@ void CSpyEventBase::SetDoneFlag(u8 done) {
         return;
     m_done = done;
     if (m_manager)
-        m_manager->DoneFlagChanged();
+        m_manager->DoneFlagChanged(m_index, done);
 }
 
 void CSpyEventBase::Init(CStoryWorld* investigation, CSpyEventsManager* manager) {
@@ -57,9 +57,9 @@ void CSpyEventBase::ReadFromIniFile(aOptionsFile& ini) {
 std::vector<CSpyEventBase::ItemEntry> CSpyEventBase::ParseEntries(const StringList& entries,
                                                                   CStoryAnswers::Kind kind) {
     std::vector<ItemEntry> parsed;
+    parsed.reserve(entries.size());
     for (const std::string& text : entries) {
         ItemEntry entry;
-        entry.text = text;
         entry.negate = !text.empty() && text[0] == '!';
         CStoryAnswers::Question& question = entry.asked.question;
         question.kind = kind;
@@ -95,17 +95,18 @@ CStoryAnswers::Answer CSpyEventBase::Ask(const Asked& asked) const {
     return answers.Get(*m_investigation, asked.number);
 }
 
-bool CSpyEventBase::CheckKey(const aOptionsFile& ini, const char* key, KeyMode mode) const {
-    const bool present = ini.hasKey(key);
-    if (present && mode == NotUsed)
+const std::string* CSpyEventBase::FindKey(const aOptionsFile& ini, const char* key, KeyMode mode) const {
+    const std::string* value = ini.findValue(key);
+    if (value && mode == NotUsed)
         log("Event system: warning, key '%s' in event '%s' not used.", key, GetClassName().c_str());
-    else if (!present && mode == Required)
+    else if (!value && mode == Required)
         log("Event system: not found required key '%s' in event '%s'!", key, GetClassName().c_str());
-    return present;
+    return value;
 }
 
 void CSpyEventBase::ReadIntKey(aOptionsFile& ini, const char* key, KeyMode mode, i32 def, i32& out) {
-    out = CheckKey(ini, key, mode) ? ini.getInt(key) : def;
+    const std::string* value = FindKey(ini, key, mode);
+    out = value ? aOptionsFile::toInt(*value) : def;
 }
 
 void CSpyEventBase::ReadFlagKey(aOptionsFile& ini, const char* key, KeyMode mode, u8 def, u8& out) {
@@ -116,13 +117,14 @@ void CSpyEventBase::ReadFlagKey(aOptionsFile& ini, const char* key, KeyMode mode
 
 void CSpyEventBase::ReadStringKey(aOptionsFile& ini, const char* key, KeyMode mode, const std::string& def,
                                   std::string& out) {
-    out = CheckKey(ini, key, mode) ? ini.getString(key) : def;
+    const std::string* value = FindKey(ini, key, mode);
+    out = value ? *value : def;
 }
 
 void CSpyEventBase::ReadListKey(aOptionsFile& ini, const char* key, KeyMode mode, StringList& out) {
     out.clear();
-    if (CheckKey(ini, key, mode))
-        ini.getStringList(out, key);
+    if (const std::string* value = FindKey(ini, key, mode))
+        aOptionsFile::splitList(out, *value);
 }
 
 bool CSpyEventBase::CanStart() {
@@ -197,13 +199,14 @@ bool CSpyEventBase::CheckWinItem(const ItemEntry& entry) const {
 }
 
 bool CSpyEventBase::CheckVisibilityItems() {
-    for (const ItemEntry& entry : m_visibility) {
+    for (size_t i = 0; i < m_visibility.size(); ++i) {
+        const ItemEntry& entry = m_visibility[i];
         const CStoryAnswers::Answer answer = Ask(entry.asked);
         if (answer == CStoryAnswers::Missing) {
             // The event can never start: it names an item this investigation does not have.
             SetDone();
             log("CSpyEventBase::CheckVisibilityItems(). Item '%s' not exist!",
-                entry.text.substr(entry.negate ? 1 : 0).c_str());
+                m_visibilityItems[i].c_str() + (entry.negate ? 1 : 0));
             return false;
         }
         if ((answer == CStoryAnswers::Yes) == entry.negate)

@@ -49,6 +49,12 @@ public:
     virtual std::string GetName() const { return m_eventName; }
     virtual void Reset() { SetDoneFlag(0); }
 
+    // No index: the event is not held by a manager.
+    static constexpr u32 NoIndex = 0xFFFFFFFF;
+
+    // Where the manager holds the event, which it is told with each change of the done flag.
+    void SetIndex(u32 index) { m_index = index; }
+    u32 GetIndex() const { return m_index; }
     KeyMode GetKeyMode(ConditionKey key) const { return KeyMode(m_keyModes[key]); }
     const std::string& GetLocation() const { return m_location; }
     // The room the event can start in; empty when any room will do.
@@ -75,16 +81,15 @@ private:
         mutable u32 number = CStoryAnswers::Unnumbered;
     };
     // An entry of WinItemsList or VisibilityItems, split once when it is read: the conditions are asked
-    // on every frame of play.
+    // on every frame of play. The entries stand in the order of the list's texts.
     struct ItemEntry {
-        std::string text; // as the file gives it
         bool negate = false;
         Asked asked;
     };
     using EventList = std::vector<const CSpyEventBase*>;
 
-    // Whether the key is present, after the lines its mode asks for.
-    bool CheckKey(const aOptionsFile& ini, const char* key, KeyMode mode) const;
+    // The key's value, or null when it is missing, after the lines its mode asks for.
+    const std::string* FindKey(const aOptionsFile& ini, const char* key, KeyMode mode) const;
     bool Uses(ConditionKey key) const { return m_keyModes[key] != NotUsed; }
     bool IsInItsRoom() const;
     // The manager hears of every change: its last walk read the flag.
@@ -120,4 +125,5 @@ private:
                                          Optional, Optional, Optional, Optional};
     CStoryWorld* m_investigation = nullptr;
     CSpyEventsManager* m_manager = nullptr;
+    u32 m_index = NoIndex;
 };

@@ -69,10 +69,12 @@ void CSpyEventsManager::AddEvents(const std::string& fileName) {
             continue;
         }
         event->Init(m_investigation, this);
+        event->SetIndex(u32(m_events.size()));
         event->ReadFromIniFile(ini);
         const std::string& room = event->GetRoomCondition();
         (room.empty() ? m_anyRoom : m_byRoom[room]).push_back(u32(m_events.size()));
         m_events.push_back(event);
+        m_doneFlags.push_back(u8(event->IsDone()));
         m_byName.emplace(event->GetName(), event.get());
         if (event->GetClassName() != section)
             log("Warning, class '%s' return difference names in methods GetClassStaticName() and "
@@ -139,17 +141,21 @@ void CSpyEventsManager::ResetAll() {
     m_current = nullptr;
 }
 
-u32 CSpyEventsManager::IndexOfCurrent() const {
-    for (size_t i = 0; i < m_events.size(); ++i)
-        if (m_events[i].get() == m_current)
-            return u32(i);
-    return NoEvent;
+void CSpyEventsManager::DoneFlagChanged(u32 index, u8 done) {
+    ++m_doneChanges;
+    if (index < m_doneFlags.size())
+        m_doneFlags[index] = done;
 }
 
+u32 CSpyEventsManager::IndexOfCurrent() const {
+    return m_current ? m_current->GetIndex() : NoEvent;
+}
+
+// Each event's record is its done flag, which no event class saves more than: written here from the
+// manager's copy of the flags.
 u8* CSpyEventsManager::SaveSelf(SaveLoadSystem& sys, u8* pos) {
     pos = sys.writeU32(pos, u32(m_events.size()));
-    for (const auto& event : m_events)
-        pos = event->SaveSelf(sys, pos);
+    pos = sys.write(pos, m_doneFlags.data(), m_doneFlags.size());
     return sys.writeU32(pos, IndexOfCurrent());
 }
 

@@ -44,8 +44,8 @@ public:
 
     // What the conditions of the events ask of the investigation.
     CStoryAnswers& GetAnswers() { return m_answers; }
-    // An event of this manager was marked done or not done.
-    void DoneFlagChanged() { ++m_doneChanges; }
+    // The event at that index was marked done or not done.
+    void DoneFlagChanged(u32 index, u8 done);
 
 private:
     // What a walk over the events read besides the answers to its questions, and what it found.
@@ -66,6 +66,9 @@ private:
 
     CStoryWorld* m_investigation = nullptr;
     std::deque<boost::shared_ptr<CSpyEventBase>> m_events;
+    // The events' done flags in their order, kept as they change: the events' records in a save,
+    // written without a visit to each event.
+    std::vector<u8> m_doneFlags;
     // The first event of each name: the conditions of every waiting event name other events, and
     // they are asked on every frame of play.
     std::unordered_map<std::string, CSpyEventBase*> m_byName;

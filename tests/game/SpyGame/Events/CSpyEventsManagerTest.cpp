@@ -365,6 +365,14 @@ TEST_F(EventsTest, SavedDoneFlagsAndCurrentEventComeBack) {
     EXPECT_EQ(doneFlags(again), "010");
     EXPECT_EQ(again.GetCurrentEvent(), again.GetEvent(0));
     EXPECT_TRUE(logs.messages().empty());
+
+    // Flags loaded, and flags changed since, are what the next save holds.
+    EXPECT_EQ(records.save(again), saved);
+    again.GetEvent(2)->SetDone();
+    again.GetEvent(1)->Reset();
+    EXPECT_EQ(records.save(again), record({0, 0, 1}, 0, 3));
+    again.ResetAll();
+    EXPECT_EQ(records.save(again), record({0, 0, 0}, CSpyEventsManager::NoEvent, 3));
 }
 
 struct LoadCase {
