@@ -221,7 +221,7 @@ u32 GlDevice::refreshRate() const {
     int display = SDL_GetWindowDisplayIndex(sdlWindow(m_window));
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0 || mode.refresh_rate <= 0)
-        return 0;
+        return kUnreportedRefreshRate;
     return u32(mode.refresh_rate);
 }
 

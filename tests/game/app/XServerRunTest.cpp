@@ -338,10 +338,10 @@ void playOnXServer(bool fullScreen, i32 width, i32 height) {
     ASSERT_TRUE(game.ended()) << "no click on Exit ended the game";
     EXPECT_TRUE(WIFEXITED(game.status()) && WEXITSTATUS(game.status()) == 0) << game.status();
     // Vertical sync is on: whatever the driver does with the swap, frames are held to the refresh rate
-    // (Xvfb reports none, so 100 a second).
+    // (Xvfb reports none, which is taken as 60; the windowed loop sleeps whole milliseconds).
     const double fps = averageFps(dataHome);
     EXPECT_GT(fps, 0);
-    EXPECT_LE(fps, 105);
+    EXPECT_LE(fps, 64);
 }
 
 TEST(OnAnXServerWithoutAWindowManager, FullScreenTheMenuFillsTheScreensPictureAndAClickOnExitEndsTheGame) {

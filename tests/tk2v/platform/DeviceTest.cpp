@@ -105,17 +105,18 @@ TEST(Device, PresentLeavesTheBackBufferAndItsClippingAlone) {
 TEST(Device, WithASwapIntervalPresentsAreHeldToTheRefreshRateWhereTheSwapReturnsAtOnce) {
     GraphicsDevice& device = offscreenDevice(8, 8);
     device.endScene();
-    // The offscreen driver tells no refresh rate, which counts as 100, and swaps at once.
-    ASSERT_EQ(device.refreshRate(), 0u);
+    // The offscreen driver tells no refresh rate, which is taken as 60, and swaps at once.
+    ASSERT_EQ(device.refreshRate(), kUnreportedRefreshRate);
+    ASSERT_EQ(kUnreportedRefreshRate, 60u);
     struct Case {
         i32 swapInterval;
         u64 workMs; // each frame's own time before its present
         u64 sleptMs;
     };
     const Case cases[] = {
-        {1, 0, 1000}, // 100 intervals of 10 ms
-        {1, 3, 700},  // the rest of each interval
-        {1, 15, 0},   // slower than the display: never held
+        {1, 0, 1666}, // 100 intervals of 16.67 ms, in whole milliseconds that keep to the schedule
+        {1, 3, 1366}, // the rest of each interval
+        {1, 20, 0},   // slower than the display: never held
         {0, 0, 0},    // without an interval the main loop caps the rate, not the device
     };
     for (const Case& c : cases) {
@@ -128,9 +129,9 @@ TEST(Device, WithASwapIntervalPresentsAreHeldToTheRefreshRateWhereTheSwapReturns
             ASSERT_EQ(device.present(), S_OK);
         }
         EXPECT_EQ(clock.sleptMs(), c.sleptMs);
-        if (c.swapInterval == 1 && c.workMs < 10) {
+        if (c.swapInterval == 1 && c.workMs < 16) {
             const double fps = 100 / (double(clock.counter() - start - c.workMs * 1000000) / 1e9);
-            EXPECT_NEAR(fps, 100, 5);
+            EXPECT_NEAR(fps, 60, 1);
         }
     }
     device.reset({8, 8, 0});
