@@ -172,14 +172,23 @@ Result GlDevice::clear(u32 argb) {
 
 Result GlDevice::present() {
     makeCurrent();
+    const u64 kept = m_renderer->framesKept();
     m_renderer->endFrame();
+    const bool pictureLost = m_window.takePictureLost();
     const Point drawable = m_window.drawableSize();
     const i32 width = drawable.x, height = drawable.y;
     Rect target = presentRect(width, height, i32(m_params.backBufferWidth), i32(m_params.backBufferHeight));
     if (target.empty())
         return S_OK;
+    // The window shows this very picture still: the frame left the back buffer as it was, and the window
+    // has neither changed its size nor lost its pixels since the last present. Only the pace is kept.
+    if (m_renderer->framesKept() != kept && drawable == m_shownSize && !pictureLost) {
+        holdToRefreshRate();
+        return S_OK;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // Only letterbox bars need clearing: the picture overwrites its rectangle.
+    // Only letterbox bars need clearing: the picture overwrites its rectangle. A software rasteriser
+    // clears the whole window on a fast path of its own, at less cost than the bars alone scissored.
     if (target != Rect{0, 0, width, height}) {
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 1);
@@ -194,6 +203,7 @@ Result GlDevice::present() {
     // all at once much later.
     glFlush();
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    m_shownSize = drawable;
     return S_OK;
 }
 

@@ -60,6 +60,7 @@ private:
     std::unique_ptr<GlRenderer> m_renderer;
     bool m_inScene = false;
     u64 m_nextPresent = 0; // counter reading the next present is due at; 0 before the first
+    Point m_shownSize;     // the drawable's size at the last present that reached the window
 };
 
 } // namespace platform

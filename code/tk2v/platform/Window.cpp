@@ -261,12 +261,17 @@ void Window::translateWindowEvent(const void* raw) {
         SDL_EnableScreenSaver();
         return queue(WM_ACTIVATEAPP, 0, 0);
     case SDL_WINDOWEVENT_EXPOSED:
+        m_pictureLost = true;
         return queue(WM_PAINT, 0, 0);
     case SDL_WINDOWEVENT_MAXIMIZED:
         return queue(WM_SIZE, SIZE_MAXIMIZED, makeLParam(size.x, size.y));
     case SDL_WINDOWEVENT_MINIMIZED:
         return queue(WM_SIZE, SIZE_MINIMIZED, 0);
+    case SDL_WINDOWEVENT_SHOWN:
+        m_pictureLost = true;
+        return;
     case SDL_WINDOWEVENT_RESTORED:
+        m_pictureLost = true;
         return queue(WM_SIZE, SIZE_RESTORED, makeLParam(size.x, size.y));
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         // Maximising and minimising report themselves; this is a plain resize.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -104,6 +105,9 @@ public:
     // The mouse position in client coordinates; false while the mouse is not over the window.
     bool cursorPosition(Point& out) const;
     void showCursor(bool visible);
+    // Whether the window system may have dropped the window's pixels (the window was exposed, shown or
+    // restored) since the last call: what it showed must then be presented again.
+    bool takePictureLost() { return std::exchange(m_pictureLost, false); }
 
     void setProc(WindowProc proc) { m_proc = std::move(proc); }
     // Takes the next message without waiting; false when none is queued.
@@ -136,6 +140,7 @@ private:
     bool m_coversDisplay = false;
     WindowProc m_proc;
     std::deque<WindowMessage> m_pending;
+    bool m_pictureLost = true;
 };
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include "tk2v/platform/GlDevice.h"
 #include "tk2v/platform/Window.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 using namespace platform;
@@ -141,8 +142,8 @@ TEST(Device, WithASwapIntervalPresentsAreHeldToTheRefreshRateWhereTheSwapReturns
 // What the window holds after a present (the offscreen driver's swap leaves it), rows from the top.
 // The first read after a swap gives black on that driver, whatever the window holds; the second
 // gives the picture.
-RgbaImage readWindow() {
-    const Point size = offscreenWindow().clientSize();
+RgbaImage readWindow(const Window& window) {
+    const Point size = window.clientSize();
     RgbaImage image;
     image.width = u32(size.x);
     image.height = u32(size.y);
@@ -182,7 +183,7 @@ TEST(Device, PresentShowsTheBackBufferUprightInItsPlace) {
         SpriteBatch(device).draw(*picture, at(0, 0, *picture));
         device.endScene();
         ASSERT_EQ(device.present(), S_OK);
-        const RgbaImage shown = readWindow();
+        const RgbaImage shown = readWindow(offscreenWindow());
         auto windowPixel = [&](Point p) { return rgb(shown, u32(p.x), u32(p.y)); };
         const Rect& r = c.shown;
         EXPECT_EQ(windowPixel({r.x + r.w / 4, r.y + r.h / 2}), 0xFF0000u);
@@ -208,7 +209,7 @@ TEST(Device, PresentOneToOneKeepsEveryPixel) {
     SpriteBatch(device).draw(*checks, at(0, 0, *checks));
     device.endScene();
     ASSERT_EQ(device.present(), S_OK);
-    const RgbaImage shown = readWindow();
+    const RgbaImage shown = readWindow(offscreenWindow());
     for (Point p : {Point{0, 0}, Point{1, 0}, Point{101, 57}, Point{window.x - 1, window.y - 1}})
         EXPECT_EQ(rgb(shown, u32(p.x), u32(p.y)), (p.x + p.y) % 2 ? 0xFFFFFFu : 0u) << p.x << "," << p.y;
     device.beginScene();
@@ -262,7 +263,7 @@ TEST(Device, AFrameThatOverwritesAllAndDrawsTheSameAsTheLastIsKept) {
     EXPECT_EQ(f.frame(3), 0u);
     EXPECT_EQ(f.frame(3), 1u);
     // The window still shows every frame (its reading makes the back buffer anew: last).
-    const RgbaImage window = readWindow();
+    const RgbaImage window = readWindow(offscreenWindow());
     EXPECT_EQ(rgb(window, 60, 10), 0x000080u);
     EXPECT_TRUE(near(rgb(window, 160, 120), 0x800040, 1));
 }
@@ -283,6 +284,79 @@ TEST(Device, AFrameIsDrawnAgainWhenATextureItUsesChanged) {
     auto other = solid(0xFF123456);
     f.refill(*other, 0xFF654321);
     EXPECT_EQ(f.frame(), 1u);
+}
+
+// Fills the window itself with a colour, as something else might, behind the device's back.
+void paintWindow(f32 red, f32 green, f32 blue) {
+    GLint backBuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &backBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(red, green, blue, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(backBuffer));
+}
+
+void exposeWindow(Window& window) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window.nativeHandle()));
+    event.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&event);
+    WindowMessage message;
+    while (window.peek(message)) {
+    }
+}
+
+// A present that would show the window the picture it shows already draws nothing into it; a frame that
+// differs, or a window that may have lost its pixels, is presented again.
+TEST(Device, APresentDrawsTheWindowOnlyWhenItsPictureWouldChange) {
+    Window& window = offscreenWindow();
+    KeptFrames f;
+    exposeWindow(window);
+    f.frame();
+    f.frame(); // the first frame also cleared
+    struct Step {
+        const char* what;
+        f32 redX;
+        bool exposed;
+        bool presented;
+    };
+    const Step steps[] = {
+        {"the same frame", 2, false, false},
+        {"the red square moved", 3, false, true},
+        {"the same frame again", 3, false, false},
+        {"the window exposed", 3, true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        paintWindow(0, 1, 0);
+        if (step.exposed)
+            exposeWindow(window);
+        f.frame(step.redX);
+        // Inside the picture, on the blue background.
+        EXPECT_EQ(rgb(readWindow(window), 45, 5), step.presented ? 0x000080u : 0x00FF00u);
+    }
+}
+
+// Presents that draw nothing still keep to the refresh rate.
+TEST(Device, PresentsThatDrawNothingKeepThePace) {
+    KeptFrames f;
+    FakeClock clock;
+    f.device.endScene();
+    ASSERT_EQ(f.device.reset({8, 8, 1}), S_OK);
+    f.device.beginScene();
+    for (int i = 0; i < 3; ++i)
+        f.frame();
+    const u64 slept = clock.sleptMs();
+    for (int i = 0; i < 60; ++i)
+        ASSERT_EQ(f.frame(), 1u);
+    // 60 intervals of 16.67 ms, in whole milliseconds that keep to the schedule.
+    EXPECT_EQ(clock.sleptMs() - slept, 1000u);
+    f.device.endScene();
+    ASSERT_EQ(f.device.reset({8, 8, 0}), S_OK);
+    f.device.beginScene();
 }
 
 // Without a whole overwrite, each frame blends over the one before, so each must be drawn.
