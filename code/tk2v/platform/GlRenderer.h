@@ -175,6 +175,7 @@ private:
     Record m_last;
     std::vector<u32> m_lastTextures;
     bool m_lastHeld = false;
+    std::vector<Rect> m_stale;   // where the back buffer shows textures changed since the last frame
     std::vector<Rect> m_changed; // where this frame differs from the last
     u64 m_framesKept = 0, m_framesDrawnInPart = 0;
     static GlRenderer* s_current;

@@ -223,6 +223,7 @@ struct KeptFrames {
     std::unique_ptr<Texture> red = solid(0x80FF0000, 4, 4);
 
     u64 kept() const { return dynamic_cast<const GlDevice&>(device).framesKept(); }
+    u64 drawnInPart() const { return dynamic_cast<const GlDevice&>(device).framesDrawnInPart(); }
     // Draws a frame and presents it; the number of frames kept rather than drawn again comes back.
     u64 frame(f32 redX = 2, bool withBackground = true) {
         const u64 before = kept();
@@ -284,6 +285,16 @@ TEST(Device, AFrameIsDrawnAgainWhenATextureItUsesChanged) {
     auto other = solid(0xFF123456);
     f.refill(*other, 0xFF654321);
     EXPECT_EQ(f.frame(), 1u);
+    // A texture that covers only part of the frame: drawn again there alone, with its new pixels (the
+    // first change takes it out of the atlas page it shared with the background).
+    f.refill(*f.red, 0x80FF00FF);
+    f.frame();
+    const u64 inPart = f.drawnInPart();
+    f.refill(*f.red, 0x8000FF00);
+    EXPECT_EQ(f.frame(), 0u);
+    EXPECT_EQ(f.drawnInPart() - inPart, 1u);
+    EXPECT_TRUE(near(f.pixel(3, 3), 0x80FF80, 1)) << std::hex << f.pixel(3, 3);
+    EXPECT_EQ(f.pixel(0, 0), 0xFFFFFFu);
 }
 
 // Fills the window itself with a colour, as something else might, behind the device's back.
