@@ -53,6 +53,21 @@ bool nativeWindowSize(void* sdlWindow, Point& size) {
     return true;
 }
 
+bool nativeClientArea(void* sdlWindow, Rect& area) {
+    Point size;
+    SDL_SysWMinfo info;
+    if (!nativeWindowSize(sdlWindow, size) || !x11Info(sdlWindow, info))
+        return false;
+    Display* display = info.info.x11.display;
+    ::Window child = 0;
+    if (!XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &area.x,
+                               &area.y, &child))
+        return false;
+    area.w = size.x;
+    area.h = size.y;
+    return true;
+}
+
 bool nativeCursorPosition(void* sdlWindow, Point& client) {
     SDL_SysWMinfo info;
     if (!x11Info(sdlWindow, info))

@@ -10,6 +10,10 @@ namespace platform {
 // window keeps its old size.
 bool nativeWindowSize(void* sdlWindow, Point& size);
 
+// Where the window's client area stands on the screen and its size, asked of the window system itself;
+// false elsewhere.
+bool nativeClientArea(void* sdlWindow, Rect& area);
+
 // Where the pointer stands in the window's client coordinates, asked of the window system itself; false
 // elsewhere. SDL keeps the place of the last motion, which goes stale when the window moves or grows
 // under a pointer that stands still.

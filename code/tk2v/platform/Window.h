@@ -88,6 +88,10 @@ public:
     void setFullscreen();
     void setWindowed(const Rect& client);
     bool isFullscreen() const { return m_fullscreen; }
+    // Whether the client area has the size the last change of form asked for (full screen: the whole
+    // display; windowed: the rectangle given) and stands where it stood at the last call. A window
+    // manager carries such requests out in its own time, and frames or moves the window as it does.
+    bool settled();
 
     void show();
     void minimise();
@@ -141,6 +145,8 @@ private:
     WindowProc m_proc;
     std::deque<WindowMessage> m_pending;
     bool m_pictureLost = true;
+    Point m_askedSize;
+    Rect m_lastArea; // at the last call of settled()
 };
 
 } // namespace platform

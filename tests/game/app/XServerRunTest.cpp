@@ -10,7 +10,8 @@
 //
 // With a window manager (openbox) and without one, in a puzzle room with an item carried, windowed
 // and full screen: the pointer moved by the X server in steps, the game's mouse follows every step
-// and nothing pulls the pointer back.
+// and nothing pulls the pointer back; Alt+Enter both ways keeps the pointer on the point of the
+// picture it showed.
 #include "GameHome.h"
 #include "RunnerProcess.h"
 #include "VirtualXServer.h"
@@ -461,12 +462,30 @@ void expectTheMouseFollows(VirtualXServer& x, CarriedItemRun& run, Point from, P
     EXPECT_TRUE(last->x == wanted.x && last->y == wanted.y) << last->x << "," << last->y;
 }
 
-// The pointer has not moved, but the window has moved and changed its size under it.
-void expectTheMouseStandsAtThePointer(VirtualXServer& x, CarriedItemRun& run, const Rect& window) {
-    const Point still = x.pointer(), shows = backBufferAt(still, window);
-    EXPECT_TRUE(run.waitForMouse(shows, 10))
-        << "the pointer shows " << shows.x << "," << shows.y << " in the window at " << window.x << ","
-        << window.y << " " << window.w << "x" << window.h << "; the game's last report: " << run.lastLine();
+// Alt+Enter with the pointer over the picture: once the window stands in its new form, the pointer
+// shows the back-buffer point it showed before, wherever the window system put it meanwhile, and the
+// game's mouse stands on that point.
+void switchKeepingThePointer(VirtualXServer& x, CarriedItemRun& run, const char* form,
+                             const std::function<bool(const Rect&)>& inForm) {
+    Rect window;
+    ASSERT_TRUE(x.findWindow(window));
+    const Point pointer = x.pointer(), before = backBufferAt(pointer, window);
+    x.tapAltEnter();
+    ASSERT_TRUE(waitForWindow(x, window, inForm)) << "no " << form << " after Alt+Enter: " << window.x << ","
+                                                  << window.y << " " << window.w << "x" << window.h;
+    Point shows;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            x.findWindow(window);
+            shows = backBufferAt(x.pointer(), window);
+            return shows == before;
+        },
+        10))
+        << "the pointer at " << pointer.x << "," << pointer.y << " showed " << before.x << "," << before.y
+        << "; " << form << ", at " << x.pointer().x << "," << x.pointer().y << " it shows " << shows.x << ","
+        << shows.y << " in the window at " << window.x << "," << window.y << " " << window.w << "x"
+        << window.h;
+    EXPECT_TRUE(run.waitForMouse(before, 10)) << "the game's last report: " << run.lastLine();
 }
 
 struct CarriedItem {
@@ -494,21 +513,13 @@ void carryOnTheXServer(const CarriedItem& item, bool windowManager) {
     EXPECT_TRUE(window.x != 0 || window.y != 0) << "the window stands at the screen's corner";
     expectTheMouseFollows(x, run, item.from, item.step, 40);
 
-    x.tapAltEnter();
-    ASSERT_TRUE(waitForWindow(x, window, [&x](const Rect& w) { return coversTheScreen(x, w); }))
-        << "full screen never covered the screen: " << window.x << "," << window.y << " " << window.w << "x"
-        << window.h;
-    expectTheMouseStandsAtThePointer(x, run, window);
+    switchKeepingThePointer(x, run, "full screen", [&x](const Rect& w) { return coversTheScreen(x, w); });
     expectTheMouseFollows(x, run, item.from, item.step, 40);
     EXPECT_EQ(run.carried(), item.item) << "the item was let go on the way";
 
-    // The screen's middle lies inside the window that follows as well.
-    x.movePointer(x.width() / 2, x.height() / 2);
-    ASSERT_TRUE(run.waitForMouse(backBufferAt({x.width() / 2, x.height() / 2}, window), 10));
-    x.tapAltEnter();
-    ASSERT_TRUE(waitForWindow(x, window, [](const Rect& w) { return w.w == BackW && w.h == BackH; }))
-        << "no 1024 x 768 window after Alt+Enter";
-    expectTheMouseStandsAtThePointer(x, run, window);
+    switchKeepingThePointer(x, run, "1024 x 768 window",
+                            [](const Rect& w) { return w.w == BackW && w.h == BackH; });
+    EXPECT_EQ(run.carried(), item.item) << "the item was let go on the way back";
 }
 
 TEST(OnAnXServer, TheMouseFollowsThePointerWithThePipetteCarriedWithAWindowManager) {
