@@ -33,10 +33,10 @@
 // every frame. The fps figures count the passes of each loop.
 #include "../tests/game/app/VirtualXServer.h"
 #include "../tests/support/game/DemoGame.h"
+#include "../tests/support/game/TesterProfile.h"
 #include "BenchFolder.h"
 #include "BenchRatio.h"
 #include "game/CGameFlow.h"
-#include "game/ProfilesManager.h"
 #include "game/SpyGame/CDialogMessage.h"
 #include "game/SpyGame/CDialogSpyGamePanel.h"
 #include "game/cMain.h"
@@ -139,16 +139,20 @@ public:
 
 // The player "Tester", the current profile, who plays in a window or full screen.
 void writeProfile(bool fullScreen) {
-    Profile tester = DEFAULT_PROFILE;
-    tester.name = "Tester";
-    tester.fullScreen = fullScreen;
-    g_currentProfile = tester;
-    ProfilesManager profiles;
-    profiles.setFolders(g_userData, g_userData);
-    profiles.getProfiles().push_back(tester);
-    profiles.setSelected(0);
-    profiles.Save();
-    g_currentProfile = DEFAULT_PROFILE;
+    demo::writeTesterProfile(g_userData, g_userData, fullScreen);
+}
+
+// Puts the run on the bench's X server where its second argument asks for full screen; false, the run
+// skipped, where there is none.
+bool chooseScreen(benchmark::State& state, std::optional<OnTheXServer>& onTheXServer) {
+    if (state.range(1) == 0)
+        return true;
+    if (!g_xServer) {
+        state.SkipWithError("no X server for the full-screen case (Xvfb is not installed)");
+        return false;
+    }
+    onTheXServer.emplace();
+    return true;
 }
 
 // The options file: windowed, the splash screens off, vertical sync as asked.
@@ -242,13 +246,9 @@ void setIdleCounters(benchmark::State& state, double cpuSeconds, double wallSeco
 
 void BM_GameIdleMenu(benchmark::State& state) {
     const bool fullScreen = state.range(1) != 0;
-    if (fullScreen && !g_xServer) {
-        state.SkipWithError("no X server for the full-screen case (Xvfb is not installed)");
-        return;
-    }
     std::optional<OnTheXServer> onTheXServer;
-    if (fullScreen)
-        onTheXServer.emplace();
+    if (!chooseScreen(state, onTheXServer))
+        return;
     writeOptions(state.range(0) != 0);
     writeProfile(fullScreen);
     for (auto _ : state) {
@@ -420,13 +420,9 @@ GLuint bareProgram() {
 // (1440 x 1080, centred), filtered, after a clear of the window for the bars (as the engine clears them).
 void BM_BareGlIdleLoop(benchmark::State& state) {
     const bool fullScreen = state.range(1) != 0;
-    if (fullScreen && !g_xServer) {
-        state.SkipWithError("no X server for the full-screen case (Xvfb is not installed)");
-        return;
-    }
     std::optional<OnTheXServer> onTheXServer;
-    if (fullScreen)
-        onTheXServer.emplace();
+    if (!chooseScreen(state, onTheXServer))
+        return;
     const platform::Rect picture = fullScreen ? platform::presentRect(ScreenW, ScreenH, PictureW, PictureH)
                                               : platform::Rect{0, 0, PictureW, PictureH};
     for (auto _ : state) {

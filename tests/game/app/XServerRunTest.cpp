@@ -15,9 +15,9 @@
 #include "GameHome.h"
 #include "RunnerProcess.h"
 #include "VirtualXServer.h"
-#include "game/ProfilesManager.h"
 #include "support/TempDir.h"
 #include "support/game/CaseStartSave.h"
+#include "support/game/TesterProfile.h"
 #include "tk2v/platform/DecodedImage.h"
 #include "tk2v/platform/GraphicsDevice.h"
 #include "tk2v/platform/ImageDecode.h"
@@ -136,19 +136,7 @@ private:
 
 // A data home with the player "Tester" as the current profile, full screen or not.
 void writeProfile(const std::string& dataHome, bool fullScreen) {
-    const std::string folder = GameHome::userDataFolder(dataHome), saves = GameHome::savesFolder(dataHome);
-    std::filesystem::create_directories(folder);
-    std::filesystem::create_directories(saves);
-    Profile tester = DEFAULT_PROFILE;
-    tester.name = "Tester";
-    tester.fullScreen = fullScreen;
-    g_currentProfile = tester;
-    ProfilesManager profiles;
-    profiles.setFolders(folder, saves);
-    profiles.getProfiles().push_back(tester);
-    profiles.setSelected(0);
-    profiles.Save();
-    g_currentProfile = DEFAULT_PROFILE;
+    demo::writeTesterProfile(GameHome::userDataFolder(dataHome), GameHome::savesFolder(dataHome), fullScreen);
 }
 
 // The area of the main menu's Exit button in the back buffer, as the demo's menu script places it: its
