@@ -734,10 +734,12 @@ void GlRenderer::Record::clear() {
     vertices.clear();
 }
 
-void GlRenderer::drawPicture(u32 texture, u32 width, u32 height, const Rect& target, i32 framebufferHeight) {
+void GlRenderer::drawPicture(u32 texture, u32 width, u32 height, const Rect& target, const Rect& clip,
+                             i32 framebufferHeight) {
     const bool scaled = target.w != i32(width) || target.h != i32(height);
     glViewport(target.x, framebufferHeight - target.y - target.h, target.w, target.h);
-    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(clip.x, framebufferHeight - clip.y - clip.h, clip.w, clip.h);
     glDisable(GL_BLEND);
     glUseProgram(m_pictureProgram);
     glBindSampler(0, m_samplers[scaled ? 1 : 0]);
@@ -748,7 +750,6 @@ void GlRenderer::drawPicture(u32 texture, u32 width, u32 height, const Rect& tar
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(m_vertexArray);
     glViewport(0, 0, GLsizei(m_targetWidth), GLsizei(m_targetHeight));
-    glEnable(GL_SCISSOR_TEST);
     apply(m_state, true);
 }
 

@@ -7,7 +7,6 @@
 #include "tk2v/platform/GlDevice.h"
 #include "tk2v/platform/Window.h"
 
-#include <SDL.h>
 #include <epoxy/gl.h>
 
 using namespace platform;
@@ -309,17 +308,6 @@ void paintWindow(f32 red, f32 green, f32 blue) {
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(backBuffer));
 }
 
-void exposeWindow(Window& window) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window.nativeHandle()));
-    event.window.event = SDL_WINDOWEVENT_EXPOSED;
-    SDL_PushEvent(&event);
-    WindowMessage message;
-    while (window.peek(message)) {
-    }
-}
-
 // A present that would show the window the picture it shows already draws nothing into it; a frame that
 // differs, or a window that may have lost its pixels, is presented again.
 TEST(Device, APresentDrawsTheWindowOnlyWhenItsPictureWouldChange) {
@@ -390,11 +378,7 @@ TEST(Device, AFrameThatLeavesOlderPixelsIsAlwaysDrawn) {
 // pixels the same frame gets when drawn whole.
 TEST(Device, AFrameDrawnOnlyWhereItChangedHoldsThePixelsOfTheWholeFrame) {
     GraphicsDevice& device = offscreenDevice(64, 48);
-    auto scenery = Texture::create(
-        picture(64, 48, [](u32 x, u32 y) { return 0xFF000000u | x * 4 << 16 | y * 5 << 8 | (x ^ y) * 3; }),
-        FMT_A8R8G8B8);
-    auto glass = Texture::create(
-        picture(8, 8, [](u32 x, u32 y) { return u32(x * 30 + 10) << 24 | 0xFF8000 | y; }), FMT_A8R8G8B8);
+    auto scenery = scenery64x48(), glass = glass8x8();
     auto opaque = solid(0xFF2040C0, 6, 5);
     auto next = seededDraws(11);
     struct Sprite {
