@@ -29,7 +29,9 @@
 // frame it presents: the engine's device does so itself, the bare loops right after their swap. The
 // engine draws a frame again only where it differs from the one before (on the idle menu, where the
 // fog and the candle's flame step 30 times a second and the harbour's water is a video), and presents
-// only frames that differ from what the window shows; a bare loop draws and presents its whole picture
+// only frames that differ from what the window shows; on the X server, where the software rasteriser
+// can copy areas of the window's back buffer to the window, only the areas that changed are drawn into
+// the window and copied instead of a swap of the whole. A bare loop draws and presents its whole picture
 // every frame. The fps figures count the passes of each loop.
 #include "../tests/game/app/VirtualXServer.h"
 #include "../tests/support/game/DemoGame.h"
@@ -382,11 +384,14 @@ void BM_BareRendererIdleLoop(benchmark::State& state) {
     }
 }
 
+// The picture's rows bottom-up, as GL keeps them, so that it is drawn unflipped, as the engine draws its
+// own: flipped, Mesa's software rasteriser leaves its fast path for the copy, which then costs it about
+// twice as much (the picture is noise; which way up it shows makes no difference to the eye).
 const char* const BareVertexShader = R"(#version 330 core
 out vec2 uv;
 void main() {
     uv = vec2(gl_VertexID & 1, gl_VertexID >> 1);
-    gl_Position = vec4(uv.x * 2.0 - 1.0, 1.0 - uv.y * 2.0, 0.0, 1.0);
+    gl_Position = vec4(uv * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -441,7 +446,9 @@ void BM_BareGlIdleLoop(benchmark::State& state) {
         GLuint texture = 0, vertexArray = 0;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PictureW, PictureH, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+        // Unsized, the texture keeps the B, G, R, A order the pixels come in (a sized RGBA8 one does not,
+        // which keeps the rasteriser off its fast path too), as the engine's back buffer does.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, PictureW, PictureH, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                      barePicture().data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         const GLint filter = fullScreen ? GL_LINEAR : GL_NEAREST;
