@@ -33,6 +33,14 @@
 // can copy areas of the window's back buffer to the window, only the areas that changed are drawn into
 // the window and copied instead of a swap of the whole. A bare loop draws and presents its whole picture
 // every frame. The fps figures count the passes of each loop.
+//
+// Where the capped figures miss the goal of 1.2 (measured at a load of about 10): the menu in its window,
+// about 1.6, is mostly its fog, whose particle system steps 30 times a second, each step drawing again
+// some 560 x 300 pixels of the picture under about 40 large blended particles (without the fog the menu
+// took 12 % of a core beside the bare loop's 16 %); the desk close-up, 1.2 to 1.5, draws part of its
+// picture again every frame (something in it moves at the frame rate), and the offscreen driver's
+// present then shows the whole picture each time. Full screen on the X server, where a present copies
+// only what changed, the menu takes about half of what the bare loop does.
 #include "../tests/game/app/VirtualXServer.h"
 #include "../tests/support/game/DemoGame.h"
 #include "../tests/support/game/TesterProfile.h"
