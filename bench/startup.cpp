@@ -6,26 +6,44 @@
 // and draws the menu.
 //
 // Idle main menu: the process's processor time (all its threads: music fades, audio, the software
-// rasteriser's) over ten seconds of the menu through the real loop, windowed, beside the engine's
-// loop presenting empty scenes and beside two bare loops that draw one 1024 x 768 picture into the
-// window and present it. Idle play: the same for the demo game (its game flow, game object,
-// investigation, panel and rooms, fast-started, no music or tips) through the application frame's
-// loop, in the hall with its message read, and in the desk close-up opened from the hall. The bare
-// loops are: SDL_Renderer (its OpenGL backend, the picture opaque so drawn without
-// blending, default nearest scaling) and bare OpenGL 3.3 (the picture as one textured quad, nearest,
-// no blending). Argument 1 is the capped case: the game's options say VSync = 1, which windowed means
-// a swap interval of 0 and a sleep to the refresh rate (the offscreen driver reports none, so 100
-// frames a second), and the bare loops sleep to the same 10 ms frame; argument 0 runs uncapped.
-// LP_NUM_THREADS is fixed for all.
+// rasteriser's) over ten seconds of the menu through the real loop, beside the engine's loop presenting
+// empty scenes and beside two bare loops that draw one 1024 x 768 picture into the window and present it.
+// Windowed (second argument 0) on SDL's offscreen driver in a 1024 x 768 window; full screen (1) on an X
+// server of the bench's own (Xvfb, 1920 x 1080, no window manager), where the game's window covers the
+// screen and each present scales the picture to 1440 x 1080 between black bars and hands the frame to the
+// X server, as a player's display gets it. Idle play: the same for the demo game (its game flow, game
+// object, investigation, panel and rooms, fast-started, no music or tips) through the application frame's
+// loop, windowed, in the hall with its message read, and in the desk close-up opened from the hall. The
+// bare loops are: SDL_Renderer (its OpenGL backend, the picture opaque so drawn without blending, default
+// nearest scaling; windowed only) and bare OpenGL 3.3 (the picture as one textured quad without blending,
+// nearest where it is not scaled; full screen scaled with linear filtering as the engine scales it, into
+// the same rectangle, after a clear of the window for the bars, as the engine clears them). Argument 1 is
+// the capped case: the game's options say VSync = 1, which windowed means a swap interval of 0 and a
+// sleep to the refresh rate, full screen a swap interval of 1 that the device holds to the refresh rate
+// itself (neither the offscreen driver nor Xvfb reports one, so 60 frames a second); the bare loops sleep
+// to the same frame. Argument 0 runs uncapped. LP_NUM_THREADS is fixed for all.
 //
 // The offscreen driver's swap neither shows the frame nor hands it to the rasteriser, which then
 // queues frame after frame and draws them all when the context goes, outside the measurement. Every
 // loop here flushes after its swap, as a window system's swap does, so that each side draws every
 // frame it presents: the engine's device does so itself, the bare loops right after their swap. The
 // engine draws a frame again only where it differs from the one before (on the idle menu, where the
-// fog and the candle's flame step 30 times a second); its present still draws the whole picture into
-// the window each frame, as the bare loops do.
+// fog and the candle's flame step 30 times a second and the harbour's water is a video), and presents
+// only frames that differ from what the window shows; on the X server, where the software rasteriser
+// can copy areas of the window's back buffer to the window, only the areas that changed are drawn into
+// the window and copied instead of a swap of the whole. A bare loop draws and presents its whole picture
+// every frame. The fps figures count the passes of each loop.
+//
+// Where the capped figures miss the goal of 1.2 (measured at a load of about 10): the menu in its window,
+// about 1.6, is mostly its fog, whose particle system steps 30 times a second, each step drawing again
+// some 560 x 300 pixels of the picture under about 40 large blended particles (without the fog the menu
+// took 12 % of a core beside the bare loop's 16 %); the desk close-up, 1.2 to 1.5, draws part of its
+// picture again every frame (something in it moves at the frame rate), and the offscreen driver's
+// present then shows the whole picture each time. Full screen on the X server, where a present copies
+// only what changed, the menu takes about half of what the bare loop does.
+#include "../tests/game/app/VirtualXServer.h"
 #include "../tests/support/game/DemoGame.h"
+#include "../tests/support/game/TesterProfile.h"
 #include "BenchFolder.h"
 #include "BenchRatio.h"
 #include "game/CGameFlow.h"
@@ -34,6 +52,7 @@
 #include "game/cMain.h"
 #include "tk2v/file/aFileServer.h"
 #include "tk2v/gfx/aGraphServer.h"
+#include "tk2v/platform/GraphicsDevice.h"
 #include "tk2v/platform/InputDevices.h"
 #include "tk2v/platform/Window.h"
 
@@ -46,6 +65,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <time.h>
 #include <vector>
@@ -58,14 +78,6 @@ using bench::Figures;
 double msSince(Clock::time_point start, Clock::time_point end) {
     return std::chrono::duration<double, std::milli>(end - start).count();
 }
-
-// The profiles file of a player "Tester" who plays in a window.
-const unsigned char TesterProfiles[] = {
-    0x6a, 0x6a, 0x69, 0x68, 0x6e, 0x6e, 0x6d, 0x6c, 0x5f, 0x12, 0x13, 0x0f, 0x01, 0x0f, 0x09,
-    0x01, 0x08, 0x44, 0x79, 0x48, 0x7f, 0x7e, 0x7d, 0x28, 0x16, 0x01, 0x05, 0x15, 0x05, 0x76,
-    0x75, 0x74, 0x0b, 0x75, 0xd3, 0xd1, 0xd6, 0x70, 0x4d, 0x4c, 0x43, 0x42, 0x40, 0x41, 0x47,
-    0x47, 0x45, 0x44, 0x5b, 0x0e, 0x3c, 0x2b, 0x2b, 0x3b, 0x2f, 0x5c, 0x53, 0x52, 0x11, 0x6f,
-    0xcd, 0xcf, 0xcc, 0x6a, 0x2b, 0x2a, 0x29, 0x28, 0x2e, 0x2f, 0x2d, 0xfd, 0x3e, 0x22, 0x21};
 
 double processCpuSeconds() {
     timespec t{};
@@ -115,9 +127,43 @@ private:
 };
 
 constexpr double IdleSeconds = 10;
-constexpr u32 FrameMs = 10;
+// The frame of the capped loops: the refresh rate of a display that reports none.
+constexpr double FrameMs = 1000.0 / platform::kUnreportedRefreshRate;
+constexpr i32 ScreenW = 1920, ScreenH = 1080, PictureW = 1024, PictureH = 768;
 
-std::string g_home;
+std::string g_home, g_userData;
+// The X server of the full-screen cases; null where Xvfb is not installed or did not start.
+VirtualXServer* g_xServer = nullptr;
+
+// While it lives, SDL's next start of its video goes to the bench's X server.
+class OnTheXServer {
+public:
+    OnTheXServer() {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("DISPLAY", g_xServer->name().c_str(), 1);
+    }
+    ~OnTheXServer() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+    OnTheXServer(const OnTheXServer&) = delete;
+    OnTheXServer& operator=(const OnTheXServer&) = delete;
+};
+
+// The player "Tester", the current profile, who plays in a window or full screen.
+void writeProfile(bool fullScreen) {
+    demo::writeTesterProfile(g_userData, g_userData, fullScreen);
+}
+
+// Puts the run on the bench's X server where its second argument asks for full screen; false, the run
+// skipped, where there is none.
+bool chooseScreen(benchmark::State& state, std::optional<OnTheXServer>& onTheXServer) {
+    if (state.range(1) == 0)
+        return true;
+    if (!g_xServer) {
+        state.SkipWithError("no X server for the full-screen case (Xvfb is not installed)");
+        return false;
+    }
+    onTheXServer.emplace();
+    return true;
+}
 
 // The options file: windowed, the splash screens off, vertical sync as asked.
 void writeOptions(bool vsync) {
@@ -134,10 +180,9 @@ std::string makeHome(const std::string& root) {
     std::filesystem::create_directory_symlink(RVH_DEMO_DATA "GameData", home + "GameData");
     g_home = home;
     writeOptions(true);
-    const std::string data = root + "/data/Quarrybell Works/RVH/";
-    std::filesystem::create_directories(data);
-    std::ofstream(data + "RVH_profiles.dat", std::ios::binary)
-        .write(reinterpret_cast<const char*>(TesterProfiles), sizeof TesterProfiles);
+    g_userData = root + "/data/Quarrybell Works/RVH/";
+    std::filesystem::create_directories(g_userData);
+    writeProfile(false);
     return home;
 }
 
@@ -210,7 +255,12 @@ void setIdleCounters(benchmark::State& state, double cpuSeconds, double wallSeco
 }
 
 void BM_GameIdleMenu(benchmark::State& state) {
+    const bool fullScreen = state.range(1) != 0;
+    std::optional<OnTheXServer> onTheXServer;
+    if (!chooseScreen(state, onTheXServer))
+        return;
     writeOptions(state.range(0) != 0);
+    writeProfile(fullScreen);
     for (auto _ : state) {
         Watcher watcher(IdleSeconds);
         cMain app;
@@ -222,6 +272,7 @@ void BM_GameIdleMenu(benchmark::State& state) {
         app.shutdown();
         setIdleCounters(state, watcher.idleCpu, watcher.idleWallSeconds, watcher.idleFrames);
     }
+    writeProfile(false);
     writeOptions(true);
 }
 
@@ -281,7 +332,8 @@ std::vector<u32> barePicture() {
     return pixels;
 }
 
-// Runs frames for the idle time, each held to 10 ms when capped, as the engine's loop holds them.
+// Runs frames for the idle time, each held to the capped frame, as the engine's loop holds them (its
+// sleeps in whole milliseconds).
 template <typename DrawFrame> void runBareLoop(benchmark::State& state, DrawFrame drawFrame) {
     const bool capped = state.range(0) != 0;
     const Clock::time_point start = Clock::now();
@@ -301,12 +353,19 @@ template <typename DrawFrame> void runBareLoop(benchmark::State& state, DrawFram
     setIdleCounters(state, processCpuSeconds() - cpu0, msSince(start, Clock::now()) / 1000, frames);
 }
 
+// The window of a bare loop: 1024 x 768, or full screen a borderless window over the whole screen, as
+// the engine makes it where no window manager runs.
+SDL_Window* bareWindow(bool fullScreen, u32 flags) {
+    return fullScreen ? SDL_CreateWindow("bare", 0, 0, ScreenW, ScreenH, flags | SDL_WINDOW_BORDERLESS)
+                      : SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PictureW,
+                                         PictureH, flags);
+}
+
 // SDL_Renderer's OpenGL backend, so that both sides draw with the same rasteriser.
 void BM_BareRendererIdleLoop(benchmark::State& state) {
     for (auto _ : state) {
         SDL_Init(SDL_INIT_VIDEO);
-        SDL_Window* window =
-            SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768, 0);
+        SDL_Window* window = bareWindow(false, 0);
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
         SDL_Texture* picture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
@@ -333,11 +392,14 @@ void BM_BareRendererIdleLoop(benchmark::State& state) {
     }
 }
 
+// The picture's rows bottom-up, as GL keeps them, so that it is drawn unflipped, as the engine draws its
+// own: flipped, Mesa's software rasteriser leaves its fast path for the copy, which then costs it about
+// twice as much (the picture is noise; which way up it shows makes no difference to the eye).
 const char* const BareVertexShader = R"(#version 330 core
 out vec2 uv;
 void main() {
     uv = vec2(gl_VertexID & 1, gl_VertexID >> 1);
-    gl_Position = vec4(uv.x * 2.0 - 1.0, 1.0 - uv.y * 2.0, 0.0, 1.0);
+    gl_Position = vec4(uv * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -367,15 +429,21 @@ GLuint bareProgram() {
 }
 
 // OpenGL 3.3 core on the window: the picture in a texture of the rasteriser's own B, G, R, A order,
-// drawn as one quad over the window each frame.
+// drawn as one quad each frame over the window, or full screen into the rectangle the engine gives it
+// (1440 x 1080, centred), filtered, after a clear of the window for the bars (as the engine clears them).
 void BM_BareGlIdleLoop(benchmark::State& state) {
+    const bool fullScreen = state.range(1) != 0;
+    std::optional<OnTheXServer> onTheXServer;
+    if (!chooseScreen(state, onTheXServer))
+        return;
+    const platform::Rect picture = fullScreen ? platform::presentRect(ScreenW, ScreenH, PictureW, PictureH)
+                                              : platform::Rect{0, 0, PictureW, PictureH};
     for (auto _ : state) {
         SDL_Init(SDL_INIT_VIDEO);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024,
-                                              768, SDL_WINDOW_OPENGL);
+        SDL_Window* window = bareWindow(fullScreen, SDL_WINDOW_OPENGL);
         SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
         const GLuint program = context ? bareProgram() : 0;
         if (!program) {
@@ -386,15 +454,25 @@ void BM_BareGlIdleLoop(benchmark::State& state) {
         GLuint texture = 0, vertexArray = 0;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1024, 768, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+        // Unsized, the texture keeps the B, G, R, A order the pixels come in (a sized RGBA8 one does not,
+        // which keeps the rasteriser off its fast path too), as the engine's back buffer does.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, PictureW, PictureH, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                      barePicture().data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        const GLint filter = fullScreen ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glGenVertexArrays(1, &vertexArray);
         glBindVertexArray(vertexArray);
         glUseProgram(program);
+        glClearColor(0, 0, 0, 1);
+        glViewport(picture.x, ScreenH - picture.y - picture.h, picture.w, picture.h);
         runBareLoop(state, [&] {
+            if (fullScreen) {
+                glViewport(0, 0, ScreenW, ScreenH);
+                glClear(GL_COLOR_BUFFER_BIT);
+                glViewport(picture.x, ScreenH - picture.y - picture.h, picture.w, picture.h);
+            }
             glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
             SDL_GL_SwapWindow(window);
             glFlush();
@@ -453,8 +531,12 @@ void BM_GameIdlePlay(benchmark::State& state) {
 
 BENCHMARK(BM_GameStartToMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BarePlatformStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-// Capped (1) and uncapped (0).
-BENCHMARK(BM_GameIdleMenu)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+// Capped (1) and uncapped (0); windowed (0) and full screen (1).
+BENCHMARK(BM_GameIdleMenu)
+    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 // Capped (1) and uncapped (0); the hall (0) and the desk close-up (1).
 BENCHMARK(BM_GameIdlePlay)
     ->Args({1, 0})
@@ -471,7 +553,12 @@ BENCHMARK(BM_BareRendererIdleLoop)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK(BM_BareGlIdleLoop)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+// Capped (1) and uncapped (0); windowed (0) and full screen (1).
+BENCHMARK(BM_BareGlIdleLoop)
+    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 
@@ -485,25 +572,42 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("LP_NUM_THREADS", "4", 0);
     aFileServer::setExeDirOverride(makeHome(root));
+    // Started where it can be; the full-screen cases are skipped without it.
+    std::optional<VirtualXServer> xServer;
+    if (VirtualXServer::installed()) {
+        xServer.emplace(ScreenW, ScreenH);
+        g_xServer = xServer->running() ? &*xServer : nullptr;
+    }
     auto figures = bench::run(argc, argv);
-    // Each idle figure beside the bare GL loop at the same cap: the processor time a second of it.
-    for (const char* cap : {"1", "0"}) {
-        Figures& bareFigures = figures[std::string("BM_BareGlIdleLoop/") + cap];
-        const double bare = bareFigures.counters["cpu_percent"], bareFps = bareFigures.counters["fps"];
-        auto ratio = [&](const char* what, const std::string& ours) {
+    // Each idle figure beside the bare GL loop at the same cap on the same screen: the processor time a
+    // second of it. Capped, where a busy machine keeps a side below the cap, the processor time a frame
+    // compares them too. Uncapped, a pass of the engine that has nothing new to show presents nothing,
+    // so its passes are no frames of the bare loop's kind: only the seconds compare.
+    for (const std::string cap : {"1", "0"}) {
+        const bool capped = cap == "1";
+        auto ratio = [&](const char* what, const std::string& ours, const std::string& bareName) {
             const Figures& f = figures[ours];
+            Figures& bareFigures = figures[bareName];
+            const double bare = bareFigures.counters["cpu_percent"], bareFps = bareFigures.counters["fps"];
             const double mine = f.counters.count("cpu_percent") ? f.counters.at("cpu_percent") : 0;
-            // Where a busy machine keeps a side below the cap, the processor time a frame compares them.
             const double fps = mine > 0 ? f.counters.at("fps") : 0;
-            if (mine > 0 && bare > 0 && fps > 0)
-                std::printf("%s, %s: %.0f %% of a core at %.0f fps (%.1f ms a frame) beside %.0f %% at %.0f "
-                            "fps (%.1f ms) for bare GL, ratio %.2f, a frame %.2f (goal <= 1.5)\n",
-                            what, cap[0] == '1' ? "capped" : "uncapped", mine, fps, 10 * mine / fps, bare,
-                            bareFps, 10 * bare / bareFps, mine / bare, (mine / fps) / (bare / bareFps));
+            if (mine <= 0 || bare <= 0 || fps <= 0)
+                return;
+            std::printf(
+                "%s, %s: %.0f %% of a core at %.0f passes a second beside %.0f %% at %.0f for bare GL, "
+                "ratio %.2f",
+                what, capped ? "capped" : "uncapped", mine, fps, bare, bareFps, mine / bare);
+            if (capped)
+                std::printf(", a frame %.1f ms beside %.1f ms, ratio %.2f", 10 * mine / fps,
+                            10 * bare / bareFps, (mine / fps) / (bare / bareFps));
+            std::printf(" (goal <= 1.2)\n");
         };
-        ratio("Idle menu", std::string("BM_GameIdleMenu/") + cap);
-        ratio("Idle hall", std::string("BM_GameIdlePlay/") + cap + "/0");
-        ratio("Idle desk close-up", std::string("BM_GameIdlePlay/") + cap + "/1");
+        const std::string windowedBare = "BM_BareGlIdleLoop/" + cap + "/0";
+        ratio("Idle menu, 1024x768 window", "BM_GameIdleMenu/" + cap + "/0", windowedBare);
+        ratio("Idle menu, full screen 1920x1080", "BM_GameIdleMenu/" + cap + "/1",
+              "BM_BareGlIdleLoop/" + cap + "/1");
+        ratio("Idle hall", "BM_GameIdlePlay/" + cap + "/0", windowedBare);
+        ratio("Idle desk close-up", "BM_GameIdlePlay/" + cap + "/1", windowedBare);
     }
     std::filesystem::remove_all(root);
     return 0;

@@ -384,6 +384,8 @@ void aGraphServer::measureFrame() {
 void aGraphServer::setFullscreen(bool fullscreen) {
     if (fullscreen == m_fullscreen || !getWindow())
         return;
+    if (aInputServer* input = aApplication::inputServer())
+        input->holdPointerPlace();
     m_fullscreen = fullscreen;
     placeWindow();
     fillPresentParams();

@@ -37,6 +37,10 @@ i32 shownAt(i32 v, i32 backSize, i32 shownSize) {
     return v >= 0 && v < backSize ? std::min(first, shownSize - 1) : first;
 }
 
+// How long a held pointer waits for the window to settle in its new form, at most: one that never does
+// gets the pointer placed in the window as it stands then.
+constexpr i32 kPointerHoldMs = 1000;
+
 void sendSetCursor() {
     aApplication* app = aApplication::getInstance();
     if (app && app->getWindow())
@@ -111,12 +115,13 @@ void aInputServer::resetMouse() {
 
 void aInputServer::update() {
     aApplication* app = aApplication::getInstance();
+    const i32 elapsedMs = m_timer.getElapsedMs();
     // An inactive application reads nothing, so every state keeps its value.
     if (!app || app->isActive()) {
         pollKeyboard();
-        pollMouse(m_timer.getElapsedMs());
+        pollMouse(elapsedMs);
     }
-    updatePosition();
+    updatePosition(elapsedMs);
     m_timer.reset();
 }
 
@@ -181,19 +186,54 @@ Rect aInputServer::presentation(Point& backBuffer) const {
     return platform::presentRect(client.x, client.y, backBuffer.x, backBuffer.y);
 }
 
-void aInputServer::updatePosition() {
+void aInputServer::updatePosition(i32 elapsedMs) {
     if (!m_devices->hasMouse()) {
         m_mouseX = m_mouseY = 0;
         return;
     }
+    if (m_pointerHeldMs > 0 && !placeHeldPointer(elapsedMs))
+        return;
+    // Off the window the last position stands.
+    Point at;
+    if (pointerPoint(at)) {
+        m_mouseX = at.x;
+        m_mouseY = at.y;
+    }
+}
+
+bool aInputServer::pointerPoint(Point& point) const {
     Point client;
     Point back;
     const Rect shown = presentation(back);
-    // Off the window the last position stands.
     if (shown.empty() || !m_devices->cursorPosition(client))
+        return false;
+    point = {floorDiv(i64(client.x - shown.x) * back.x, shown.w),
+             floorDiv(i64(client.y - shown.y) * back.y, shown.h)};
+    return true;
+}
+
+// Off the picture (off the window, or over the bars beside it) the pointer keeps its place on the screen.
+void aInputServer::holdPointerPlace() {
+    m_pointerHeldMs = 0;
+    Point at;
+    const aGraphServer* graph = aApplication::graphServer();
+    if (!m_devices->hasMouse() || !graph || !pointerPoint(at) || at.x < 0 || at.y < 0 ||
+        at.x >= graph->getWidth() || at.y >= graph->getHeight())
         return;
-    m_mouseX = floorDiv(i64(client.x - shown.x) * back.x, shown.w);
-    m_mouseY = floorDiv(i64(client.y - shown.y) * back.y, shown.h);
+    m_mouseX = at.x;
+    m_mouseY = at.y;
+    m_pointerHeldMs = kPointerHoldMs;
+}
+
+// Where the window system moved the pointer meanwhile (it may keep it on the same window position while
+// the window moves) does not count.
+bool aInputServer::placeHeldPointer(i32 elapsedMs) {
+    m_pointerHeldMs = std::max(m_pointerHeldMs - std::max(elapsedMs, 1), 0);
+    if (m_pointerHeldMs > 0 && !m_devices->windowSettled())
+        return false;
+    m_pointerHeldMs = 0;
+    setMousePos(m_mouseX, m_mouseY);
+    return true;
 }
 
 void aInputServer::getMousePos(i32& x, i32& y) const {

@@ -36,6 +36,10 @@ public:
     void initMouse(bool nonExclusive, bool reset);
     void getMousePos(i32& x, i32& y) const;
     void setMousePos(i32 x, i32 y);
+    // The window is about to change its form (full screen or windowed): once it stands in its new place,
+    // the pointer goes back onto the back-buffer point it shows now, if it shows one, and the mouse
+    // stays on that point until then.
+    void holdPointerPlace();
     void setCursorAnim(const aAnim* anim, u16 hotX, u16 hotY);
     void setSystemCursor(u32 cursor);
     bool anyKeyPressed() const;
@@ -61,7 +65,12 @@ private:
     void pollKeyboard();
     void pollMouse(i32 elapsedMs);
     void updateDoubleClick(u32 button, i32 elapsedMs);
-    void updatePosition();
+    void updatePosition(i32 elapsedMs);
+    // The back-buffer point the pointer shows; false while it is off the window.
+    bool pointerPoint(platform::Point& point) const;
+    // Puts a held pointer back once the window stands in its place, or has had its time to get there;
+    // false while it still waits.
+    bool placeHeldPointer(i32 elapsedMs);
     void resetMouse();
     // Where the back buffer is shown in the client area, and its size.
     platform::Rect presentation(platform::Point& backBuffer) const;
@@ -70,5 +79,7 @@ private:
     u8 m_keyBytes[256] = {};
     u8 m_mouseButtonBytes[4] = {};
     i32 m_mouseX = 0, m_mouseY = 0;
+    // The milliseconds a held pointer still waits for the window; 0 when none is held.
+    i32 m_pointerHeldMs = 0;
     aTimer m_timer{0};
 };

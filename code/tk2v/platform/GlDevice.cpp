@@ -1,12 +1,14 @@
 #include "tk2v/platform/GlDevice.h"
 #include "tk2v/platform/Clock.h"
 #include "tk2v/platform/GlRenderer.h"
+#include "tk2v/platform/NativeWindow.h"
 #include "tk2v/platform/Texture.h"
 #include "tk2v/platform/Window.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -49,6 +51,13 @@ bool mapsTexelsToPixels(const Texture& texture, const QuadVertex (&c)[4]) {
     return upright && c[0].x < c[2].x && c[0].y < c[2].y && nearlyWhole(c[0].x) && nearlyWhole(c[0].y) &&
            nearlyWhole(c[0].u * texW) && nearlyWhole(c[0].v * texH) &&
            near((c[2].u - c[0].u) * texW, c[2].x - c[0].x) && near((c[2].v - c[0].v) * texH, c[2].y - c[0].y);
+}
+
+bool isSoftwareRasteriser(const std::string& renderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer"})
+        if (renderer.find(name) != std::string::npos)
+            return true;
+    return false;
 }
 
 // Part of GL_NVX_gpu_memory_info: dedicated video memory in KB.
@@ -97,6 +106,10 @@ Result GlDevice::init(const PresentParams& params) {
     SDL_GL_SetSwapInterval(params.swapInterval);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+    // A software rasteriser's swap copies the whole window anyway: copying only the areas that changed
+    // costs it a fraction of that.
+    m_copiesAreas =
+        isSoftwareRasteriser(glText(GL_RENDERER)) && nativeCopiesToWindow(m_window.nativeHandle());
     return S_OK;
 }
 
@@ -172,29 +185,94 @@ Result GlDevice::clear(u32 argb) {
 
 Result GlDevice::present() {
     makeCurrent();
+    const u64 kept = m_renderer->framesKept(), inPart = m_renderer->framesDrawnInPart();
     m_renderer->endFrame();
+    const bool pictureLost = m_window.takePictureLost();
     const Point drawable = m_window.drawableSize();
-    const i32 width = drawable.x, height = drawable.y;
-    Rect target = presentRect(width, height, i32(m_params.backBufferWidth), i32(m_params.backBufferHeight));
+    const Rect target =
+        presentRect(drawable.x, drawable.y, i32(m_params.backBufferWidth), i32(m_params.backBufferHeight));
     if (target.empty())
         return S_OK;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // Only letterbox bars need clearing: the picture overwrites its rectangle.
-    if (target != Rect{0, 0, width, height}) {
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+    // The window shows the last picture still unless it changed its size or lost its pixels, or a swap
+    // to a new size showed what GL had drawn at the old one.
+    const bool sameSize = drawable == m_shownSize, shown = sameSize && !pictureLost;
+    if (m_renderer->framesKept() != kept && shown && (m_windowHeld || !m_copiesAreas)) {
+        // The frame left the back buffer as it was: only the pace is kept.
+        holdToRefreshRate();
+        return S_OK;
     }
-    m_renderer->drawPicture(m_colourBuffer, m_params.backBufferWidth, m_params.backBufferHeight, target,
-                            height);
-    holdToRefreshRate();
-    SDL_GL_SwapWindow(sdlWindow(m_window));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // GL takes a new size of the window only at a swap: copies need the size the last present had.
+    if (!m_copiesAreas || !sameSize)
+        swapWhole(target, drawable);
+    else if (m_windowHeld && shown && m_renderer->framesDrawnInPart() != inPart)
+        copyAreas(target, drawable);
+    else
+        copyWhole(target, drawable);
+    // A refused copy leaves nothing to rely on: the next present swaps.
+    m_shownSize = m_copiesAreas && !m_windowHeld && sameSize ? Point{} : drawable;
     // A swap of a surface that is never shown (SDL's offscreen driver) hands nothing to the
     // rasteriser: without the flush, presents of frames kept whole would pile up undrawn and be drawn
     // all at once much later.
     glFlush();
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     return S_OK;
+}
+
+void GlDevice::drawWhole(const Rect& target, Point drawable) {
+    // Only letterbox bars need clearing: the picture overwrites its rectangle. A software rasteriser
+    // clears the whole window on a fast path of its own, at less cost than the bars alone scissored.
+    if (target != Rect{0, 0, drawable.x, drawable.y}) {
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+    }
+    m_renderer->drawPicture(m_colourBuffer, m_params.backBufferWidth, m_params.backBufferHeight, target,
+                            target, drawable.y);
+}
+
+// After a swap what the window's back buffer holds is undefined.
+void GlDevice::swapWhole(const Rect& target, Point drawable) {
+    drawWhole(target, drawable);
+    holdToRefreshRate();
+    SDL_GL_SwapWindow(sdlWindow(m_window));
+    m_windowHeld = false;
+}
+
+void GlDevice::copyWhole(const Rect& target, Point drawable) {
+    drawWhole(target, drawable);
+    holdToRefreshRate();
+    m_windowHeld = nativeCopyToWindow(m_window.nativeHandle(), {{0, 0, drawable.x, drawable.y}}, drawable.y);
+}
+
+// The window's back buffer holds the picture the window shows (it is copied from, never swapped): only
+// where the frame was drawn again is the picture drawn and copied to the window again.
+void GlDevice::copyAreas(const Rect& target, Point drawable) {
+    std::vector<Rect> areas;
+    for (const Rect& area : m_renderer->areasDrawnInPart())
+        areas.push_back(shownArea(area, target));
+    for (const Rect& area : areas)
+        m_renderer->drawPicture(m_colourBuffer, m_params.backBufferWidth, m_params.backBufferHeight, target,
+                                area, drawable.y);
+    holdToRefreshRate();
+    m_windowHeld = nativeCopyToWindow(m_window.nativeHandle(), areas, drawable.y);
+}
+
+// The window pixels that an area of the back buffer shows through, with a pixel and a texel to spare
+// around it for what filtering mixes its edge texels into.
+Rect GlDevice::shownArea(const Rect& area, const Rect& target) const {
+    const i64 backW = m_params.backBufferWidth, backH = m_params.backBufferHeight;
+    auto first = [](i64 texel, i64 shown, i64 back) {
+        return i32(std::max<i64>(std::max<i64>(texel - 1, 0) * shown / back - 1, 0));
+    };
+    auto end = [](i64 texel, i64 shown, i64 back) {
+        return i32(std::min((std::min(texel + 1, back) * shown + back - 1) / back + 1, shown));
+    };
+    const i32 left = first(area.x, target.w, backW), top = first(area.y, target.h, backH);
+    const i32 right = end(i64(area.x) + area.w, target.w, backW);
+    const i32 bottom = end(i64(area.y) + area.h, target.h, backH);
+    return {target.x + left, target.y + top, right - left, bottom - top};
 }
 
 // Not every driver honours the swap interval (software GL, a virtual X server, some compositors return
@@ -221,7 +299,7 @@ u32 GlDevice::refreshRate() const {
     int display = SDL_GetWindowDisplayIndex(sdlWindow(m_window));
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0 || mode.refresh_rate <= 0)
-        return 0;
+        return kUnreportedRefreshRate;
     return u32(mode.refresh_rate);
 }
 
@@ -269,8 +347,7 @@ Result GlDevice::drawPrimitiveUP(PrimitiveType type, u32 primitiveCount, const T
 }
 
 void GlDevice::drawQuad(const Texture& texture, const QuadVertex (&corners)[4]) {
-    m_renderer->drawQuad(texture, corners,
-                         {mapsTexelsToPixels(texture, corners), texture.isOpaque()});
+    m_renderer->drawQuad(texture, corners, {mapsTexelsToPixels(texture, corners), texture.isOpaque()});
 }
 
 void GlDevice::flush() {

@@ -45,6 +45,9 @@ public:
     // those drawn again only where they changed.
     u64 framesKept() const;
     u64 framesDrawnInPart() const;
+    // Whether presents copy the areas of the window that changed instead of swapping (a software
+    // rasteriser on an X server that can copy them).
+    bool copiesAreas() const { return m_copiesAreas; }
 
 private:
     GlDevice(Window& window, void* context);
@@ -52,6 +55,14 @@ private:
     Result makeBackBuffer(u32 width, u32 height);
     void makeCurrent() const;
     void holdToRefreshRate();
+    // Draws the picture and the bars around it into the window's back buffer.
+    void drawWhole(const Rect& target, Point drawable);
+    // Shows the whole picture by a swap, or by a copy of the window's back buffer; or draws and copies it
+    // again only where the last frame was drawn in part.
+    void swapWhole(const Rect& target, Point drawable);
+    void copyWhole(const Rect& target, Point drawable);
+    void copyAreas(const Rect& target, Point drawable);
+    Rect shownArea(const Rect& area, const Rect& target) const;
 
     Window& m_window;
     void* m_context;
@@ -60,6 +71,10 @@ private:
     std::unique_ptr<GlRenderer> m_renderer;
     bool m_inScene = false;
     u64 m_nextPresent = 0; // counter reading the next present is due at; 0 before the first
+    Point m_shownSize;     // the drawable's size at the last present that reached the window
+    // Presents copy areas of the window's back buffer to the window instead of swapping, and whether
+    // that back buffer holds the picture the window shows.
+    bool m_copiesAreas = false, m_windowHeld = false;
 };
 
 } // namespace platform

@@ -263,11 +263,15 @@ void GlRenderer::beforeChange(u32 texture, TextureAtlas::Release why) {
         renderer->beforeDrawingChanges(page);
 }
 
+// The back buffer still holds the last frame, except where it shows the texture's old pixels: those
+// areas are drawn again whatever the next frame draws there.
 void GlRenderer::beforeDrawingChanges(u32 texture) {
     if (usesTexture(texture))
         drawNow();
-    if (std::binary_search(m_lastTextures.begin(), m_lastTextures.end(), texture))
-        m_lastHeld = false;
+    if (m_lastHeld && std::binary_search(m_lastTextures.begin(), m_lastTextures.end(), texture))
+        for (const Step& step : m_last.steps)
+            if (!step.clears && step.texture == texture)
+                addArea(m_stale, stepArea(m_last, step));
 }
 
 bool GlRenderer::usesTexture(u32 texture) const {
@@ -630,13 +634,15 @@ void GlRenderer::keepAsLast() {
     std::sort(m_lastTextures.begin(), m_lastTextures.end());
     m_lastTextures.erase(std::unique(m_lastTextures.begin(), m_lastTextures.end()), m_lastTextures.end());
     m_lastHeld = true;
+    m_stale.clear();
 }
 
-// Each step that draws otherwise than the last frame's step in its place adds the pixels it touches in
-// either frame. False when the frames differ in more than their vertices and clear colours, or where
-// drawing the areas again would cost about as much as drawing the whole frame.
+// Where the back buffer shows textures changed since the last frame, and the pixels that each step
+// drawing otherwise than the last frame's step in its place touches in either frame. False when the
+// frames differ in more than their vertices and clear colours, or where drawing the areas again would
+// cost about as much as drawing the whole frame.
 bool GlRenderer::changedAreas(std::vector<Rect>& areas) const {
-    areas.clear();
+    areas = m_stale;
     if (m_frame.steps.size() != m_last.steps.size())
         return false;
     for (size_t i = 0; i < m_frame.steps.size(); ++i) {
@@ -728,10 +734,12 @@ void GlRenderer::Record::clear() {
     vertices.clear();
 }
 
-void GlRenderer::drawPicture(u32 texture, u32 width, u32 height, const Rect& target, i32 framebufferHeight) {
+void GlRenderer::drawPicture(u32 texture, u32 width, u32 height, const Rect& target, const Rect& clip,
+                             i32 framebufferHeight) {
     const bool scaled = target.w != i32(width) || target.h != i32(height);
     glViewport(target.x, framebufferHeight - target.y - target.h, target.w, target.h);
-    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(clip.x, framebufferHeight - clip.y - clip.h, clip.w, clip.h);
     glDisable(GL_BLEND);
     glUseProgram(m_pictureProgram);
     glBindSampler(0, m_samplers[scaled ? 1 : 0]);
@@ -742,7 +750,6 @@ void GlRenderer::drawPicture(u32 texture, u32 width, u32 height, const Rect& tar
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(m_vertexArray);
     glViewport(0, 0, GLsizei(m_targetWidth), GLsizei(m_targetHeight));
-    glEnable(GL_SCISSOR_TEST);
     apply(m_state, true);
 }
 

@@ -70,10 +70,14 @@ public:
     // where they changed.
     u64 framesKept() const { return m_framesKept; }
     u64 framesDrawnInPart() const { return m_framesDrawnInPart; }
+    // Where the last frame drawn in part was drawn, in target pixels.
+    const std::vector<Rect>& areasDrawnInPart() const { return m_changed; }
     // Draws a whole picture into a rectangle of the bound framebuffer (rows from the top, in a
-    // framebuffer this many rows high), overwriting what is there; filtered only where it is scaled.
-    // Comes after the frame's end: nothing recorded waits for the framebuffer it replaces.
-    void drawPicture(u32 texture, u32 width, u32 height, const Rect& target, i32 framebufferHeight);
+    // framebuffer this many rows high), overwriting what is there inside the clip rectangle; filtered
+    // only where it is scaled. Comes after the frame's end: nothing recorded waits for the framebuffer it
+    // replaces.
+    void drawPicture(u32 texture, u32 width, u32 height, const Rect& target, const Rect& clip,
+                     i32 framebufferHeight);
 
 private:
     // Past the colour operations: the texture alone, which modulating by white gives.
@@ -175,6 +179,7 @@ private:
     Record m_last;
     std::vector<u32> m_lastTextures;
     bool m_lastHeld = false;
+    std::vector<Rect> m_stale;   // where the back buffer shows textures changed since the last frame
     std::vector<Rect> m_changed; // where this frame differs from the last
     u64 m_framesKept = 0, m_framesDrawnInPart = 0;
     static GlRenderer* s_current;

@@ -87,7 +87,7 @@ public:
 
     virtual u32 backBufferWidth() const = 0;
     virtual u32 backBufferHeight() const = 0;
-    // Of the display the window is on; 0 when the display does not tell.
+    // Of the display the window is on; kUnreportedRefreshRate when the display does not tell.
     virtual u32 refreshRate() const = 0;
     virtual AdapterInfo adapterInfo() const = 0;
 
@@ -121,6 +121,10 @@ std::unique_ptr<GraphicsDevice> createGraphicsDevice(Window& window, const Prese
 // returns is handed out instead (a decorator that injects lost devices, say). Empty removes it.
 using DeviceDecorator = std::function<std::unique_ptr<GraphicsDevice>(std::unique_ptr<GraphicsDevice>)>;
 void setDeviceDecorator(DeviceDecorator decorator);
+
+// The rate taken for a display that reports none (SDL's offscreen driver, Xvfb, some virtual machines):
+// the common monitor's. Paced faster, an idle screen would only cost more for frames nobody sees.
+constexpr u32 kUnreportedRefreshRate = 60;
 
 // The rate frames are held to with vertical sync: the refresh rate, or 100 when it is unknown (0) or
 // past 1000.

@@ -391,6 +391,10 @@ Point InputDevices::clientSize() const {
     return m_window ? m_window->clientSize() : Point{};
 }
 
+bool InputDevices::windowSettled() {
+    return !m_window || m_window->settled();
+}
+
 bool InputDevices::isToggled(u8 scanCode) const {
     std::lock_guard<std::mutex> guard(m_mutex);
     switch (scanCode) {

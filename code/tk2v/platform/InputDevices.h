@@ -95,6 +95,9 @@ public:
     void setCursorPosition(Point client);
     // (0, 0) without a window.
     Point clientSize() const;
+    // Whether the window has settled after its last change of form (see Window::settled); true without
+    // a window.
+    bool windowSettled();
     // Caps Lock, Num Lock or Scroll Lock, by scan code, is on.
     bool isToggled(u8 scanCode) const;
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <epoxy/glx.h>
 // Xlib's names (Window, None, Status...) stay in this file.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -37,6 +38,13 @@ int ignoreError(Display*, XErrorEvent*) {
     return 0;
 }
 
+bool g_copyRefused = false;
+
+int noteRefusedCopy(Display*, XErrorEvent*) {
+    g_copyRefused = true;
+    return 0;
+}
+
 } // namespace
 
 bool nativeWindowSize(void* sdlWindow, Point& size) {
@@ -53,6 +61,21 @@ bool nativeWindowSize(void* sdlWindow, Point& size) {
     return true;
 }
 
+bool nativeClientArea(void* sdlWindow, Rect& area) {
+    Point size;
+    SDL_SysWMinfo info;
+    if (!nativeWindowSize(sdlWindow, size) || !x11Info(sdlWindow, info))
+        return false;
+    Display* display = info.info.x11.display;
+    ::Window child = 0;
+    if (!XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &area.x,
+                               &area.y, &child))
+        return false;
+    area.w = size.x;
+    area.h = size.y;
+    return true;
+}
+
 bool nativeCursorPosition(void* sdlWindow, Point& client) {
     SDL_SysWMinfo info;
     if (!x11Info(sdlWindow, info))
@@ -62,6 +85,30 @@ bool nativeCursorPosition(void* sdlWindow, Point& client) {
     unsigned mask = 0;
     return XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY,
                          &client.x, &client.y, &mask);
+}
+
+bool nativeCopiesToWindow(void* sdlWindow) {
+    SDL_SysWMinfo info;
+    return x11Info(sdlWindow, info) && glXGetCurrentContext() &&
+           epoxy_has_glx_extension(info.info.x11.display, DefaultScreen(info.info.x11.display),
+                                   "GLX_MESA_copy_sub_buffer");
+}
+
+bool nativeCopyToWindow(void* sdlWindow, const std::vector<Rect>& areas, i32 height) {
+    SDL_SysWMinfo info;
+    if (!x11Info(sdlWindow, info))
+        return false;
+    Display* display = info.info.x11.display;
+    // An X error ends the program unless it is caught: errors of earlier requests go to the handler
+    // that was in place for them, those of the copies come back here.
+    XSync(display, False);
+    g_copyRefused = false;
+    const auto previous = XSetErrorHandler(noteRefusedCopy);
+    for (const Rect& area : areas)
+        glXCopySubBufferMESA(display, info.info.x11.window, area.x, height - area.y - area.h, area.w, area.h);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return !g_copyRefused;
 }
 
 // The manager names a check window of its own on the root window, and the check window names itself;

@@ -1,6 +1,8 @@
 #pragma once
 #include "tk2v/platform/Rect.h"
 
+#include <vector>
+
 namespace platform {
 
 // What the window system itself says about an SDL window, where it can tell (X11).
@@ -10,10 +12,22 @@ namespace platform {
 // window keeps its old size.
 bool nativeWindowSize(void* sdlWindow, Point& size);
 
+// Where the window's client area stands on the screen and its size, asked of the window system itself;
+// false elsewhere.
+bool nativeClientArea(void* sdlWindow, Rect& area);
+
 // Where the pointer stands in the window's client coordinates, asked of the window system itself; false
 // elsewhere. SDL keeps the place of the last motion, which goes stale when the window moves or grows
 // under a pointer that stands still.
 bool nativeCursorPosition(void* sdlWindow, Point& client);
+
+// Whether areas of the window's back buffer can be copied to what the window shows, leaving the back
+// buffer as it is (GLX's GLX_MESA_copy_sub_buffer, on the current GLX context).
+bool nativeCopiesToWindow(void* sdlWindow);
+// Copies the areas (client coordinates, rows from the top of a client area this many rows high) of the
+// back buffer to what the window shows. False when the window system refused (the back buffer GL drew
+// into no longer has the window's size): nothing of it can be relied on then.
+bool nativeCopyToWindow(void* sdlWindow, const std::vector<Rect>& areas, i32 height);
 
 // Whether a window manager that follows the desktop conventions manages the window's screen, and so
 // carries out a full-screen request; true where the window system is not X11.

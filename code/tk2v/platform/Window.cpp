@@ -116,9 +116,10 @@ void Window::setFullscreen() {
     m_fullscreen = true;
     const int display = SDL_GetWindowDisplayIndex(sdl(m_window));
     SDL_Rect bounds{};
-    m_coversDisplay = !windowManagerRunning(m_window) &&
-                      SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0 && bounds.w > 0 &&
-                      bounds.h > 0;
+    const bool known =
+        SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0;
+    m_askedSize = {bounds.w, bounds.h};
+    m_coversDisplay = known && !windowManagerRunning(m_window);
     if (!m_coversDisplay) {
         SDL_SetWindowFullscreen(sdl(m_window), SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
@@ -134,9 +135,21 @@ void Window::setWindowed(const Rect& client) {
     else
         SDL_SetWindowFullscreen(sdl(m_window), 0);
     m_coversDisplay = false;
-    SDL_SetWindowSize(sdl(m_window), client.w > 0 ? client.w : 1, client.h > 0 ? client.h : 1);
+    m_askedSize = {client.w > 0 ? client.w : 1, client.h > 0 ? client.h : 1};
+    SDL_SetWindowSize(sdl(m_window), m_askedSize.x, m_askedSize.y);
     SDL_SetWindowPosition(sdl(m_window), client.x, client.y);
     m_fullscreen = false;
+}
+
+bool Window::settled() {
+    Rect area;
+    if (!nativeClientArea(m_window, area)) {
+        SDL_GetWindowPosition(sdl(m_window), &area.x, &area.y);
+        SDL_GetWindowSize(sdl(m_window), &area.w, &area.h);
+    }
+    const bool still = area == m_lastArea;
+    m_lastArea = area;
+    return still && Point{area.w, area.h} == m_askedSize;
 }
 
 void Window::show() {
@@ -261,12 +274,17 @@ void Window::translateWindowEvent(const void* raw) {
         SDL_EnableScreenSaver();
         return queue(WM_ACTIVATEAPP, 0, 0);
     case SDL_WINDOWEVENT_EXPOSED:
+        m_pictureLost = true;
         return queue(WM_PAINT, 0, 0);
     case SDL_WINDOWEVENT_MAXIMIZED:
         return queue(WM_SIZE, SIZE_MAXIMIZED, makeLParam(size.x, size.y));
     case SDL_WINDOWEVENT_MINIMIZED:
         return queue(WM_SIZE, SIZE_MINIMIZED, 0);
+    case SDL_WINDOWEVENT_SHOWN:
+        m_pictureLost = true;
+        return;
     case SDL_WINDOWEVENT_RESTORED:
+        m_pictureLost = true;
         return queue(WM_SIZE, SIZE_RESTORED, makeLParam(size.x, size.y));
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         // Maximising and minimising report themselves; this is a plain resize.

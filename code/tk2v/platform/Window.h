@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -87,6 +88,10 @@ public:
     void setFullscreen();
     void setWindowed(const Rect& client);
     bool isFullscreen() const { return m_fullscreen; }
+    // Whether the client area has the size the last change of form asked for (full screen: the whole
+    // display; windowed: the rectangle given) and stands where it stood at the last call. A window
+    // manager carries such requests out in its own time, and frames or moves the window as it does.
+    bool settled();
 
     void show();
     void minimise();
@@ -104,6 +109,9 @@ public:
     // The mouse position in client coordinates; false while the mouse is not over the window.
     bool cursorPosition(Point& out) const;
     void showCursor(bool visible);
+    // Whether the window system may have dropped the window's pixels (the window was exposed, shown or
+    // restored) since the last call: what it showed must then be presented again.
+    bool takePictureLost() { return std::exchange(m_pictureLost, false); }
 
     void setProc(WindowProc proc) { m_proc = std::move(proc); }
     // Takes the next message without waiting; false when none is queued.
@@ -136,6 +144,9 @@ private:
     bool m_coversDisplay = false;
     WindowProc m_proc;
     std::deque<WindowMessage> m_pending;
+    bool m_pictureLost = true;
+    Point m_askedSize;
+    Rect m_lastArea; // at the last call of settled()
 };
 
 } // namespace platform

@@ -10,13 +10,14 @@
 //
 // With a window manager (openbox) and without one, in a puzzle room with an item carried, windowed
 // and full screen: the pointer moved by the X server in steps, the game's mouse follows every step
-// and nothing pulls the pointer back.
+// and nothing pulls the pointer back; Alt+Enter both ways keeps the pointer on the point of the
+// picture it showed.
 #include "GameHome.h"
 #include "RunnerProcess.h"
 #include "VirtualXServer.h"
-#include "game/ProfilesManager.h"
 #include "support/TempDir.h"
 #include "support/game/CaseStartSave.h"
+#include "support/game/TesterProfile.h"
 #include "tk2v/platform/DecodedImage.h"
 #include "tk2v/platform/GraphicsDevice.h"
 #include "tk2v/platform/ImageDecode.h"
@@ -135,19 +136,7 @@ private:
 
 // A data home with the player "Tester" as the current profile, full screen or not.
 void writeProfile(const std::string& dataHome, bool fullScreen) {
-    const std::string folder = GameHome::userDataFolder(dataHome), saves = GameHome::savesFolder(dataHome);
-    std::filesystem::create_directories(folder);
-    std::filesystem::create_directories(saves);
-    Profile tester = DEFAULT_PROFILE;
-    tester.name = "Tester";
-    tester.fullScreen = fullScreen;
-    g_currentProfile = tester;
-    ProfilesManager profiles;
-    profiles.setFolders(folder, saves);
-    profiles.getProfiles().push_back(tester);
-    profiles.setSelected(0);
-    profiles.Save();
-    g_currentProfile = DEFAULT_PROFILE;
+    demo::writeTesterProfile(GameHome::userDataFolder(dataHome), GameHome::savesFolder(dataHome), fullScreen);
 }
 
 // The area of the main menu's Exit button in the back buffer, as the demo's menu script places it: its
@@ -338,10 +327,10 @@ void playOnXServer(bool fullScreen, i32 width, i32 height) {
     ASSERT_TRUE(game.ended()) << "no click on Exit ended the game";
     EXPECT_TRUE(WIFEXITED(game.status()) && WEXITSTATUS(game.status()) == 0) << game.status();
     // Vertical sync is on: whatever the driver does with the swap, frames are held to the refresh rate
-    // (Xvfb reports none, so 100 a second).
+    // (Xvfb reports none, which is taken as 60; the windowed loop sleeps whole milliseconds).
     const double fps = averageFps(dataHome);
     EXPECT_GT(fps, 0);
-    EXPECT_LE(fps, 105);
+    EXPECT_LE(fps, 64);
 }
 
 TEST(OnAnXServerWithoutAWindowManager, FullScreenTheMenuFillsTheScreensPictureAndAClickOnExitEndsTheGame) {
@@ -461,12 +450,30 @@ void expectTheMouseFollows(VirtualXServer& x, CarriedItemRun& run, Point from, P
     EXPECT_TRUE(last->x == wanted.x && last->y == wanted.y) << last->x << "," << last->y;
 }
 
-// The pointer has not moved, but the window has moved and changed its size under it.
-void expectTheMouseStandsAtThePointer(VirtualXServer& x, CarriedItemRun& run, const Rect& window) {
-    const Point still = x.pointer(), shows = backBufferAt(still, window);
-    EXPECT_TRUE(run.waitForMouse(shows, 10))
-        << "the pointer shows " << shows.x << "," << shows.y << " in the window at " << window.x << ","
-        << window.y << " " << window.w << "x" << window.h << "; the game's last report: " << run.lastLine();
+// Alt+Enter with the pointer over the picture: once the window stands in its new form, the pointer
+// shows the back-buffer point it showed before, wherever the window system put it meanwhile, and the
+// game's mouse stands on that point.
+void switchKeepingThePointer(VirtualXServer& x, CarriedItemRun& run, const char* form,
+                             const std::function<bool(const Rect&)>& inForm) {
+    Rect window;
+    ASSERT_TRUE(x.findWindow(window));
+    const Point pointer = x.pointer(), before = backBufferAt(pointer, window);
+    x.tapAltEnter();
+    ASSERT_TRUE(waitForWindow(x, window, inForm)) << "no " << form << " after Alt+Enter: " << window.x << ","
+                                                  << window.y << " " << window.w << "x" << window.h;
+    Point shows;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            x.findWindow(window);
+            shows = backBufferAt(x.pointer(), window);
+            return shows == before;
+        },
+        10))
+        << "the pointer at " << pointer.x << "," << pointer.y << " showed " << before.x << "," << before.y
+        << "; " << form << ", at " << x.pointer().x << "," << x.pointer().y << " it shows " << shows.x << ","
+        << shows.y << " in the window at " << window.x << "," << window.y << " " << window.w << "x"
+        << window.h;
+    EXPECT_TRUE(run.waitForMouse(before, 10)) << "the game's last report: " << run.lastLine();
 }
 
 struct CarriedItem {
@@ -494,21 +501,13 @@ void carryOnTheXServer(const CarriedItem& item, bool windowManager) {
     EXPECT_TRUE(window.x != 0 || window.y != 0) << "the window stands at the screen's corner";
     expectTheMouseFollows(x, run, item.from, item.step, 40);
 
-    x.tapAltEnter();
-    ASSERT_TRUE(waitForWindow(x, window, [&x](const Rect& w) { return coversTheScreen(x, w); }))
-        << "full screen never covered the screen: " << window.x << "," << window.y << " " << window.w << "x"
-        << window.h;
-    expectTheMouseStandsAtThePointer(x, run, window);
+    switchKeepingThePointer(x, run, "full screen", [&x](const Rect& w) { return coversTheScreen(x, w); });
     expectTheMouseFollows(x, run, item.from, item.step, 40);
     EXPECT_EQ(run.carried(), item.item) << "the item was let go on the way";
 
-    // The screen's middle lies inside the window that follows as well.
-    x.movePointer(x.width() / 2, x.height() / 2);
-    ASSERT_TRUE(run.waitForMouse(backBufferAt({x.width() / 2, x.height() / 2}, window), 10));
-    x.tapAltEnter();
-    ASSERT_TRUE(waitForWindow(x, window, [](const Rect& w) { return w.w == BackW && w.h == BackH; }))
-        << "no 1024 x 768 window after Alt+Enter";
-    expectTheMouseStandsAtThePointer(x, run, window);
+    switchKeepingThePointer(x, run, "1024 x 768 window",
+                            [](const Rect& w) { return w.w == BackW && w.h == BackH; });
+    EXPECT_EQ(run.carried(), item.item) << "the item was let go on the way back";
 }
 
 TEST(OnAnXServer, TheMouseFollowsThePointerWithThePipetteCarriedWithAWindowManager) {

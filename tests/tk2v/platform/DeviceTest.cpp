@@ -105,17 +105,18 @@ TEST(Device, PresentLeavesTheBackBufferAndItsClippingAlone) {
 TEST(Device, WithASwapIntervalPresentsAreHeldToTheRefreshRateWhereTheSwapReturnsAtOnce) {
     GraphicsDevice& device = offscreenDevice(8, 8);
     device.endScene();
-    // The offscreen driver tells no refresh rate, which counts as 100, and swaps at once.
-    ASSERT_EQ(device.refreshRate(), 0u);
+    // The offscreen driver tells no refresh rate, which is taken as 60, and swaps at once.
+    ASSERT_EQ(device.refreshRate(), kUnreportedRefreshRate);
+    ASSERT_EQ(kUnreportedRefreshRate, 60u);
     struct Case {
         i32 swapInterval;
         u64 workMs; // each frame's own time before its present
         u64 sleptMs;
     };
     const Case cases[] = {
-        {1, 0, 1000}, // 100 intervals of 10 ms
-        {1, 3, 700},  // the rest of each interval
-        {1, 15, 0},   // slower than the display: never held
+        {1, 0, 1666}, // 100 intervals of 16.67 ms, in whole milliseconds that keep to the schedule
+        {1, 3, 1366}, // the rest of each interval
+        {1, 20, 0},   // slower than the display: never held
         {0, 0, 0},    // without an interval the main loop caps the rate, not the device
     };
     for (const Case& c : cases) {
@@ -128,9 +129,9 @@ TEST(Device, WithASwapIntervalPresentsAreHeldToTheRefreshRateWhereTheSwapReturns
             ASSERT_EQ(device.present(), S_OK);
         }
         EXPECT_EQ(clock.sleptMs(), c.sleptMs);
-        if (c.swapInterval == 1 && c.workMs < 10) {
+        if (c.swapInterval == 1 && c.workMs < 16) {
             const double fps = 100 / (double(clock.counter() - start - c.workMs * 1000000) / 1e9);
-            EXPECT_NEAR(fps, 100, 5);
+            EXPECT_NEAR(fps, 60, 1);
         }
     }
     device.reset({8, 8, 0});
@@ -140,8 +141,8 @@ TEST(Device, WithASwapIntervalPresentsAreHeldToTheRefreshRateWhereTheSwapReturns
 // What the window holds after a present (the offscreen driver's swap leaves it), rows from the top.
 // The first read after a swap gives black on that driver, whatever the window holds; the second
 // gives the picture.
-RgbaImage readWindow() {
-    const Point size = offscreenWindow().clientSize();
+RgbaImage readWindow(const Window& window) {
+    const Point size = window.clientSize();
     RgbaImage image;
     image.width = u32(size.x);
     image.height = u32(size.y);
@@ -181,7 +182,7 @@ TEST(Device, PresentShowsTheBackBufferUprightInItsPlace) {
         SpriteBatch(device).draw(*picture, at(0, 0, *picture));
         device.endScene();
         ASSERT_EQ(device.present(), S_OK);
-        const RgbaImage shown = readWindow();
+        const RgbaImage shown = readWindow(offscreenWindow());
         auto windowPixel = [&](Point p) { return rgb(shown, u32(p.x), u32(p.y)); };
         const Rect& r = c.shown;
         EXPECT_EQ(windowPixel({r.x + r.w / 4, r.y + r.h / 2}), 0xFF0000u);
@@ -207,7 +208,7 @@ TEST(Device, PresentOneToOneKeepsEveryPixel) {
     SpriteBatch(device).draw(*checks, at(0, 0, *checks));
     device.endScene();
     ASSERT_EQ(device.present(), S_OK);
-    const RgbaImage shown = readWindow();
+    const RgbaImage shown = readWindow(offscreenWindow());
     for (Point p : {Point{0, 0}, Point{1, 0}, Point{101, 57}, Point{window.x - 1, window.y - 1}})
         EXPECT_EQ(rgb(shown, u32(p.x), u32(p.y)), (p.x + p.y) % 2 ? 0xFFFFFFu : 0u) << p.x << "," << p.y;
     device.beginScene();
@@ -221,6 +222,7 @@ struct KeptFrames {
     std::unique_ptr<Texture> red = solid(0x80FF0000, 4, 4);
 
     u64 kept() const { return dynamic_cast<const GlDevice&>(device).framesKept(); }
+    u64 drawnInPart() const { return dynamic_cast<const GlDevice&>(device).framesDrawnInPart(); }
     // Draws a frame and presents it; the number of frames kept rather than drawn again comes back.
     u64 frame(f32 redX = 2, bool withBackground = true) {
         const u64 before = kept();
@@ -261,7 +263,7 @@ TEST(Device, AFrameThatOverwritesAllAndDrawsTheSameAsTheLastIsKept) {
     EXPECT_EQ(f.frame(3), 0u);
     EXPECT_EQ(f.frame(3), 1u);
     // The window still shows every frame (its reading makes the back buffer anew: last).
-    const RgbaImage window = readWindow();
+    const RgbaImage window = readWindow(offscreenWindow());
     EXPECT_EQ(rgb(window, 60, 10), 0x000080u);
     EXPECT_TRUE(near(rgb(window, 160, 120), 0x800040, 1));
 }
@@ -282,6 +284,78 @@ TEST(Device, AFrameIsDrawnAgainWhenATextureItUsesChanged) {
     auto other = solid(0xFF123456);
     f.refill(*other, 0xFF654321);
     EXPECT_EQ(f.frame(), 1u);
+    // A texture that covers only part of the frame: drawn again there alone, with its new pixels (the
+    // first change takes it out of the atlas page it shared with the background).
+    f.refill(*f.red, 0x80FF00FF);
+    f.frame();
+    const u64 inPart = f.drawnInPart();
+    f.refill(*f.red, 0x8000FF00);
+    EXPECT_EQ(f.frame(), 0u);
+    EXPECT_EQ(f.drawnInPart() - inPart, 1u);
+    EXPECT_TRUE(near(f.pixel(3, 3), 0x80FF80, 1)) << std::hex << f.pixel(3, 3);
+    EXPECT_EQ(f.pixel(0, 0), 0xFFFFFFu);
+}
+
+// Fills the window itself with a colour, as something else might, behind the device's back.
+void paintWindow(f32 red, f32 green, f32 blue) {
+    GLint backBuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &backBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(red, green, blue, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(backBuffer));
+}
+
+// A present that would show the window the picture it shows already draws nothing into it; a frame that
+// differs, or a window that may have lost its pixels, is presented again.
+TEST(Device, APresentDrawsTheWindowOnlyWhenItsPictureWouldChange) {
+    Window& window = offscreenWindow();
+    KeptFrames f;
+    exposeWindow(window);
+    f.frame();
+    f.frame(); // the first frame also cleared
+    struct Step {
+        const char* what;
+        f32 redX;
+        bool exposed;
+        bool presented;
+    };
+    const Step steps[] = {
+        {"the same frame", 2, false, false},
+        {"the red square moved", 3, false, true},
+        {"the same frame again", 3, false, false},
+        {"the window exposed", 3, true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        paintWindow(0, 1, 0);
+        if (step.exposed)
+            exposeWindow(window);
+        f.frame(step.redX);
+        // Inside the picture, on the blue background.
+        EXPECT_EQ(rgb(readWindow(window), 45, 5), step.presented ? 0x000080u : 0x00FF00u);
+    }
+}
+
+// Presents that draw nothing still keep to the refresh rate.
+TEST(Device, PresentsThatDrawNothingKeepThePace) {
+    KeptFrames f;
+    FakeClock clock;
+    f.device.endScene();
+    ASSERT_EQ(f.device.reset({8, 8, 1}), S_OK);
+    f.device.beginScene();
+    for (int i = 0; i < 3; ++i)
+        f.frame();
+    const u64 slept = clock.sleptMs();
+    for (int i = 0; i < 60; ++i)
+        ASSERT_EQ(f.frame(), 1u);
+    // 60 intervals of 16.67 ms, in whole milliseconds that keep to the schedule.
+    EXPECT_EQ(clock.sleptMs() - slept, 1000u);
+    f.device.endScene();
+    ASSERT_EQ(f.device.reset({8, 8, 0}), S_OK);
+    f.device.beginScene();
 }
 
 // Without a whole overwrite, each frame blends over the one before, so each must be drawn.
@@ -304,11 +378,7 @@ TEST(Device, AFrameThatLeavesOlderPixelsIsAlwaysDrawn) {
 // pixels the same frame gets when drawn whole.
 TEST(Device, AFrameDrawnOnlyWhereItChangedHoldsThePixelsOfTheWholeFrame) {
     GraphicsDevice& device = offscreenDevice(64, 48);
-    auto scenery = Texture::create(
-        picture(64, 48, [](u32 x, u32 y) { return 0xFF000000u | x * 4 << 16 | y * 5 << 8 | (x ^ y) * 3; }),
-        FMT_A8R8G8B8);
-    auto glass = Texture::create(
-        picture(8, 8, [](u32 x, u32 y) { return u32(x * 30 + 10) << 24 | 0xFF8000 | y; }), FMT_A8R8G8B8);
+    auto scenery = scenery64x48(), glass = glass8x8();
     auto opaque = solid(0xFF2040C0, 6, 5);
     auto next = seededDraws(11);
     struct Sprite {

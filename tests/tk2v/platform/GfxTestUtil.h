@@ -4,6 +4,9 @@
 #include "tk2v/platform/GraphicsDevice.h"
 #include "tk2v/platform/SpriteBatch.h"
 #include "tk2v/platform/Texture.h"
+#include "tk2v/platform/Window.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,31 @@ inline std::unique_ptr<platform::Texture> solid(u32 argb, u32 width = 4, u32 hei
                                              platform::FMT_A8R8G8B8);
     EXPECT_TRUE(texture);
     return texture;
+}
+
+// An opaque 64 x 48 picture whose every pixel differs from its neighbours, and an 8 x 8 one whose
+// alpha grows from left to right.
+inline std::unique_ptr<platform::Texture> scenery64x48() {
+    return platform::Texture::create(
+        picture(64, 48, [](u32 x, u32 y) { return 0xFF000000u | x * 4 << 16 | y * 5 << 8 | (x ^ y) * 3; }),
+        platform::FMT_A8R8G8B8);
+}
+inline std::unique_ptr<platform::Texture> glass8x8() {
+    return platform::Texture::create(
+        picture(8, 8, [](u32 x, u32 y) { return u32(x * 30 + 10) << 24 | 0xFF8000 | y; }),
+        platform::FMT_A8R8G8B8);
+}
+
+// Tells the window that the window system dropped its pixels, as an expose does.
+inline void exposeWindow(platform::Window& window) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window.nativeHandle()));
+    event.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&event);
+    platform::WindowMessage message;
+    while (window.peek(message)) {
+    }
 }
 
 inline platform::SpriteDraw at(f32 x, f32 y, const platform::Texture& texture, u32 argb = 0xFFFFFFFF) {
