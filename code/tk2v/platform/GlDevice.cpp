@@ -35,8 +35,11 @@ bool near(f32 a, f32 b) {
     return std::fabs(a - b) < 1.0f / 1024;
 }
 
+// Adding 1.5 x 2^23 leaves no fraction, and taking it away again gives the nearest whole number,
+// below 2^22 (far past any texture or screen): a libm call would cost a sprite more than the whole test.
 bool nearlyWhole(f32 v) {
-    return near(v, std::round(v));
+    constexpr f32 kNoFraction = 12582912.0f;
+    return near(v, (v + kNoFraction) - kNoFraction);
 }
 
 // True when the quad is upright and lays the texels one to a pixel on whole pixel positions: every
