@@ -9,6 +9,9 @@
 
 #include <cmath>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace platform {
 namespace {
@@ -57,9 +60,22 @@ bool mapsTexelsToPixels(const Texture& texture, const QuadVertex (&c)[4]) {
 // Part of GL_NVX_gpu_memory_info: dedicated video memory in KB.
 constexpr GLenum kDedicatedVideoMemoryNvx = 0x9047;
 
+// A software rasteriser takes and gives back large blocks every frame (vertex storage, the vertices it
+// shades, its bins of triangles). With the C library's default thresholds they come back from the
+// system fresh, and the drawing thread faults their pages in again, a few hundred a frame. Freed
+// memory stays with the process instead.
+void keepFreedMemory() {
+#ifdef __GLIBC__
+    constexpr int kMostMapped = 32 << 20, kMostKept = 256 << 20;
+    mallopt(M_MMAP_THRESHOLD, kMostMapped);
+    mallopt(M_TRIM_THRESHOLD, kMostKept);
+#endif
+}
+
 } // namespace
 
 std::unique_ptr<GlDevice> GlDevice::create(Window& window, const PresentParams& params, Result& result) {
+    keepFreedMemory();
     requestCoreContext();
     SDL_GLContext context = SDL_GL_CreateContext(sdlWindow(window));
     if (!context) {
