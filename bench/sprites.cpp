@@ -1,9 +1,26 @@
-// 5,000 sprites of 64 x 64 from 8 textures a frame at 1024 x 768: the engine's images drawn with
+// 5,000 sprites of 64 x 64 from 8 pictures a frame at 1024 x 768: the engine's images drawn with
 // aImage::draw through the graph server's scene, beside SDL_Renderer's OpenGL backend and a bare GL
 // loop drawing the same sprites, each on a hidden window of its own. Every frame clears, draws, reads
 // one pixel back (so each side is timed for finished work, not for queued commands) and presents.
 // Then the engine and the bare GL loop again, grouped sprites translucent and opaque, at 1,000, 4,000
 // and 16,000 sprites a frame: what a sprite costs as a frame fills up.
+//
+// Each side's time a sprite is printed in wall time (finished frames, mostly the rasteriser's threads
+// filling pixels) and in the calling thread's CPU time (what the side spends handing the sprites to
+// the rasteriser), with the ratios against the goals. On a shared machine (load 10 to 30) the
+// translucent cases miss the goal of 2 over SDL_Renderer's fastest side: 1.6 to 1.9 in CPU time and
+// 1.7 to 2.2 in wall time; the opaque ones make it (2.0 to 2.1, and 3.6). What is left is Mesa's:
+// - CPU: profiled (perf, grouped), about two thirds of the engine's calling thread is Mesa's own work
+//   for each sprite (shading its six vertices, setting up and binning its two triangles, taking the
+//   vertex buffer in), the rest the engine's queue, its checks and the vertices it writes. Mesa does
+//   the same for the bare GL loop, whose calling thread spends only 1.9 to 2.5 times less than
+//   SDL_Renderer's (printed as fastest SDL_Renderer / bare GL): a program with no work of its own
+//   would barely make 2 on translucent sprites. Quads drawn indexed, as instances or from points
+//   through a geometry shader each made that thread do two and a half to three times the work in the
+//   bare GL loop (callgrind).
+// - Wall: the engine and the bare GL loop fill the same pixels in Mesa's threads in about the same
+//   time (tk2v / bare GL 0.9 to 1.2), and SDL_Renderer drawing from sheets fills them in about twice
+//   that: no GL program on this rasteriser does much better.
 #include "BenchFrame.h"
 #include "BenchRatio.h"
 #include "tk2v/gfx/aApplication.h"
@@ -87,7 +104,8 @@ std::vector<u32> spritePixels(int index, bool opaque) {
 // draws these small textures from copies it makes of them, side by side in one larger texture, so
 // sprites of different textures go to the same draw call as those of one texture do. An
 // opaque sprite of 64 x 64 is under a 64th of the frame, too small for the device to look for queued
-// quads it overwrites: every sprite is drawn whole, as on the other sides.
+// quads it overwrites: every sprite is drawn whole, as on the other sides. Making the device sets the C
+// library to keep freed memory rather than give it back (see main).
 struct Ours {
     aApplication app;
     std::unique_ptr<aGraphServer> graph;
@@ -123,57 +141,117 @@ struct Ours {
     }
 };
 
-// SDL_Renderer's OpenGL backend with the settings an SDL user picks for this picture: nearest
-// sampling, since every sprite is drawn at its own size on whole pixels; alpha blending for the
-// translucent textures, none for the opaque ones. It draws straight into its window, reads one pixel
-// back and presents. It draws each texture from itself, joining only sprites of one texture that come
-// one after the other; it packs no textures together (a program that packs its sprites into one
-// texture itself is what the bare GL loop's packed side measures).
+// SDL_Renderer's OpenGL backend as a game with a fixed 1024 x 768 picture drives it, on a window and
+// context made from SDL's default GL attributes, as a program that leaves GL to SDL_Renderer gets them.
+// SDL has two ways to such a picture and the bench times both, since neither is the cheaper one
+// everywhere: its logical size (SDL_RenderSetLogicalSize, 1024 x 768), which scales each draw into the
+// window, here one to one, so that the sprites are drawn straight into the window; or a 1024 x 768
+// target texture (ARGB8888, which the backend keeps as B, G, R, A) that the sprites are drawn into and
+// that is then copied into the window, scaled to fit it, as the engine presents its back buffer. The
+// other settings are the ones an SDL user picks for these sprites: batching on, nearest sampling since
+// every sprite is drawn at its own size on whole pixels, alpha blending for the translucent pictures
+// and none for the opaque ones. A frame clears, draws each sprite with SDL_RenderCopy, reads one pixel
+// back, and (with the target, after copying it into the window) presents. The pictures come either one
+// to a texture, or from two sprite sheets, one of the translucent pictures and one of the opaque ones
+// (SDL blends by texture), as SDL's users pack sprites; SDL joins copies from one texture that come one
+// after the other. SDL_RenderGeometry with a sheet's sprites in one call cost its calling thread about
+// as much as the copies (measured once: within a tenth), so the bench keeps SDL's sprite call.
 struct SdlSide {
+    enum class Pictures { OneEach, Sheets };
+    enum class Picture { LogicalSize, TargetTexture };
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    SDL_Texture* target = nullptr;
     std::vector<SDL_Texture*> textures;
+    Pictures pictures;
 
-    SdlSide() {
+    SdlSide(Pictures kind, Picture way) : pictures(kind) {
+        SDL_GL_ResetAttributes();
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         window = SDL_CreateWindow("SDL_Renderer", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-        renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        renderer = window
+                       ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)
+                       : nullptr;
         if (!renderer)
             return;
-        for (int t = 0; t < kTextures * kTextureSets; ++t) {
-            const bool opaque = t >= kTextures;
+        if (way == Picture::TargetTexture)
+            target = makeTexture(SDL_TEXTUREACCESS_TARGET, kWidth, kHeight, SDL_BLENDMODE_NONE);
+        else
+            SDL_RenderSetLogicalSize(renderer, kWidth, kHeight);
+        const int sheets = kind == Pictures::Sheets ? kTextureSets : 0;
+        for (int set = 0; set < sheets; ++set) {
+            SDL_Texture* sheet =
+                makeTexture(SDL_TEXTUREACCESS_STATIC, kSize * kTextures, kSize, blending(set));
+            for (int t = 0; sheet && t < kTextures; ++t) {
+                const SDL_Rect place{t * kSize, 0, kSize, kSize};
+                SDL_UpdateTexture(sheet, &place, spritePixels(t, set > 0).data(), kSize * 4);
+            }
+            textures.push_back(sheet);
+        }
+        for (int t = 0; kind == Pictures::OneEach && t < kTextures * kTextureSets; ++t) {
             SDL_Texture* texture =
-                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
-            std::vector<u32> pixels = spritePixels(t % kTextures, opaque);
-            SDL_UpdateTexture(texture, nullptr, pixels.data(), kSize * 4);
-            SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+                makeTexture(SDL_TEXTUREACCESS_STATIC, kSize, kSize, blending(t / kTextures));
+            if (texture)
+                SDL_UpdateTexture(texture, nullptr, spritePixels(t % kTextures, t >= kTextures).data(),
+                                  kSize * 4);
             textures.push_back(texture);
         }
+        m_ready = (way == Picture::LogicalSize || target) &&
+                  std::count(textures.begin(), textures.end(), nullptr) == 0;
     }
     ~SdlSide() {
         for (SDL_Texture* t : textures)
-            SDL_DestroyTexture(t);
+            if (t)
+                SDL_DestroyTexture(t);
+        if (target)
+            SDL_DestroyTexture(target);
         if (renderer)
             SDL_DestroyRenderer(renderer);
         if (window)
             SDL_DestroyWindow(window);
     }
-    bool ready() const { return renderer && textures.size() == kTextures * kTextureSets; }
+    SdlSide(const SdlSide&) = delete;
+    SdlSide& operator=(const SdlSide&) = delete;
+
+    bool ready() const { return m_ready; }
 
     void frame(const std::vector<Placement>& sprites) {
+        if (target)
+            SDL_SetRenderTarget(renderer, target);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         for (const Placement& p : sprites) {
-            SDL_Rect to{p.x, p.y, kSize, kSize};
-            SDL_RenderCopy(renderer, textures[size_t(p.texture)], nullptr, &to);
+            const SDL_Rect to{p.x, p.y, kSize, kSize};
+            if (pictures == Pictures::Sheets) {
+                const SDL_Rect from{p.texture % kTextures * kSize, 0, kSize, kSize};
+                SDL_RenderCopy(renderer, textures[size_t(p.texture / kTextures)], &from, &to);
+            } else {
+                SDL_RenderCopy(renderer, textures[size_t(p.texture)], nullptr, &to);
+            }
         }
-        SDL_Rect one{0, 0, 1, 1};
+        const SDL_Rect one{0, 0, 1, 1};
         u32 pixel = 0;
         SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        if (target) {
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_RenderCopy(renderer, target, nullptr, nullptr);
+        }
         SDL_RenderPresent(renderer);
     }
+
+private:
+    static SDL_BlendMode blending(int set) { return set > 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND; }
+    SDL_Texture* makeTexture(int access, int width, int height, SDL_BlendMode blend) const {
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, width, height);
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, blend);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        }
+        return texture;
+    }
+
+    bool m_ready = false;
 };
 
 // The limit: GL 3.3 core alone, on a hidden window and context of its own made as the engine makes
@@ -199,6 +277,8 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         m_window = SDL_CreateWindow("bare GL", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         m_context = m_window ? SDL_GL_CreateContext(m_window) : nullptr;
         if (!m_context)
@@ -392,7 +472,17 @@ Ours& ours() {
 }
 
 SdlSide& sdl() {
-    static SdlSide side;
+    static SdlSide side(SdlSide::Pictures::OneEach, SdlSide::Picture::LogicalSize);
+    return side;
+}
+
+SdlSide& sdlSheets() {
+    static SdlSide side(SdlSide::Pictures::Sheets, SdlSide::Picture::LogicalSize);
+    return side;
+}
+
+SdlSide& sdlTarget() {
+    static SdlSide side(SdlSide::Pictures::Sheets, SdlSide::Picture::TargetTexture);
     return side;
 }
 
@@ -428,6 +518,14 @@ void BM_Tk2vImageDraw(benchmark::State& state) {
 
 void BM_SdlRenderer(benchmark::State& state) {
     runFrames(state, sdl());
+}
+
+void BM_SdlRendererSheets(benchmark::State& state) {
+    runFrames(state, sdlSheets());
+}
+
+void BM_SdlRendererTarget(benchmark::State& state) {
+    runFrames(state, sdlTarget());
 }
 
 void BM_BareGl(benchmark::State& state) {
@@ -474,6 +572,8 @@ void countArguments(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Tk2vImageDraw)->Apply(arguments);
 BENCHMARK(BM_SdlRenderer)->Apply(arguments);
+BENCHMARK(BM_SdlRendererSheets)->Apply(arguments);
+BENCHMARK(BM_SdlRendererTarget)->Apply(arguments);
 BENCHMARK(BM_BareGl)->Apply(arguments);
 // Grouped, the sprites come in texture order already: the sorted loop is the in-order one there.
 BENCHMARK(BM_BareGlInOrder)->Arg(kInterleaved)->Apply(repeated);
@@ -516,31 +616,65 @@ void printGrowth(std::map<std::string, bench::Figures>& figures) {
     }
 }
 
+// Microseconds a sprite on every side, in wall time and in the calling thread's CPU time, then the
+// ratios against the goals: SDL_Renderer's fastest side (the fastest by each measure on its own) over
+// ours, and ours over bare GL's.
+void printModes(std::map<std::string, bench::Figures>& figures) {
+    const char* const names[] = {"grouped by texture", "textures interleaved", "grouped, opaque textures"};
+    const std::pair<const char*, const char*> sdlSides[] = {
+        {"SDL_Renderer logical size", "BM_SdlRenderer"},
+        {"logical size and sheets", "BM_SdlRendererSheets"},
+        {"target texture and sheets", "BM_SdlRendererTarget"}};
+    const std::pair<const char*, const char*> bareSides[] = {
+        {"bare GL in the sprites' order", "BM_BareGlInOrder"},
+        {"bare GL from one packed texture", "BM_BareGlPacked"}};
+    for (int mode : {kGrouped, kInterleaved, kGroupedOpaque}) {
+        auto perSprite = [&](const char* side) {
+            const bench::Figures& f = figures[std::string(side) + "/" + std::to_string(mode)];
+            return std::pair{f.wall * 1000 / kSprites, f.cpu * 1000 / kSprites};
+        };
+        const auto [mine, mineCpu] = perSprite("BM_Tk2vImageDraw");
+        const auto [bare, bareCpu] = perSprite("BM_BareGl");
+        std::printf("%s, us a sprite, wall / CPU: tk2v %.3f / %.3f", names[mode], mine, mineCpu);
+        double sdl = 0, sdlCpu = 0;
+        for (const auto& [name, side] : sdlSides) {
+            const auto [wall, cpu] = perSprite(side);
+            std::printf(", %s %.3f / %.3f", name, wall, cpu);
+            if (wall > 0 && cpu > 0) {
+                sdl = sdl > 0 ? std::min(sdl, wall) : wall;
+                sdlCpu = sdlCpu > 0 ? std::min(sdlCpu, cpu) : cpu;
+            }
+        }
+        std::printf(", bare GL %.3f / %.3f", bare, bareCpu);
+        for (const auto& [name, side] : bareSides)
+            if (const auto [wall, cpu] = perSprite(side); wall > 0)
+                std::printf(", %s %.3f / %.3f (tk2v / it %.2f)", name, wall, cpu, mine / wall);
+        std::printf("\n");
+        if (mine > 0 && mineCpu > 0 && sdl > 0 && bare > 0 && bareCpu > 0)
+            std::printf(
+                "%s: fastest SDL_Renderer / tk2v, wall %.2f, CPU %.2f (goal >= 2 each); tk2v / bare GL, "
+                "wall %.2f (goal <= 1.2), CPU %.2f; fastest SDL_Renderer / bare GL, CPU %.2f\n",
+                names[mode], sdl / mine, sdlCpu / mineCpu, mine / bare, mineCpu / bareCpu, sdlCpu / bareCpu);
+    }
+}
+
 } // namespace
 
 // Wall time is finished frames; on a software rasteriser every side spends it mostly filling the same
-// pixels. CPU time is what the calling thread spends submitting them.
+// pixels. CPU time is the calling thread's: what a side spends handing them to the rasteriser.
 int main(int argc, char** argv) {
+    // Every side is made before any runs: the engine's device sets how the C library keeps freed
+    // memory, for the whole process, and every side then runs under that one setting, whichever the
+    // interleaved repetitions start with.
+    ours();
+    sdl();
+    sdlSheets();
+    sdlTarget();
+    bareSorted();
+    bareInOrder();
+    barePacked();
     auto figures = bench::run(argc, argv);
-    auto rate = [&](const std::string& name) { return figures[name].counters["sprites_per_s"]; };
-    const char* const names[] = {"grouped by texture", "textures interleaved", "grouped, opaque textures"};
-    for (const char* arg : {"0", "1", "2"}) {
-        const std::string mine = std::string("BM_Tk2vImageDraw/") + arg,
-                          sdl = std::string("BM_SdlRenderer/") + arg, gl = std::string("BM_BareGl/") + arg;
-        if (rate(mine) > 0 && rate(sdl) > 0 && rate(gl) > 0)
-            std::printf(
-                "%s: sprites/s tk2v %.0f, SDL_Renderer %.0f, bare GL %.0f; tk2v / SDL_Renderer %.2f "
-                "(goal >= 2), bare GL / tk2v %.2f (goal <= 1.2); CPU per frame %.2f / %.2f / %.2f ms\n",
-                names[*arg - '0'], rate(mine), rate(sdl), rate(gl), rate(mine) / rate(sdl),
-                rate(gl) / rate(mine), figures[mine].cpu, figures[sdl].cpu, figures[gl].cpu);
-    }
-    const double mine = rate("BM_Tk2vImageDraw/1"), inOrder = rate("BM_BareGlInOrder/1"),
-                 packed = rate("BM_BareGlPacked/1");
-    if (mine > 0 && inOrder > 0 && packed > 0)
-        std::printf(
-            "textures interleaved, bare GL in the sprites' order: %.0f sprites/s, bare GL / tk2v %.2f; "
-            "the same from one packed texture: %.0f sprites/s, bare GL / tk2v %.2f\n",
-            inOrder, inOrder / mine, packed, packed / mine);
+    printModes(figures);
     printGrowth(figures);
     return 0;
 }

@@ -122,6 +122,9 @@ u32 channel(u32 argb, int shift) {
 
 // Each channel times the graph server's global colour (alpha, red, green, blue) / 255.
 u32 modulate(u32 argb, const i32* global) {
+    // The usual white leaves every channel as it is.
+    if (global[0] >= 255 && global[1] >= 255 && global[2] >= 255 && global[3] >= 255)
+        return argb;
     u32 out = 0;
     const int shifts[4] = {24, 16, 8, 0};
     for (int i = 0; i < 4; ++i) {

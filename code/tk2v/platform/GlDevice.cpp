@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace platform {
 namespace {
@@ -37,8 +40,11 @@ bool near(f32 a, f32 b) {
     return std::fabs(a - b) < 1.0f / 1024;
 }
 
+// Adding 1.5 x 2^23 leaves no fraction, and taking it away again gives the nearest whole number,
+// below 2^22 (far past any texture or screen): a libm call would cost a sprite more than the whole test.
 bool nearlyWhole(f32 v) {
-    return near(v, std::round(v));
+    constexpr f32 kNoFraction = 12582912.0f;
+    return near(v, (v + kNoFraction) - kNoFraction);
 }
 
 // True when the quad is upright and lays the texels one to a pixel on whole pixel positions: every
@@ -63,9 +69,22 @@ bool isSoftwareRasteriser(const std::string& renderer) {
 // Part of GL_NVX_gpu_memory_info: dedicated video memory in KB.
 constexpr GLenum kDedicatedVideoMemoryNvx = 0x9047;
 
+// A software rasteriser takes and gives back large blocks every frame (vertex storage, the vertices it
+// shades, its bins of triangles). With the C library's default thresholds they come back from the
+// system fresh, and the drawing thread faults their pages in again, a few hundred a frame. Freed
+// memory stays with the process instead.
+void keepFreedMemory() {
+#ifdef __GLIBC__
+    constexpr int kMostMapped = 32 << 20, kMostKept = 256 << 20;
+    mallopt(M_MMAP_THRESHOLD, kMostMapped);
+    mallopt(M_TRIM_THRESHOLD, kMostKept);
+#endif
+}
+
 } // namespace
 
 std::unique_ptr<GlDevice> GlDevice::create(Window& window, const PresentParams& params, Result& result) {
+    keepFreedMemory();
     requestCoreContext();
     SDL_GLContext context = SDL_GL_CreateContext(sdlWindow(window));
     if (!context) {

@@ -21,15 +21,14 @@ constexpr u32 kQuadVertices = 6;
 constexpr u64 kMaxPrimitiveVertices = 65536;
 
 const char* const kVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 position;
-layout(location = 1) in vec2 texCoord;
-layout(location = 2) in vec4 colour;
+layout(location = 0) in vec4 corner;
+layout(location = 1) in vec4 colour;
 uniform vec2 scale;
 out vec2 uv;
 out vec4 diffuse;
 void main() {
-    gl_Position = vec4(position * scale + vec2(-1.0, 1.0), 0.0, 1.0);
-    uv = texCoord;
+    gl_Position = vec4(corner.xy * scale + vec2(-1.0, 1.0), 0.0, 1.0);
+    uv = corner.zw;
     diffuse = colour;
 }
 )";
@@ -211,14 +210,11 @@ void addArea(std::vector<Rect>& areas, Rect area) {
     areas.push_back(area);
 }
 
-bool allCorners(const QuadVertex (&c)[4], u32 mask, u32 value) {
-    for (const QuadVertex& v : c)
-        if ((v.argb & mask) != value)
-            return false;
-    return true;
-}
-
 } // namespace
+
+GlRenderer::CornerColours::CornerColours(const QuadVertex (&c)[4])
+    : all(c[0].argb & c[1].argb & c[2].argb & c[3].argb), any(c[0].argb | c[1].argb | c[2].argb | c[3].argb) {
+}
 
 GlRenderer* GlRenderer::s_current = nullptr;
 
@@ -310,7 +306,8 @@ bool GlRenderer::build() {
     m_samplers[0] = makeSampler(GL_NEAREST);
     m_samplers[1] = makeSampler(GL_LINEAR);
     m_queued.reserve(kMaxQuads);
-    m_frame.vertices.reserve(kMaxQuads * kQuadVertices);
+    m_frame.vertices.append(kMaxQuads * kQuadVertices);
+    m_frame.vertices.clear();
     glEnable(GL_BLEND);
     glEnable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -325,13 +322,14 @@ void GlRenderer::setupVertexArray() {
     glGenBuffers(1, &m_vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     const GLsizei stride = sizeof(QuadVertex);
+    // Position and texture coordinate lie side by side, one attribute of four: a software rasteriser
+    // fetches each attribute of each vertex on its own.
+    static_assert(offsetof(QuadVertex, u) == offsetof(QuadVertex, x) + 2 * sizeof(f32));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, u)));
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, x)));
     // 0xAARRGGBB words lie in memory as B, G, R, A.
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(QuadVertex, argb)));
 }
 
@@ -389,41 +387,49 @@ void GlRenderer::applyScissor(const Rect& viewport) const {
 // A corner that is not a number may touch anything.
 GlRenderer::PixelBox GlRenderer::pixelBox(const QuadVertex (&c)[4]) {
     static constexpr f32 kMargin = 1.0f / 64, kFar = 1e9f;
-    f32 left = kFar, right = -kFar, top = kFar, bottom = -kFar;
-    for (const QuadVertex& v : c) {
-        if (!std::isfinite(v.x) || !std::isfinite(v.y))
-            return {-i32(kFar), -i32(kFar), i32(kFar), i32(kFar)};
-        left = std::min(left, v.x);
-        right = std::max(right, v.x);
-        top = std::min(top, v.y);
-        bottom = std::max(bottom, v.y);
-    }
-    auto first = [](f32 edge) { return i32(std::ceil(std::clamp(edge - 0.5f - kMargin, -kFar, kFar))); };
-    auto last = [](f32 edge) { return i32(std::floor(std::clamp(edge - 0.5f + kMargin, -kFar, kFar))); };
+    // A value less itself is 0 only for a finite one.
+    const f32 finite = (c[0].x - c[0].x) + (c[1].x - c[1].x) + (c[2].x - c[2].x) + (c[3].x - c[3].x) +
+                       (c[0].y - c[0].y) + (c[1].y - c[1].y) + (c[2].y - c[2].y) + (c[3].y - c[3].y);
+    if (finite != 0)
+        return {-i32(kFar), -i32(kFar), i32(kFar), i32(kFar)};
+    const f32 left = std::min(std::min(c[0].x, c[1].x), std::min(c[2].x, c[3].x));
+    const f32 right = std::max(std::max(c[0].x, c[1].x), std::max(c[2].x, c[3].x));
+    const f32 top = std::min(std::min(c[0].y, c[1].y), std::min(c[2].y, c[3].y));
+    const f32 bottom = std::max(std::max(c[0].y, c[1].y), std::max(c[2].y, c[3].y));
+    // Rounded through whole numbers of this range: the libm calls would cost more than all the rest.
+    auto first = [](f32 edge) {
+        const f32 e = std::clamp(edge - 0.5f - kMargin, -kFar, kFar);
+        const i32 whole = i32(e);
+        return f32(whole) < e ? whole + 1 : whole;
+    };
+    auto last = [](f32 edge) {
+        const f32 e = std::clamp(edge - 0.5f + kMargin, -kFar, kFar);
+        const i32 whole = i32(e);
+        return f32(whole) > e ? whole - 1 : whole;
+    };
     return {first(left), first(top), last(right), last(bottom)};
 }
 
-GlRenderer::State GlRenderer::quadState(const QuadVertex (&corners)[4], QuadHints hints) const {
+GlRenderer::State GlRenderer::quadState(CornerColours colours, QuadHints hints) const {
     State state = m_state;
     state.linear = state.linear && !hints.texelExact;
-    if (state.colourOp == COLOUR_MODULATE && allCorners(corners, 0xFFFFFFFF, 0xFFFFFFFF))
+    if (state.colourOp == COLOUR_MODULATE && colours.all == 0xFFFFFFFF)
         state.colourOp = kTextureOnly;
     // The source's alpha is 1 at every pixel, so blending would only hand back the source.
-    state.blending = !(state.blendMode == BLEND_ALPHA && hints.opaqueTexture &&
-                       allCorners(corners, 0xFF000000, 0xFF000000));
+    state.blending =
+        !(state.blendMode == BLEND_ALPHA && hints.opaqueTexture && (colours.all & 0xFF000000) == 0xFF000000);
     return state;
 }
 
 void GlRenderer::drawQuad(const Texture& picture, const QuadVertex (&given)[4], QuadHints hints) {
+    const CornerColours colours(given);
     // No alpha at any corner is no alpha anywhere: both blendings leave every pixel as it was.
-    if (allCorners(given, 0xFF000000, 0))
+    if ((colours.any & 0xFF000000) == 0)
         return;
-    QuadVertex corners[4] = {given[0], given[1], given[2], given[3]};
-    const u32 texture = drawnTexture(picture, corners, hints);
     if (m_queued.size() >= kMaxQuads)
         flush();
-    const State state = quadState(corners, hints);
-    const PixelBox box = pixelBox(corners);
+    const State state = quadState(colours, hints);
+    const PixelBox box = pixelBox(given);
     // Without blending, a quad laid texel to pixel writes every pixel of its box inside the viewport:
     // what is queued beneath need not be drawn there.
     if (!state.blending && hints.texelExact) {
@@ -436,15 +442,36 @@ void GlRenderer::drawQuad(const Texture& picture, const QuadVertex (&given)[4], 
             m_frameCovers = m_frameCovers || coversTarget(cover);
         }
     }
+    const TextureAtlas::Place* place = fromAtlas(given, hints) ? m_atlas.find(picture) : nullptr;
+    const u32 texture = place ? place->page : picture.handle();
     const u32 quad = u32(m_queued.size());
-    const bool exact = hints.texelExact && allCorners(corners, 0xFFFFFFFF, corners[0].argb);
-    m_queued.push_back({{corners[0], corners[1], corners[2], corners[3]}, box, kNoQuad, exact, false});
-    if (Run* run = runToJoin(texture, state, m_queued.back().box)) {
+    queueQuad(given, place, box, hints.texelExact && colours.all == colours.any);
+    if (Run* run = runToJoin(texture, state, box)) {
+        m_queueInOrder = m_queueInOrder && run == &m_runs.back();
         m_queued[run->lastQuad].next = quad;
         run->lastQuad = quad;
         ++run->quads;
     } else {
         m_runs.push_back({state, texture, quad, quad, 1});
+    }
+}
+
+// Two triangles of the quad's own six vertices, with texture coordinates moved into its texture's
+// place in the atlas when it is drawn from there. Each is written where it goes, field by field: the
+// vertices are the bulk of what a frame writes.
+void GlRenderer::queueQuad(const QuadVertex (&c)[4], const TextureAtlas::Place* place, const PixelBox& box,
+                           bool exact) {
+    if (m_queued.empty()) {
+        m_queueStart = m_frame.vertices.size();
+        m_queueInOrder = true;
+    }
+    m_queued.push_back({box, kNoQuad, exact, false});
+    static constexpr TextureAtlas::Place kOwnTexture{0, 0, 0, 1, 1};
+    const TextureAtlas::Place& p = place ? *place : kOwnTexture;
+    QuadVertex* out = m_frame.vertices.append(kQuadVertices);
+    for (int corner : {0, 1, 2, 0, 2, 3}) {
+        const QuadVertex& v = c[corner];
+        *out++ = {v.x, v.y, p.u0 + v.u * p.du, p.v0 + v.v * p.dv, v.argb};
     }
 }
 
@@ -456,19 +483,6 @@ bool GlRenderer::fromAtlas(const QuadVertex (&corners)[4], QuadHints hints) cons
         if (!(v.u >= 0 && v.u <= 1 && v.v >= 0 && v.v <= 1))
             return false;
     return m_state.linear || hints.texelExact;
-}
-
-// The texture's copy in the atlas where it gives the same pixels, the corners' texture coordinates
-// moved into it; or the texture itself.
-u32 GlRenderer::drawnTexture(const Texture& texture, QuadVertex (&corners)[4], QuadHints hints) {
-    const TextureAtlas::Place* place = fromAtlas(corners, hints) ? m_atlas.find(texture) : nullptr;
-    if (!place)
-        return texture.handle();
-    for (QuadVertex& c : corners) {
-        c.u = place->u0 + c.u * place->du;
-        c.v = place->v0 + c.v * place->dv;
-    }
-    return place->page;
 }
 
 GlRenderer::Run* GlRenderer::runToJoin(u32 texture, const State& state, const PixelBox& box) {
@@ -518,43 +532,43 @@ void GlRenderer::hideUnder(const PixelBox& cover) {
 // A quad wholly under the cover is hidden; an exact one partly under it keeps the bands around the
 // cover, as up to four quads of the same texels.
 void GlRenderer::trimQuad(Run& run, u32 quad, const PixelBox& cover) {
-    const QueuedQuad whole = m_queued[quad];
-    const PixelBox& b = whole.box;
+    const PixelBox b = m_queued[quad].box;
     const bool inside =
         cover.left <= b.left && b.right <= cover.right && cover.top <= b.top && b.bottom <= cover.bottom;
     const i32 top = std::max(b.top, cover.top), bottom = std::min(b.bottom, cover.bottom);
-    if (!inside && (!whole.exact || !worthHiding({std::max(b.left, cover.left), top,
-                                                  std::min(b.right, cover.right), bottom})))
+    if (!inside && (!m_queued[quad].exact || !worthHiding({std::max(b.left, cover.left), top,
+                                                           std::min(b.right, cover.right), bottom})))
         return;
     m_queued[quad].hidden = true;
+    m_queueInOrder = false;
     --run.quads;
     if (inside)
         return;
+    // Its first and third corners, which the pieces are cut from.
+    const QuadVertex* six = &m_frame.vertices[m_queueStart + size_t(quad) * kQuadVertices];
+    const QuadVertex first = six[0], last = six[2];
     const PixelBox pieces[] = {{b.left, b.top, b.right, cover.top - 1},
                                {b.left, cover.bottom + 1, b.right, b.bottom},
                                {b.left, top, cover.left - 1, bottom},
                                {cover.right + 1, top, b.right, bottom}};
     for (const PixelBox& piece : pieces)
         if (piece.left <= piece.right && piece.top <= piece.bottom)
-            insertPiece(run, quad, whole, piece);
+            insertPiece(run, quad, first, last, piece);
 }
 
-void GlRenderer::insertPiece(Run& run, u32 after, const QueuedQuad& whole, const PixelBox& piece) {
-    const QuadVertex& first = whole.corners[0];
-    const QuadVertex& last = whole.corners[2];
+void GlRenderer::insertPiece(Run& run, u32 after, const QuadVertex& first, const QuadVertex& last,
+                             const PixelBox& piece) {
     auto u = [&](i32 x) { return first.u + (f32(x) - first.x) * (last.u - first.u) / (last.x - first.x); };
     auto v = [&](i32 y) { return first.v + (f32(y) - first.y) * (last.v - first.v) / (last.y - first.y); };
     const i32 l = piece.left, t = piece.top, r = piece.right + 1, b = piece.bottom + 1;
     const u32 argb = first.argb;
     const u32 index = u32(m_queued.size());
-    m_queued.push_back({{{f32(l), f32(t), u(l), v(t), argb},
-                         {f32(r), f32(t), u(r), v(t), argb},
-                         {f32(r), f32(b), u(r), v(b), argb},
-                         {f32(l), f32(b), u(l), v(b), argb}},
-                        piece,
-                        m_queued[after].next,
-                        true,
-                        false});
+    queueQuad({{f32(l), f32(t), u(l), v(t), argb},
+               {f32(r), f32(t), u(r), v(t), argb},
+               {f32(r), f32(b), u(r), v(b), argb},
+               {f32(l), f32(b), u(l), v(b), argb}},
+              nullptr, piece, true);
+    m_queued[index].next = m_queued[after].next;
     m_queued[after].next = index;
     if (run.lastQuad == after)
         run.lastQuad = index;
@@ -568,16 +582,31 @@ void GlRenderer::flush() {
         drawNow();
 }
 
+// Runs whose quads lie one after another are recorded where they lie; otherwise the queued vertices
+// are laid out again, run by run.
 void GlRenderer::recordRuns() {
+    if (m_queued.empty())
+        return;
+    VertexList& vertices = m_frame.vertices;
+    if (!m_queueInOrder) {
+        m_reordered.assign(vertices.data() + m_queueStart, vertices.data() + vertices.size());
+        vertices.truncate(m_queueStart);
+    }
     for (const Run& run : m_runs) {
         if (run.quads == 0)
             continue;
-        Step step{run.state, run.texture, GL_TRIANGLES, u32(m_frame.vertices.size())};
-        for (u32 q = run.firstQuad; q != kNoQuad; q = m_queued[q].next)
-            if (!m_queued[q].hidden)
-                for (int corner : {0, 1, 2, 0, 2, 3})
-                    m_frame.vertices.push_back(m_queued[q].corners[corner]);
-        step.vertices = u32(m_frame.vertices.size()) - step.firstVertex;
+        Step step{run.state, run.texture, GL_TRIANGLES, u32(vertices.size())};
+        if (m_queueInOrder) {
+            step.firstVertex = u32(m_queueStart + size_t(run.firstQuad) * kQuadVertices);
+            step.vertices = run.quads * kQuadVertices;
+        } else {
+            for (u32 q = run.firstQuad; q != kNoQuad; q = m_queued[q].next)
+                if (!m_queued[q].hidden) {
+                    const QuadVertex* six = &m_reordered[size_t(q) * kQuadVertices];
+                    std::copy(six, six + kQuadVertices, vertices.append(kQuadVertices));
+                }
+            step.vertices = u32(vertices.size()) - step.firstVertex;
+        }
         m_frame.steps.push_back(step);
     }
     m_queued.clear();
@@ -761,9 +790,10 @@ Result GlRenderer::drawPrimitives(PrimitiveType type, u32 primitiveCount, const 
         return S_OK;
     flush();
     Step step{m_state, m_white, glMode(type), u32(m_frame.vertices.size()), u32(count)};
+    QuadVertex* out = m_frame.vertices.append(count);
     for (u64 i = 0; i < count; ++i)
-        m_frame.vertices.push_back({vertices[i].x + kPixelCentreShift, vertices[i].y + kPixelCentreShift,
-                                    0.5f, 0.5f, vertices[i].diffuse});
+        out[i] = {vertices[i].x + kPixelCentreShift, vertices[i].y + kPixelCentreShift, 0.5f, 0.5f,
+                  vertices[i].diffuse};
     m_frame.steps.push_back(step);
     return S_OK;
 }

@@ -4,6 +4,7 @@
 #include "tk2v/platform/Result.h"
 #include "tk2v/platform/TextureAtlas.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -99,8 +100,8 @@ private:
         i64 area() const;
     };
     static constexpr u32 kNoQuad = ~0u;
+    // A queued quad's vertices lie in the frame's record, six a quad in the order the quads came.
     struct QueuedQuad {
-        QuadVertex corners[4];
         PixelBox box;
         u32 next; // the next quad of the same run
         // Upright, texels one to a pixel and one colour: any rectangle of its pixels is a quad of its own.
@@ -125,10 +126,31 @@ private:
             return state == o.state && texture == o.texture && mode == o.mode && clears == o.clears;
         }
     };
+    // Vertices in the order they are drawn. Room is made for a few at a time, which are then written in
+    // place: they are the bulk of what a frame writes, and each is written once.
+    class VertexList {
+    public:
+        size_t size() const { return m_size; }
+        const QuadVertex* data() const { return m_store.data(); }
+        const QuadVertex& operator[](size_t i) const { return m_store[i]; }
+        QuadVertex* append(size_t count) {
+            if (m_size + count > m_store.size())
+                m_store.resize(std::max(m_size + count, m_store.size() * 2));
+            QuadVertex* room = &m_store[m_size];
+            m_size += count;
+            return room;
+        }
+        void truncate(size_t count) { m_size = std::min(m_size, count); }
+        void clear() { m_size = 0; }
+
+    private:
+        std::vector<QuadVertex> m_store; // as many as the most it held
+        size_t m_size = 0;
+    };
     // A frame's drawings and the vertices they draw from.
     struct Record {
         std::vector<Step> steps;
-        std::vector<QuadVertex> vertices;
+        VertexList vertices;
         void clear();
     };
 
@@ -140,15 +162,22 @@ private:
     void apply(const State& state, bool force = false);
     void applyScissor(const Rect& viewport) const;
     static PixelBox pixelBox(const QuadVertex (&corners)[4]);
-    State quadState(const QuadVertex (&corners)[4], QuadHints hints) const;
+    // The bits that the colours of a quad's four corners all have, and that any of them has.
+    struct CornerColours {
+        explicit CornerColours(const QuadVertex (&corners)[4]);
+        u32 all, any;
+    };
+    State quadState(CornerColours colours, QuadHints hints) const;
     bool fromAtlas(const QuadVertex (&corners)[4], QuadHints hints) const;
-    u32 drawnTexture(const Texture& texture, QuadVertex (&corners)[4], QuadHints hints);
     Run* runToJoin(u32 texture, const State& state, const PixelBox& box);
     bool runAvoids(const Run& run, const PixelBox& box, u32& budget) const;
     bool worthHiding(const PixelBox& box) const;
     void hideUnder(const PixelBox& cover);
     void trimQuad(Run& run, u32 quad, const PixelBox& cover);
-    void insertPiece(Run& run, u32 after, const QueuedQuad& whole, const PixelBox& piece);
+    void insertPiece(Run& run, u32 after, const QuadVertex& first, const QuadVertex& last,
+                     const PixelBox& piece);
+    void queueQuad(const QuadVertex (&corners)[4], const TextureAtlas::Place* place, const PixelBox& box,
+                   bool exact);
     void recordRuns();
     Rect targetArea() const { return {0, 0, i32(m_targetWidth), i32(m_targetHeight)}; }
     bool coversTarget(const PixelBox& box) const;
@@ -173,6 +202,11 @@ private:
     std::vector<QueuedQuad> m_queued; // in the order they came
     std::vector<Run> m_runs;
     Record m_frame; // what the frame recorded and has not drawn yet
+    // Where the queued quads' vertices begin in the frame's record, and whether each run's quads lie
+    // there one after another, none hidden: they are then recorded where they lie.
+    size_t m_queueStart = 0;
+    bool m_queueInOrder = true;
+    std::vector<QuadVertex> m_reordered;
     // Whether the frame overwrote the whole target, and whether part of it was drawn before its end.
     bool m_frameCovers = false, m_frameSplit = false;
     // The last frame, while the back buffer holds its drawing, and the textures it used.
