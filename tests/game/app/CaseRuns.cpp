@@ -63,8 +63,8 @@ const PuzzleCase& townCase() {
                                     .briefing = "TOWN_BRIEFING",
                                     .win = "TownSolved",
                                     .groups = townGroups(),
-                                    .shelf = {"TOKEN1", "INV01", "INV02", "STAKANSKARAND", "PIECE1", "PIECE2",
-                                              "PIECE3", "JADE", "LAMP01", "LAMP02", "TORCH"}};
+                                    .shelf = {"TOKEN1", "TOKEN2", "INV01", "INV02", "STAKANSKARAND", "PIECE1",
+                                              "PIECE2", "PIECE3", "JADE", "LAMP01", "LAMP02"}};
     return town;
 }
 
