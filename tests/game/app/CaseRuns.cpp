@@ -101,6 +101,7 @@ const WonRoom kTownWonRooms[] = {{"zoom_GardenMaze", "GardenMazeStarsOut"},
                                  {"zoom_Table", "TableStarsOut"},
                                  {"zoom_Lamps", "LampsStarsOut"},
                                  {"zoom_GardenRose", "GardenRoseStarsOut"},
+                                 {"room_Garden", "GardenStarsOut"},
                                  {"zoom_NetPuzzle", "NetPuzzleStarsOut"},
                                  {"zoom_Exit", "ExitStarsOut"},
                                  {"room_Shower", "ShowerStarsOut"}};
