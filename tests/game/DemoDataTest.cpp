@@ -1467,3 +1467,51 @@ TEST_F(DemoRooms, TheBoxAndTheFigurinesHoldWhatTheirClassesLookUp) {
     for (int n = 1; n <= 3; ++n)
         EXPECT_EQ(figures.getValue("FIGURE_" + std::to_string(n), "name"), "FIGURE" + std::to_string(n));
 }
+
+// The town's square and garden: each place the player walks into, the way back left out, has a mark
+// of its own on the notepad's line of places, and the story gives that mark its use. A place that
+// opens only once its things are in hand still counts and the hints point at its mark: shut, it
+// sparkles all the same and its words when clicked say what it waits for.
+TEST_F(DemoRooms, EveryPlaceOfTheTownHasItsMarkAndAShutPlaceSaysWhatItWaitsFor) {
+    const DemoCase& town = cases()[2];
+    ASSERT_EQ(town.name, "Town");
+    std::set<std::string> marksGivenAUse;
+    for (aOptionsFile events(folder(town) + "_events.ini"); !events.isEnd(); events.nextSection())
+        if (events.hasKey("TypeInfo") && events.getString("TypeInfo") == "UseTo")
+            marksGivenAUse.insert(events.getString("Item"));
+    struct Hub {
+        const char* room;
+        const char* places;
+        const char* wayBack;
+    };
+    for (const Hub& hub :
+         {Hub{"room_Town", "TOWN_PLACES", ""}, Hub{"room_Garden", "GARDEN_PLACES", "SQUARE"}}) {
+        SCOPED_TRACE(hub.room);
+        std::set<std::string> expectedMarks, marks, shut;
+        for (aOptionsFile items(folder(town) + hub.room + "/items.ini"); !items.isEnd();
+             items.nextSection()) {
+            const std::string name = items.getSectionName();
+            const std::string cls = items.hasKey("Class") ? items.getString("Class") : "";
+            if ((cls == "ZoomRoom" || cls == "Door") && name != hub.wayBack)
+                expectedMarks.insert(name + "_MARK");
+            if (items.hasKey("Group") && items.getString("Group") == hub.places)
+                marks.insert(name);
+            for (const char* key : {"DependenceFromAccessItem", "DependenceFromInvisibleItem",
+                                    "DependenceFromInvisibleGroup", "DependenceFromVisibleItem"}) {
+                if (items.hasKey(key)) {
+                    shut.insert(name);
+                    EXPECT_EQ(list(items, "HighlightForLocked"), std::vector<std::string>{"1"}) << name;
+                }
+            }
+        }
+        EXPECT_EQ(marks, expectedMarks);
+        for (const std::string& mark : marks)
+            EXPECT_TRUE(marksGivenAUse.count(std::string(hub.room) + ":" + mark)) << mark;
+        EXPECT_FALSE(shut.empty());
+        aOptionsFile ai(folder(town) + hub.room + "/" + town.personage + ".ai");
+        for (const std::string& place : shut) {
+            ASSERT_TRUE(ai.selectSection(place)) << place;
+            EXPECT_TRUE(ai.hasKey("BadUse")) << place;
+        }
+    }
+}

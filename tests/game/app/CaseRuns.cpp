@@ -63,8 +63,9 @@ const PuzzleCase& townCase() {
                                     .briefing = "TOWN_BRIEFING",
                                     .win = "TownSolved",
                                     .groups = townGroups(),
-                                    .shelf = {"TOKEN1", "INV01", "INV02", "STAKANSKARAND", "PIECE1", "PIECE2",
-                                              "PIECE3", "JADE", "LAMP01", "LAMP02", "TORCH"}};
+                                    .shelf = {"TOKEN1", "TOKEN2", "INV01", "INV02", "STAKANSKARAND", "PIECE1",
+                                              "PIECE2", "PIECE3", "JADE", "LAMP01", "LAMP02"},
+                                    .spentBySolves = {"TOKEN1", "TOKEN2", "JADE"}};
     return town;
 }
 
@@ -101,6 +102,7 @@ const WonRoom kTownWonRooms[] = {{"zoom_GardenMaze", "GardenMazeStarsOut"},
                                  {"zoom_Table", "TableStarsOut"},
                                  {"zoom_Lamps", "LampsStarsOut"},
                                  {"zoom_GardenRose", "GardenRoseStarsOut"},
+                                 {"room_Garden", "GardenStarsOut"},
                                  {"zoom_NetPuzzle", "NetPuzzleStarsOut"},
                                  {"zoom_Exit", "ExitStarsOut"},
                                  {"room_Shower", "ShowerStarsOut"}};
@@ -289,7 +291,14 @@ void solveTheCase(CasePlayer& player, const PuzzleCase& c, Shelf shelf) {
     for (const RoomGroupSteps& group : c.groups)
         group.solve(player, shelf);
     if (shelf == Shelf::Left) {
-        takeTheShelf(player, c);
+        const std::vector<const char*>& spent = c.spentBySolves;
+        player.check("the shelf's things with no use left gone", [&c, &spent] {
+            for (const char* find : spent)
+                EXPECT_FALSE(item(c.hub, find)->IsVisible()) << find;
+        });
+        for (const char* find : c.shelf)
+            if (std::find(spent.begin(), spent.end(), std::string(find)) == spent.end())
+                takeFromTheShelf(player, c, find);
         for (const RoomGroupSteps& group : c.groups)
             if (group.solveRest)
                 group.solveRest(player);

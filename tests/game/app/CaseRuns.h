@@ -45,6 +45,8 @@ struct PuzzleCase {
     const std::vector<RoomGroupSteps>& groups;
     // What stands on the hub's shelf from the start, besides the hub's own find.
     std::vector<const char*> shelf;
+    // Of those, what the rooms that a Solve wins without it leave with no use: it goes from the shelf.
+    std::vector<const char*> spentBySolves = {};
 };
 const PuzzleCase& labCase();
 const PuzzleCase& townCase();
@@ -105,7 +107,8 @@ void enterTheHub(CasePlayer& player, const PuzzleCase& c, CaseStart start);
 // The last case ends the story instead: "EndGame" saved, the credits, the menu.
 void playTheCase(CasePlayer& player, const PuzzleCase& c, CaseStart start);
 // Every room of every group solved, the shelf taken first or, when left, once every room has had its
-// Solve and then the rooms left waiting solved again; play goes on in the hub.
+// Solve (what has no use left by then gone from it) and then the rooms left waiting solved again;
+// play goes on in the hub.
 void solveTheCase(CasePlayer& player, const PuzzleCase& c, Shelf shelf);
 // A thing of the hub's shelf, or all of them, picked up into the strip, in the hub.
 void takeFromTheShelf(CasePlayer& player, const PuzzleCase& c, const char* find);

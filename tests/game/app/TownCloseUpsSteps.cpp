@@ -168,10 +168,10 @@ void leaveShower(CasePlayer& p) {
     p.check("the radio silent once left", [] { EXPECT_FALSE(radioPlays()); });
 }
 
-void enterShower(CasePlayer& p) {
+void enterShower(CasePlayer& p, const std::string& greeting = "SHOWER_FIRST_ENTER") {
     p.clickItem(kHub, "SHOWER");
     p.add("in the shower room", 10, [] { return currentRoom() == kShower; });
-    p.closeMessage("SHOWER_FIRST_ENTER", kShower);
+    p.closeMessage(greeting, kShower);
 }
 
 // The torch taken up where it lies in the shower room.
@@ -179,19 +179,9 @@ void takeTheTorch(CasePlayer& p) {
     pickInRoom(p, kShower, "TORCH");
 }
 
-// The radio switched off and on again; the drain too dark until the torch, carried over it, lights it
-// and shows the ring, which is read and not kept; the torch comes back to the strip for the desk.
-void playShower(CasePlayer& p) {
-    enterShower(p);
-    p.add("the radio playing", 5, radioPlays);
-    p.clickItem(kShower, "RADIO");
-    p.add("the radio switched off", 5,
-          [] { return !radioPlays() && item(kShower, "RADIO_OFF")->IsVisible(); });
-    p.clickItem(kShower, "RADIO_OFF");
-    p.add("the radio on again", 5, radioPlays);
-    p.clickItem(kShower, "DRAIN");
-    p.add("the drain too dark", 5, [] { return messageShows("DRAIN_DARK", kShower, false); });
-    takeTheTorch(p);
+// The torch taken from the strip and carried over the drain, which it lights: the ring in the drain
+// shows, and the torch comes back to the strip for the desk.
+void lightTheDrain(CasePlayer& p) {
     takeFromStrip(p, "TORCH");
     // The beam, 200 x 200, follows the pointer held by its middle (items stand in screen pixels).
     p.add("the beam round the pointer", 5, [&p] {
@@ -205,6 +195,26 @@ void playShower(CasePlayer& p) {
     p.pointAtRoom(kShower, 432, 612);
     p.clickHere();
     p.add("the ring shown in the drain", 5, [] { return !item(kShower, "RING")->IsLocked(); });
+}
+
+// The radio switched off and on again; the drain too dark until the torch lights it; the ring in it
+// read and not kept. The desk spends the torch: with it in hand and the drain still dark, the desk
+// stays shut and says so.
+void playShower(CasePlayer& p) {
+    enterShower(p);
+    p.add("the radio playing", 5, radioPlays);
+    p.clickItem(kShower, "RADIO");
+    p.add("the radio switched off", 5,
+          [] { return !radioPlays() && item(kShower, "RADIO_OFF")->IsVisible(); });
+    p.clickItem(kShower, "RADIO_OFF");
+    p.add("the radio on again", 5, radioPlays);
+    p.clickItem(kShower, "DRAIN");
+    p.add("the drain too dark", 5, [] { return messageShows("DRAIN_DARK", kShower, false); });
+    takeTheTorch(p);
+    leaveShower(p);
+    refusedEntry(p, kHub, "TABLE", "TABLE_LOCKED");
+    enterShower(p, "SHOWER_ENTER");
+    lightTheDrain(p);
     p.check("the torch back in the strip, the hints on the ring", [] {
         EXPECT_EQ(investigation().GetCurrentRoomPtr()->GetItemOnCursor(), nullptr);
         EXPECT_TRUE(holds("TORCH"));
@@ -336,18 +346,6 @@ void solveLamps(CasePlayer& p) {
     backToTheSquare(p);
 }
 
-// With the torch in hand the desk's solve finds the print and spends the torch; without it, the desk
-// says what it waits for.
-void solveTable(CasePlayer& p, const std::string& greeting, bool torch) {
-    enterRoom(p, "TABLE", kTable, greeting);
-    p.solveRoom(kTable);
-    if (torch) {
-        p.closeMessage("MSG_FOUND", kTable);
-        p.check("the print lifted", expectPrintFound);
-    }
-    backToTheSquare(p);
-}
-
 // The fax shows no solve: the game's own solve of the room is called instead. The swab lies in the
 // stain's close-up: the solve picks it up and takes the sample with it.
 void solveCloseUps(CasePlayer& p, Shelf shelf) {
@@ -382,9 +380,17 @@ void solveCloseUps(CasePlayer& p, Shelf shelf) {
         solveLamps(p);
     else
         refusedEntry(p, kHub, "LAMPS", "LAMPS_LOCKED");
-    // The desk before the torch is found says where it waits; the shower room's solve takes the torch up.
-    solveTable(p, "TABLE_FIRST_ENTER", false);
-    enterShower(p);
+    // The desk opens once the torch has lit the shower room's drain, which the shower room's solve does:
+    // from the start, or, with the shelf left, half done by hand, the torch taken up and the drain dark.
+    std::string greeting = "SHOWER_FIRST_ENTER";
+    if (shelf == Shelf::Left) {
+        enterShower(p);
+        takeTheTorch(p);
+        leaveShower(p);
+        greeting = "SHOWER_ENTER";
+    }
+    refusedEntry(p, kHub, "TABLE", "TABLE_LOCKED");
+    enterShower(p, greeting);
     p.solveRoom(kShower);
     p.check("the shower room looked round, the torch taken", [] {
         EXPECT_TRUE(personage().IsRoomTaskListDone(kShower));
@@ -396,7 +402,12 @@ void solveCloseUps(CasePlayer& p, Shelf shelf) {
     p.solveRoom(kTiles);
     p.add("the box open and its card shown", 10, [] { return item(kTiles, "CARD")->IsVisible(); });
     backToTheSquare(p);
-    solveTable(p, "TABLE_ENTER", true);
+    // With the torch in hand the desk's solve finds the print and spends the torch.
+    enterRoom(p, "TABLE", kTable, "TABLE_FIRST_ENTER");
+    p.solveRoom(kTable);
+    p.closeMessage("MSG_FOUND", kTable);
+    p.check("the print lifted", expectPrintFound);
+    backToTheSquare(p);
 }
 
 void solveCloseUpsWithTheShelf(CasePlayer& p) {
@@ -424,10 +435,12 @@ void carryALamp(CasePlayer& p) {
     carryInto(p, "LAMP01", "LAMPS", kLamps, "LAMPS_FIRST_ENTER", {120, 120});
 }
 
-// The torch taken up in the shower room, then carried over the desk.
+// The torch taken up in the shower room and the drain lit with it, then the torch carried over the
+// desk.
 void carryTheTorch(CasePlayer& p) {
     enterShower(p);
     takeTheTorch(p);
+    lightTheDrain(p);
     leaveShower(p);
     enterRoom(p, "TABLE", kTable, "TABLE_FIRST_ENTER");
     takeFromStrip(p, "TORCH");

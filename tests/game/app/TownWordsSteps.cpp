@@ -51,8 +51,8 @@ bool counterShows(const wchar_t* found) {
 }
 
 // Into the machine, the shuffle over; the tokens buy C and M, found in the words: the counter counts
-// the first, the second pays a coin out, and the click on the coin that closes its notice takes it.
-// Play goes on in the machine with no message on its way.
+// the first, the second pays a coin out. A click on the coin closes its notice and does nothing more;
+// the next one takes the coin. Play goes on in the machine with no message on its way.
 void buyALetter(CasePlayer& p) {
     enterRoom(p, "MACHINE", kMachine, "CAPOJOE_FIRST_ENTER");
     waitUntil(p, "the shuffle over", 20, [] { return item(kMachine, "TEXT_5_FREE_LETTERS")->IsVisible(); });
@@ -70,12 +70,16 @@ void buyALetter(CasePlayer& p) {
         EXPECT_TRUE(counterShows(L"0"));
     });
     p.clickItem(kMachine, "MONEY2");
+    p.check("the notice closed by that click, the coin left lying", [] {
+        EXPECT_FALSE(item(kMachine, "TEXT_TOKEN_BONUS")->IsVisible());
+        EXPECT_TRUE(item(kMachine, "MONEY2")->IsVisible());
+        EXPECT_FALSE(holds("MONEY2"));
+    });
+    p.clickItem(kMachine, "MONEY2");
     p.waitForInvestigation(CInvestigation::ItemPick, 60);
     p.clickOn("PickItem", "Continue");
     p.add("the coin in the strip", 10,
           [] { return investigation().GetState() == CInvestigation::Playing && holds("MONEY2"); });
-    p.check("the notice closed by that click",
-            [] { EXPECT_FALSE(item(kMachine, "TEXT_TOKEN_BONUS")->IsVisible()); });
 }
 
 // The ticket the machine paid out picked up.
