@@ -1,5 +1,7 @@
 #include "CasePictures.h"
 
+#include "InGamePictures.h"
+
 namespace {
 
 constexpr Canvas::Color kGlass = 0xFF9ED8D0, kPaper = 0xFFF0E6CC, kInk = 0xFF2A2A3A, kLit = 0xFFFFD070;
@@ -13,21 +15,22 @@ Canvas mapPlate() {
 
 } // namespace
 
-// A flat-roofed block with a flask on its sign.
-Canvas mapLabPlace() {
+// A flat-roofed block with a flask on its sign, its name at the plate's foot.
+Canvas mapLabPlace(TextRenderer& font) {
     Canvas c = mapPlate();
-    c.fillRect(26, 30, 88, 58, 0xFF8A9AA8);
-    c.fillRect(22, 24, 96, 8, 0xFF4A5A6A);
-    for (int x = 34; x < 110; x += 26)
-        c.fillRect(x, 42, 16, 14, kLit);
-    c.fillRect(62, 66, 16, 22, 0xFF3A4A5A);
-    c.fillCircle(70, 14, 9, kGlass);
-    c.fillRect(67, 2, 6, 8, kGlass);
+    c.fillRect(30, 24, 80, 44, 0xFF8A9AA8);
+    c.fillRect(26, 19, 88, 7, 0xFF4A5A6A);
+    for (int x = 38; x < 106; x += 24)
+        c.fillRect(x, 32, 14, 12, kLit);
+    c.fillRect(63, 50, 14, 18, 0xFF3A4A5A);
+    c.fillCircle(70, 10, 7, kGlass);
+    c.fillRect(68, 1, 4, 6, kGlass);
+    mapPlaceName(c, font, "The crime lab", kInk);
     return c;
 }
 
-// Three roofs round a square with a lamp.
-Canvas mapTownPlace() {
+// Three roofs round a square with a lamp, its name at the plate's foot.
+Canvas mapTownPlace(TextRenderer& font) {
     Canvas c = mapPlate();
     const struct {
         float x, w;
@@ -35,12 +38,13 @@ Canvas mapTownPlace() {
     } houses[] = {
         {14, 36, 0xFFB09A7A, 0xFF7A3A2A}, {52, 40, 0xFF9A8A78, 0xFF3A4A5A}, {94, 34, 0xFFA89070, 0xFF5A2A22}};
     for (const auto& h : houses) {
-        c.fillRect(int(h.x), 46, int(h.w), 40, h.walls);
-        c.fillTriangle(h.x - 4, 48, h.x + h.w + 4, 48, h.x + h.w / 2, 22, h.roof);
-        c.fillRect(int(h.x + h.w / 2 - 4), 66, 8, 20, kLit);
+        c.fillRect(int(h.x), 36, int(h.w), 32, h.walls);
+        c.fillTriangle(h.x - 4, 38, h.x + h.w + 4, 38, h.x + h.w / 2, 16, h.roof);
+        c.fillRect(int(h.x + h.w / 2 - 4), 52, 8, 16, kLit);
     }
-    c.fillRect(69, 6, 2, 16, kInk);
-    c.fillCircle(70, 6, 4, kLit);
+    c.fillRect(69, 2, 2, 14, kInk);
+    c.fillCircle(70, 3, 3, kLit);
+    mapPlaceName(c, font, "The old town", kInk);
     return c;
 }
 

@@ -114,6 +114,7 @@ void writeDeskTop(DataWriter& out, const std::string& room) {
     out.image(images, folder, "key_icon.png", stripIcon(brassKeyIcon()));
     out.image(images, folder, "key_glow.png", keyGlow());
     out.image(images, folder, "papers.png", papers());
+    out.image(images, folder, "inkwell.png", inkwell());
     out.write(folder + "_images.list", images);
 
     std::string sounds;
@@ -153,11 +154,11 @@ void writeSharedRooms(DataWriter& out, const std::string& investigations, Pictur
         const std::string room = investigations + "_GlobalMap/";
         std::string images, sounds;
         out.image(images, room + "Images/", "background.png", mapBackground());
-        out.image(images, room + "Images/", "hall.png", mapPlace(false));
-        out.image(images, room + "Images/", "study.png", mapPlace(true));
-        out.image(images, room + "Images/", "hall_done.png", mapPlaceDone());
-        out.image(images, room + "Images/", "lab.png", mapLabPlace());
-        out.image(images, room + "Images/", "town.png", mapTownPlace());
+        out.image(images, room + "Images/", "hall.png", mapPlace(fonts.small, false));
+        out.image(images, room + "Images/", "study.png", mapPlace(fonts.small, true));
+        out.image(images, room + "Images/", "hall_done.png", mapPlaceDone(fonts.small));
+        out.image(images, room + "Images/", "lab.png", mapLabPlace(fonts.small));
+        out.image(images, room + "Images/", "town.png", mapTownPlace(fonts.small));
         out.write(room + "Images/_images.list", images);
         out.sound(sounds, room + "Sounds/", "cursor_hover_icon.wav", knock(0.08f, 1200));
         out.write(room + "Sounds/_sounds.list", sounds);

@@ -139,21 +139,27 @@ Canvas mapBackground() {
     return c;
 }
 
-Canvas mapPlace(bool study) {
+Canvas mapPlace(TextRenderer& font, bool study) {
     Canvas c(140, 100, 0);
     c.fillRoundRect(0, 0, 140, 100, 12, 0x60FFFFFF);
-    house(c, 30, 14, 80, study ? 0xFF8A6A4A : 0xFF9A8A78, study ? 0xFF5A2A22 : 0xFF3A4A5A);
+    house(c, 30, 8, 80, study ? 0xFF8A6A4A : 0xFF9A8A78, study ? 0xFF5A2A22 : 0xFF3A4A5A);
+    mapPlaceName(c, font, study ? "The study" : "The hall", kInk);
     return c;
 }
 
 // The hall's place in greys under a veil, with a tick.
-Canvas mapPlaceDone() {
+Canvas mapPlaceDone(TextRenderer& font) {
     Canvas c(140, 100, 0);
     c.fillRoundRect(0, 0, 140, 100, 12, 0x60FFFFFF);
-    house(c, 30, 14, 80, 0xFF8C8C8C, 0xFF5C5C5C);
+    house(c, 30, 8, 80, 0xFF8C8C8C, 0xFF5C5C5C);
     c.fillRoundRect(0, 0, 140, 100, 12, 0x90202020);
-    c.fillPolygon({44, 54, 52, 46, 64, 60, 92, 28, 100, 36, 64, 76}, 0xFFE8E0C8);
+    c.fillPolygon({44, 48, 52, 40, 64, 54, 92, 22, 100, 30, 64, 70}, 0xFFE8E0C8);
+    mapPlaceName(c, font, "The hall", 0xFFE8E0C8);
     return c;
+}
+
+void mapPlaceName(Canvas& place, TextRenderer& font, const char* name, Canvas::Color ink) {
+    font.drawCentered(place, place.width() / 2, place.height() - 4 - font.lineHeight(), name, ink);
 }
 
 Canvas boardBackground(Canvas::Color felt) {
@@ -193,23 +199,80 @@ Canvas letterCard(PictureFonts& fonts) {
     return c;
 }
 
+namespace {
+
+constexpr Canvas::Color kDarkPane = 0xFF1A2030, kLitPane = 0xFFFFD98A;
+
+// A house of the quay at night: walls, roof, a dark door and two windows, the right one lit when
+// asked.
+void quayHouse(Canvas& c, float x, float y, float w, bool lit) {
+    const float h = w * 0.6f;
+    c.fillRect(int(x), int(y + h * 0.4f), int(w), int(h * 0.6f), 0xFF4A4A58);
+    c.fillTriangle(x - 6, y + h * 0.42f, x + w + 6, y + h * 0.42f, x + w / 2, y, 0xFF2A2A34);
+    c.fillRect(int(x + w * 0.42f), int(y + h * 0.66f), int(w * 0.16f), int(h * 0.34f), 0xFF22222A);
+    c.fillRect(int(x + w * 0.12f), int(y + h * 0.55f), int(w * 0.18f), int(h * 0.2f), kDarkPane);
+    c.fillRect(int(x + w * 0.7f), int(y + h * 0.55f), int(w * 0.18f), int(h * 0.2f),
+               lit ? kLitPane : kDarkPane);
+}
+
+// The study's window from outside, lit, with the shelves of books behind it.
+void studyWindow(Canvas& c, int x, int y) {
+    c.fillRect(x - 30, y - 30, 400, 230, 0xFF4A4A58);
+    c.fillRect(x, y, 340, 170, kLitPane);
+    for (int shelf = 0; shelf < 3; ++shelf) {
+        const int sy = y + 20 + shelf * 50;
+        c.fillRect(x + 20, sy + 36, 300, 6, 0xFF6A4428);
+        for (int book = 0; book < 14; ++book)
+            c.fillRect(x + 24 + book * 21, sy + (book % 3) * 3, 16, 36 - (book % 3) * 3,
+                       book % 2 ? 0xFF8A3A2A : 0xFF3A5A7A);
+    }
+    c.fillRect(x + 166, y, 8, 170, 0xFF2A2A34);
+    c.fillRect(x, y + 81, 340, 8, 0xFF2A2A34);
+}
+
+// The dark study: the safe shut in the wall, and a figure in a hat slipping out through the door.
+void someoneLeaves(Canvas& c, int x, int y) {
+    c.fillRect(x, y, 180, 200, 0xFF2A2418);
+    c.fillRect(x + 8, y + 8, 164, 192, 0xFF5A5048);
+    c.fillCircle(float(x + 90), float(y + 60), 22, 0xFF101010);
+    c.fillRoundRect(float(x + 52), float(y + 78), 76, 122, 20, 0xFF101010);
+    c.fillRoundRect(float(x + 58), float(y + 34), 64, 10, 4, 0xFF101010);
+    c.fillRect(x + 300, y + 30, 110, 110, 0xFF6A6E74);
+    c.fillRect(x + 306, y + 36, 98, 98, 0xFF8A8E94);
+    c.fillCircle(float(x + 355), float(y + 85), 16, 0xFF4A4E56);
+    c.fillCircle(float(x + 355), float(y + 85), 6, 0xFF8A8E94);
+}
+
+} // namespace
+
 Canvas comicPage(PictureFonts& fonts, int page) {
     Canvas c(1024, 768, kNight);
     c.fillRect(0, 0, 1024, 768, 0xFFF4E8C8);
-    // Two panels a page: the harbour at night, then the inspector at the door. The bottom margin
-    // below them is the buttons' row.
-    const int panelH = 300;
+    // Two panels a page, and a line under them that tells the reader how to bring the buttons back:
+    // they fade while the mouse rests. The bottom margin is the buttons' row.
+    const int panelH = 290;
     for (int i = 0; i < 2; ++i) {
         const int y = 40 + i * (panelH + 40);
         c.fillRect(40, y, 944, panelH, 0xFF101010);
         c.verticalGradient(44, y + 4, 936, panelH - 8, 0xFF18243C, 0xFF0A1020);
-        c.fillRect(44, y + panelH - 80, 936, 76, page == 1 ? 0xFF203040 : 0xFF2A2018);
-        house(c, float(140 + 300 * i + 120 * (page - 1)), float(y + 120), 160, 0xFF4A4A58, 0xFF2A2A34);
-        c.fillCircle(float(860 - 200 * i), float(y + 70), 30, 0xFFF0E8C0);
+        if (page == 1) {
+            // The quay asleep, then one window lit.
+            c.fillRect(44, y + panelH - 80, 936, 76, 0xFF203040);
+            for (int h = 0; h < 3; ++h)
+                quayHouse(c, float(120 + h * 280), float(y + 110), 160, i == 1 && h == 1);
+            c.fillCircle(float(860 - 200 * i), float(y + 60), 28, 0xFFF0E8C0);
+        } else if (i == 0) {
+            studyWindow(c, 450, y + 60);
+        } else {
+            c.fillRect(44, y + panelH - 28, 936, 24, 0xFF2A2018);
+            someoneLeaves(c, 240, y + 62);
+        }
     }
     const char* captions[2][2] = {{"The harbour sleeps.", "Not everyone does."},
                                   {"A light in the study.", "Someone was here first."}};
     for (int i = 0; i < 2; ++i)
-        fonts.title.draw(c, 70, 60 + i * (panelH + 40), captions[page - 1][i], 0xFFF4E8C8);
+        fonts.title.draw(c, 70, 56 + i * (panelH + 40), captions[page - 1][i], 0xFFF4E8C8);
+    fonts.body.drawCentered(
+        c, 512, 668, "The buttons fade while the mouse rests: move it to bring them back.", 0xFF4A3A20);
     return c;
 }

@@ -24,10 +24,12 @@ Canvas portrait(int size, Canvas::Color coat = 0xFF5A4A3A, Canvas::Color backdro
 // A title on a framed plate, shown over the room when a case ends.
 Canvas banner(PictureFonts& fonts, const char* text);
 
-// The map (845 x 768, the room area), the two places on it, and a place whose search is over.
+// The map (845 x 768, the room area), the two places on it, and a place whose search is over. A
+// place's name stands at the foot of its plate, readable without the name shown under the pointer.
 Canvas mapBackground();
-Canvas mapPlace(bool study);
-Canvas mapPlaceDone();
+Canvas mapPlace(TextRenderer& font, bool study);
+Canvas mapPlaceDone(TextRenderer& font);
+void mapPlaceName(Canvas& place, TextRenderer& font, const char* name, Canvas::Color ink);
 // The evidence box and the cards room (845 x 768 each).
 Canvas boardBackground(Canvas::Color felt);
 // A card's place in the cards room, its thumbnail, and the card itself (320 x 280).

@@ -215,14 +215,24 @@ Canvas sortedSign(TextRenderer& font) {
     return c;
 }
 
-// The hub's bench: a long table with the case's three vials and a small screen.
+// The hub's bench: a long table with the pipette's stand, the test dish and a small screen. The
+// vials stand in the rack beside it, so the bench looks the same before and after their test.
 Canvas hubBench() {
     Canvas c(400, 150, 0);
     c.fillRect(0, 96, 400, 16, kSteel);
     c.fillRect(20, 112, 12, 38, kDarkSteel);
     c.fillRect(368, 112, 12, 38, kDarkSteel);
-    for (int i = 0; i < 3; ++i)
-        c.draw(vial(30, 60), 45 + i * 50, 36);
+    c.fillRect(44, 90, 24, 6, kDarkSteel);
+    c.fillRect(54, 30, 4, 60, kSteel);
+    c.fillRoundRect(50, 24, 12, 14, 5, 0xFFC83A3A);
+    c.fillRoundRect(96, 84, 100, 12, 5, kDarkSteel);
+    c.fillShape(
+        100, 72, 192, 90,
+        [](float x, float y) {
+            const float dx = (x - 146) / 46, dy = (y - 81) / 9;
+            return dx * dx + dy * dy <= 1;
+        },
+        0xE0D8E4E8);
     c.fillRoundRect(220, 10, 150, 86, 6, 0xFF1A1E22);
     c.fillRect(228, 18, 134, 70, kScreen);
     for (int y = 28; y < 80; y += 12)

@@ -111,11 +111,30 @@ Canvas progressBack() {
 // A position marker of the feature table: a frame around the chosen word, as large as the place a
 // click on the word takes.
 Canvas marker() {
-    Canvas c(64, 36);
+    Canvas c(64, 36, 0x40E8C060);
     c.fillRect(0, 0, 64, 3, kAmber);
     c.fillRect(0, 33, 64, 3, kAmber);
     c.fillRect(0, 3, 3, 30, kAmber);
     c.fillRect(61, 3, 3, 30, kAmber);
+    return c;
+}
+
+// A check mark with a word beside it.
+Canvas checkWithWord(TextRenderer& font, const char* word) {
+    Canvas c(200, 24);
+    c.draw(checkMark(), 0, 0);
+    font.draw(c, 32, (24 - font.lineHeight()) / 2, word, kScreenInk);
+    return c;
+}
+
+// The printed profile: a title and three lines of what it holds.
+Canvas profileReport(PictureFonts& fonts) {
+    Canvas c(180, 120);
+    c.fillRoundRect(0, 0, 180, 120, 4, kPaper);
+    fonts.body.drawCentered(c, 90, 8, "Profile", kInk);
+    const char* const lines[] = {"Vera Holm", "born 1902", "clerk, harbour office"};
+    for (int i = 0; i < 3; ++i)
+        fonts.small.drawCentered(c, 90, 40 + i * 24, lines[i], kInk);
     return c;
 }
 
@@ -170,12 +189,16 @@ Canvas flashBar(int w, int h) {
 Canvas readerBackground(PictureFonts& fonts) {
     Canvas c(640, 480, kDarkCasing);
     c.fillRoundRect(8, 8, 624, 464, 14, 0xFF4A525A);
-    // The film table, its four cells marked out.
+    // The film table, its four cells marked out, each with the year it takes: a film laid on it
+    // covers the year.
     c.fillRoundRect(30, 40, 260, 250, 8, 0xFF2A2E32);
     fonts.body.drawCentered(c, 160, 46, "Film table", 0xFFB0B8C0);
+    const char* const years[2][2] = {{"1928", "1929"}, {"1930", "1931"}};
     for (int row = 0; row < 2; ++row)
-        for (int col = 0; col < 2; ++col)
+        for (int col = 0; col < 2; ++col) {
             c.fillRect(60 + col * 110, 80 + row * 110, 80, 56, 0xFF1A1C1E);
+            fonts.body.drawCentered(c, 100 + col * 110, 96 + row * 110, years[row][col], 0xFF5A6068);
+        }
     // The projector's body under its slot, and the monitor below.
     c.fillRoundRect(330, 50, 270, 190, 10, 0xFF6A727A);
     fonts.body.drawCentered(c, 465, 56, "Projector", 0xFF202428);
@@ -190,17 +213,20 @@ Canvas projector() {
     return c;
 }
 
+// Short enough to end above the monitor, which stands below the projector.
 Canvas projectedPage(PictureFonts& fonts) {
-    Canvas c(240, 60, kPaper);
-    fonts.body.draw(c, 8, 4, "HARBOUR GAZETTE", kInk);
-    for (int y = 30; y < 56; y += 8)
+    Canvas c(240, 50, kPaper);
+    fonts.body.draw(c, 8, 3, "HARBOUR GAZETTE", kInk);
+    for (int y = 29; y < 46; y += 8)
         c.fillRect(8, y, 224, 3, 0xFF9A9080);
     return c;
 }
 
 Canvas monitorOff(PictureFonts& fonts) {
     Canvas c(580, 160, 0xFF101214);
-    fonts.body.drawCentered(c, 290, 68, "(monitor off)", 0xFF40464C);
+    fonts.body.drawCentered(c, 290, 56, "(monitor off)", 0xFF50565C);
+    fonts.small.drawCentered(c, 290, 86, "It comes on for the search once all four films lie on the table.",
+                             0xFF50565C);
     return c;
 }
 
@@ -308,13 +334,15 @@ void writeArchive(const std::string& investigation, HubFiles& hub) {
     room.image("background.png", archiveBackground(fonts));
     room.image("lab_door.png", archiveDoor(fonts));
     room.image("reader.png", readerDesk(fonts));
+    // Over the shelves, all but transparent: it takes a click there without covering them.
+    room.image("shelves.png", Canvas(540, 364, 0x01000000));
     room.sound("archive_hush.wav", whirr(0.6f));
     const char* const years[] = {"1928", "1929", "1930", "1931"};
     const char* const cards[] = {"card11.png", "card12.png", "card21.png", "card22.png"};
     for (int i = 0; i < 4; ++i) {
         room.image(cards[i], film(fonts.body, years[i]));
         room.image(std::string(cards[i]).replace(6, 4, "_icon.png"),
-                   icon(fonts.body, years[i] + 2, kFilm, 0xFFE8D8A8));
+                   icon(fonts.small, years[i], kFilm, 0xFFE8D8A8));
     }
 }
 
@@ -375,7 +403,9 @@ void writeProfileComputer(const std::string& investigation, HubFiles& hub) {
     screenPictures(room, "Profiles");
     PictureFonts& fonts = room.fonts();
     room.image("profile_window.png", window(fonts.body, 480, 300, "Profile"));
-    room.image("profile_report.png", note(fonts.body, 180, 120, "Profile: Vera Holm"));
+    room.image("profile_report.png", profileReport(fonts));
+    // The missing-persons check of this computer says what it found.
+    room.image("check_listed.png", checkWithWord(fonts.small, "On the missing list"));
     computerSounds(room);
 }
 
@@ -393,10 +423,11 @@ void writeIdentificationComputer(const std::string& investigation, HubFiles& hub
         // row's marker, 70 apart from x 203 of the room.
         font.draw(table, 20, 96 + r * 60, rows[r][0], kScreenInk);
         for (int p = 0; p < 3; ++p)
-            font.drawCentered(table, 155 + p * 70, 96 + r * 60, rows[r][p + 1], kScreenDim);
+            font.drawCentered(table, 155 + p * 70, 96 + r * 60, rows[r][p + 1], kScreenInk);
     }
     room.image("testwindow.png", table);
-    room.image("fingerprints_menu.png", window(font, 480, 320, "Fingerprint search"));
+    // The search takes its time whatever is pressed: the title says to wait for its end.
+    room.image("fingerprints_menu.png", window(font, 480, 320, "Fingerprint search: wait for the full bar"));
     room.image("progress_back.png", progressBack());
     room.image("fingerprints_progress.png", Canvas(24, 254, 0x00000000));
     room.image("btn_enter_fingerprints.png", label(font, 140, 180, "Card here", kScreenInk, 0xFF1A4660));

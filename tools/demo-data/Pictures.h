@@ -7,6 +7,7 @@ struct PictureFonts {
     TextRenderer& body;  // running text
     TextRenderer& title; // headings
     TextRenderer& huge;  // the splash screens' names
+    TextRenderer& small; // names under places and on the strip's small cards
 };
 
 // Full-screen pictures (1024 x 768) and the splash screens.

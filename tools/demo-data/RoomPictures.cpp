@@ -179,8 +179,13 @@ Canvas deskTopBackground() {
         c.fillRect(0, y, 520, 1, 0x40201008);
     c.fillRoundRect(40, 120, 440, 240, 6, 0xFF2A4A2A);
     c.fillRect(40, 120, 440, 12, 0xFF3A2A1A);
-    c.fillCircle(450, 70, 26, kDarkIron);
-    c.fillCircle(450, 70, 14, 0xFF101020);
+    return c;
+}
+
+Canvas inkwell() {
+    Canvas c(56, 56, 0);
+    c.fillCircle(28, 28, 26, kDarkIron);
+    c.fillCircle(28, 28, 14, 0xFF101020);
     return c;
 }
 

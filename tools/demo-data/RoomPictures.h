@@ -24,6 +24,8 @@ Canvas brassKey();
 Canvas brassKeyIcon();
 Canvas keyGlow();
 Canvas papers();
+// The inkwell in the desk top's corner (56 x 56).
+Canvas inkwell();
 
 // The study (845 x 768): bookshelves, a window and a wall safe.
 Canvas studyBackground();

@@ -42,11 +42,13 @@ void writeFonts(DataWriter& out, const std::string& regular, const std::string& 
         // The chemistry bench reads its face's description as an ini file.
         const char* description = ".fnt";
     };
+    // The bench's reaction words grow from 1.3 to 9 times this size while they fade: at 12 pixels
+    // they stay inside the bench until they have all but faded.
     const Face faces[] = {{"main", regular, 20},
                           {"small", regular, 16},
                           {"blair", bold, 34},
                           {"credits", regular, 26},
-                          {"system_ui_big", bold, 24, ".ini"}};
+                          {"system_ui_big", bold, 12, ".ini"}};
     for (const Face& face : faces) {
         TextRenderer renderer(face.file, face.size);
         TextRenderer::BitmapFont font = renderer.bitmapFont(std::string(face.name) + ".png");
@@ -263,8 +265,8 @@ int main(int argc, char** argv) {
     out.copyTree(argv[1]);
     writeFonts(out, regular, bold);
 
-    TextRenderer body(regular, 20), title(bold, 34), huge(bold, 72);
-    PictureFonts fonts{body, title, huge};
+    TextRenderer body(regular, 20), title(bold, 34), huge(bold, 72), small(regular, 15);
+    PictureFonts fonts{body, title, huge, small};
     writePictures(out, fonts);
     writeSounds(out);
     writeMusic(out);

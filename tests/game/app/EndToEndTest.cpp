@@ -306,14 +306,17 @@ public:
         clickItem("room_Hall", "DESK");
         add("the desk close-up", 10,
             [] { return currentRoom() == "zoom_Desk" && messageShows("DESK_ENTER", "zoom_Desk"); });
-        check("the desk struck on the case's list", [] {
-            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"DESK", 0}, {"SEAL", 1}}));
+        check("the key's line open while the key lies in the desk", [] {
+            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"KEY", 1}, {"SEAL", 1}}));
         });
         clickItem("zoom_Desk", "KEY");
         waitForInvestigation(CInvestigation::ItemPick, 60);
         clickOn("PickItem", "Continue");
         add("the key in the strip", 5,
             [] { return investigation().GetState() == CInvestigation::Playing && holds("KEY"); });
+        check("the key struck on the case's list", [] {
+            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"KEY", 0}, {"SEAL", 1}}));
+        });
         closeMessage("DESK_ENTER", "zoom_Desk");
     }
 
@@ -403,6 +406,8 @@ public:
             return held && held->GetName() == "KEY";
         });
         clickItem("room_Study", "SAFE");
+        add("a hint for what the open safe holds", 10,
+            [] { return item("room_Study", "LETTER")->IsVisible() && investigation().CanGiveHint(); });
         clickItem("room_Study", "FINGERPRINT", 10);
         waitForInvestigation(CInvestigation::EvidencePick, 60);
         clickOn("PickEvidence", "Continue");
@@ -420,7 +425,7 @@ public:
         clickOn("Message", "Close");
         add("the way to the evidence box told", 10, [] { return messageShows("EVIDENCE_HINT", "Demo"); });
         check("the way to the evidence box stays", [] {
-            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"DESK", 0}, {"SEAL", 1}}));
+            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"KEY", 0}, {"SEAL", 1}}));
             const CPersonage::CRoomInfo& study = personage().GetRoomInfo("room_Study");
             EXPECT_EQ(study.m_RoomTask, "STUDY_TASK_DONE");
             EXPECT_EQ(study.m_EnterToRoom, "STUDY_ENTER_DONE");
@@ -440,7 +445,7 @@ public:
         clickItem("Evidence_box", "SEAL");
         add("the seal compared", 10, [] { return messageShows("SEAL_MATCH", "Evidence_box"); });
         check("the case's last line struck", [] {
-            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"DESK", 0}, {"SEAL", 0}}));
+            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"KEY", 0}, {"SEAL", 0}}));
             EXPECT_TRUE(personage().IsRoomTaskListDone("Evidence_box"));
         });
         add("nothing runs in the box", 30, [frames = 0]() mutable {
@@ -452,12 +457,14 @@ public:
         });
     }
 
-    // Back in the study the case ends with its effect, and the lab follows on the map.
+    // Back out of the box the case ends with its effect on the map, where no room's message still
+    // sends the player to the box, and the lab follows on the map.
     void closeTheCase() {
         clickOn("SpyGameInterface", "Back");
         waitForInvestigation(CInvestigation::Completion, 10);
-        check("the end in the study", [] {
-            EXPECT_EQ(currentRoom(), "room_Study");
+        check("the end on the map", [] {
+            EXPECT_EQ(currentRoom(), "_GlobalMap");
+            EXPECT_FALSE(Scenario::game().GetPanel().GetMessage().IsVisible());
             const auto* win = dynamic_cast<const SpyEvents::EInvestigationWin*>(
                 investigation().GetEventsManager().FindEvent("CaseSolved"));
             ASSERT_NE(win, nullptr);

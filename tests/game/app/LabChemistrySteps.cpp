@@ -127,7 +127,7 @@ void sortTheRack(CasePlayer& player) {
         EXPECT_EQ(personage().GetRoomInfo(Bench).m_RoomTask, "ROOM_TASKAFTERSORT");
     });
     backToHub(player);
-    enterBench(player, "BENCH_ENTER");
+    enterBench(player, "BENCH_ENTER_SORTED");
 }
 
 void clickTheDish(CasePlayer& player) {
@@ -182,8 +182,13 @@ void readTheReport(CasePlayer& player) {
     player.closeMessage("REPORT_ABOUT", Bench);
 }
 
+// The hand-in button gives its place to the confirmation, and says what that is for.
 void handIn(CasePlayer& player) {
     player.clickItem(Bench, "SUBMIT");
+    player.add("the confirmation in the hand-in's place", 10, [] {
+        return messageShows("SUBMIT_CHECK", Bench) && !item(Bench, "SUBMIT")->IsVisible() &&
+               item(Bench, "SUBMIT_ON")->GetPos() == item(Bench, "SUBMIT")->GetPos();
+    });
     player.clickItem(Bench, "SUBMIT_ON");
     player.clickItem(Bench, "CONTINUE_ON", 10);
     player.closeMessage("MESSAGE_WIN1", Bench);

@@ -104,6 +104,9 @@ u32 CRoomBase::FrameMove(f32 dt, bool paused) {
         else
             HandleInput(dt);
     }
+    // The list is ticked by a look as well as by a pick, and items show when another's lock opens:
+    // the hint follows both from frame to frame.
+    CollectHintItems();
     return m_State;
 }
 

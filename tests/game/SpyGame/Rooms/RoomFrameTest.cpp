@@ -198,6 +198,40 @@ TEST_F(CarriedItem, AutoActionsTryEachPairOnceAndKeepWhatIsRefused) {
     EXPECT_EQ(hall->GetState(), 9u);
 }
 
+// Ann must look at the plate and take the prize, which lies in a box that her key opens: the box
+// opens a frame after the key turns, when its lock follows the key.
+class HintList : public RoomFrameTest {
+protected:
+    void SetUp() override {
+        play(objects({{"plate", 10, 10}, {"box", 100, 10}, {"prize", 100, 40}, {"key", 200, 10}}),
+             "[PLATE]\nObject = plate\n[BOX]\nClass = Container\nObject = box\nUsedItem = KEY\n"
+             "AutoActivateOnUnlock = 1\nContainerShow = PRIZE\n[PRIZE]\nObject = prize\nVisible = 0\n"
+             "IsQuestItem = 1\n[KEY]\nObject = key\nIsQuestItem = 3\n",
+             "[ROOM]\nMustClickItems = PLATE\nQuestItemsToFind = PRIZE\n[PLATE]\nAbout = PLATE_ABOUT\n"
+             "[KEY]\nUseTo = Hall:BOX\n[PRIZE]\nUseTo = NONE\n");
+    }
+};
+
+// The hint points at what the list still wants and the room shows, frame by frame: not at the plate
+// once it was looked at, and at the prize once the box it lies in has opened.
+TEST_F(HintList, TheHintFollowsTheTicksOfTheListAndWhatTheRoomShows) {
+    EXPECT_EQ(hall->GetHintCandidates(), std::vector<std::string>{"PLATE"});
+    clickAt(15, 15);
+    frame(300, 200);
+    EXPECT_EQ(hall->shown, std::vector<std::string>{"PLATE_ABOUT"});
+    EXPECT_FALSE(hall->CanShowHint()) << "the plate was looked at, and nothing else is in sight";
+
+    clickAt(205, 15);
+    ASSERT_EQ(hall->GetItemOnCursor(), &item("KEY"));
+    frame(105, 15);
+    clickAt(105, 15);
+    for (int i = 0; i < 3; ++i)
+        frame(300, 200);
+    ASSERT_TRUE(item("PRIZE").IsVisible());
+    EXPECT_TRUE(hall->CanShowHint());
+    EXPECT_EQ(hall->GetHintCandidates(), std::vector<std::string>{"PRIZE"});
+}
+
 // A letter that becomes a card, a memo that goes nowhere, and evidence that the box shows.
 // Ann's box opens with the key and shows the prize; the vase and the medal wait for nothing she has
 // words about.

@@ -154,8 +154,6 @@ void cCrimeLabMain::FinishTest() {
     cBasePoizonPuzzle2::FinishTest();
     Show(reportItem, true);
     checklistLocked = 1;
-    // The report comes after the room's last refresh: the hint may point at it at once.
-    CollectHintItems();
 }
 
 void cCrimeLabMain::OnChecklistIncomplete() {
