@@ -98,6 +98,16 @@ void Canvas::fillCircle(float cx, float cy, float r, Color color) {
         [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; }, color);
 }
 
+void Canvas::fillEllipse(float cx, float cy, float rx, float ry, Color color) {
+    fillShape(
+        cx - rx, cy - ry, cx + rx, cy + ry,
+        [=](float x, float y) {
+            const float dx = (x - cx) / rx, dy = (y - cy) / ry;
+            return dx * dx + dy * dy <= 1;
+        },
+        color);
+}
+
 void Canvas::fillRing(float cx, float cy, float outer, float inner, Color color) {
     fillShape(
         cx - outer, cy - outer, cx + outer, cy + outer,

@@ -27,6 +27,7 @@ public:
     // Every row of the rectangle in one colour, from `top` down to `bottom`.
     void verticalGradient(int x, int y, int w, int h, Color top, Color bottom);
     void fillCircle(float cx, float cy, float r, Color color);
+    void fillEllipse(float cx, float cy, float rx, float ry, Color color);
     void fillRing(float cx, float cy, float outer, float inner, Color color);
     void fillRoundRect(float x, float y, float w, float h, float r, Color color);
     void fillTriangle(float ax, float ay, float bx, float by, float cx, float cy, Color color);

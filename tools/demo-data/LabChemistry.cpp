@@ -108,21 +108,9 @@ Canvas pipetteStand() {
 
 Canvas dish(Canvas::Color liquid, bool empty) {
     Canvas c(160, 45, 0);
-    c.fillShape(
-        0, 0, 160, 45,
-        [](float x, float y) {
-            const float dx = (x - 80) / 80, dy = (y - 22.5f) / 22.5f;
-            return dx * dx + dy * dy <= 1;
-        },
-        0xE0D8E4E8);
+    c.fillEllipse(80, 22.5f, 80, 22.5f, 0xE0D8E4E8);
     if (!empty)
-        c.fillShape(
-            12, 8, 148, 37,
-            [](float x, float y) {
-                const float dx = (x - 80) / 68, dy = (y - 22.5f) / 14.5f;
-                return dx * dx + dy * dy <= 1;
-            },
-            liquid);
+        c.fillEllipse(80, 22.5f, 68, 14.5f, liquid);
     return c;
 }
 
@@ -226,13 +214,7 @@ Canvas hubBench() {
     c.fillRect(54, 30, 4, 60, kSteel);
     c.fillRoundRect(50, 24, 12, 14, 5, 0xFFC83A3A);
     c.fillRoundRect(96, 84, 100, 12, 5, kDarkSteel);
-    c.fillShape(
-        100, 72, 192, 90,
-        [](float x, float y) {
-            const float dx = (x - 146) / 46, dy = (y - 81) / 9;
-            return dx * dx + dy * dy <= 1;
-        },
-        0xE0D8E4E8);
+    c.fillEllipse(146, 81, 46, 9, 0xE0D8E4E8);
     c.fillRoundRect(220, 10, 150, 86, 6, 0xFF1A1E22);
     c.fillRect(228, 18, 134, 70, kScreen);
     for (int y = 28; y < 80; y += 12)
