@@ -23,24 +23,31 @@
 // itself (neither the offscreen driver nor Xvfb reports one, so 60 frames a second); the bare loops sleep
 // to the same frame. Argument 0 runs uncapped. LP_NUM_THREADS is fixed for all.
 //
-// The offscreen driver's swap neither shows the frame nor hands it to the rasteriser, which then
-// queues frame after frame and draws them all when the context goes, outside the measurement. Every
-// loop here flushes after its swap, as a window system's swap does, so that each side draws every
-// frame it presents: the engine's device does so itself, the bare loops right after their swap. The
-// engine draws a frame again only where it differs from the one before (on the idle menu, where the
-// fog and the candle's flame step 30 times a second and the harbour's water is a video), and presents
-// only frames that differ from what the window shows; on the X server, where the software rasteriser
-// can copy areas of the window's back buffer to the window, only the areas that changed are drawn into
-// the window and copied instead of a swap of the whole. A bare loop draws and presents its whole picture
-// every frame. The fps figures count the passes of each loop.
+// The offscreen driver's swap neither shows the frame nor hands it to the rasteriser, which then queues frame
+// after frame and draws them all when the context goes, outside the measurement. Every loop here flushes
+// after its swap, as a window system's swap does, so that each side draws every frame it presents: the
+// engine's device does so itself, the bare loops right after their swap. The engine draws a frame again only
+// where it differs from the one before (on the idle menu, where the fog and the candle's flame step 30 times
+// a second and the harbour's water is a video), handing the rasteriser, area by area, only the drawings and
+// the runs of triangles that reach into it, and presents only frames that differ from what the window shows;
+// on the X server, where the software rasteriser can copy areas of the window's back buffer to the window,
+// only the areas that changed are drawn into the window and copied instead of a swap of the whole. A bare
+// loop draws and presents its whole picture every frame. The fps figures count the passes of each loop.
 //
-// Where the capped figures miss the goal of 1.2 (measured at a load of about 10): the menu in its window,
-// about 1.6, is mostly its fog, whose particle system steps 30 times a second, each step drawing again
-// some 560 x 300 pixels of the picture under about 40 large blended particles (without the fog the menu
-// took 12 % of a core beside the bare loop's 16 %); the desk close-up, 1.2 to 1.5, draws part of its
-// picture again every frame (something in it moves at the frame rate), and the offscreen driver's
-// present then shows the whole picture each time. Full screen on the X server, where a present copies
-// only what changed, the menu takes about half of what the bare loop does.
+// Where the capped figures miss the goal of 1.2 (measured at loads of 2 to 15 on 8 cores: the menu in its
+// window 1.6 to 1.9, the desk close-up 1.1 to 1.5, the hall 1.0 to 1.3), a profile (perf) shows work the
+// game's picture asks for. The menu: about 70 % of the process's samples lie in the rasteriser's generated
+// shader code on its threads, and a trial build that left only the fog out of the redrawn areas took 14 % of
+// a core where the menu took 31 % (the bare loop about 16 %): the fog's 40 or so particles (a 64 x 64 texture
+// scaled 1.2 to 3 times, turned, filtered and blended), drawn again 30 times a second over the 550 x 310 or
+// so pixels they cover, cost about 5.5 ms a step, shading that any drawing of the menu with its fog does at
+// least as often; the bare loop draws no fog. The desk close-up: the Back button's highlight pulses every
+// frame, so every frame is a new picture, presented as the bare loop presents its own (the whole picture
+// drawn into the window); on top of that the engine makes the game's frame, records its drawings and compares
+// them with the last frame's, and draws the two changed areas in a pass of the rasteriser of their own, which
+// the window's copy waits for. Its main thread holds about 20 % of the process's samples (the bare loop's 8
+// %), over a third of it in the kernel waking the rasteriser's four threads for that pass. Full screen on the
+// X server, where a present copies only what changed, the menu takes about half of what the bare loop does.
 #include "../tests/game/app/VirtualXServer.h"
 #include "../tests/support/game/DemoGame.h"
 #include "../tests/support/game/TesterProfile.h"

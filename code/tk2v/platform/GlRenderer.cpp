@@ -81,6 +81,9 @@ constexpr size_t kMaxChangedAreas = 4;
 // Triangles a draw call hands Mesa's software rasteriser at most, as whole quads: past 4,096 vertices
 // in one call it draws quads several times slower each than in calls within that.
 constexpr u32 kMaxDrawVertices = 4096 / kQuadVertices * kQuadVertices;
+// Triangles outside an area that a draw inside it passes over rather than end and start another call:
+// a software rasteriser shades and drops a few of them for less than a call costs it.
+constexpr u32 kMaxTrianglesPassed = 4;
 // A frame's record is drawn as it goes once it holds this much.
 constexpr size_t kMaxFrameSteps = 4096;
 constexpr size_t kMaxFrameVertices = size_t(kMaxQuads) * kQuadVertices * 4;
@@ -209,6 +212,27 @@ void addArea(std::vector<Rect>& areas, Rect area) {
     }
     areas.push_back(area);
 }
+
+// Whether a triangle may touch pixels of an area: it does not where its three corners all lie beyond
+// one side of the area, by more than the pixels its edges reach and the rasteriser's rounding. A
+// corner that is not a number lies beyond no side.
+class AreaBounds {
+public:
+    explicit AreaBounds(const Rect& area)
+        : m_left(f32(area.x) - kMargin), m_top(f32(area.y) - kMargin),
+          m_right(f32(area.x + area.w) + kMargin), m_bottom(f32(area.y + area.h) + kMargin) {}
+    bool misses(const QuadVertex* corners) const {
+        return (beyond(corners[0]) & beyond(corners[1]) & beyond(corners[2])) != 0;
+    }
+
+private:
+    static constexpr f32 kMargin = 2;
+    // A bit for each side the corner lies beyond.
+    u32 beyond(const QuadVertex& v) const {
+        return u32(v.x < m_left) | u32(v.x > m_right) << 1 | u32(v.y < m_top) << 2 | u32(v.y > m_bottom) << 3;
+    }
+    f32 m_left, m_top, m_right, m_bottom;
+};
 
 } // namespace
 
@@ -724,38 +748,68 @@ Rect GlRenderer::stepArea(const Record& record, const Step& step) const {
     return Rect{x0, y0, x1 - x0, y1 - y0}.intersect(clip);
 }
 
-// The whole record, or each of the areas in turn with everything outside it left alone.
+// The whole record, or each of the areas in turn with everything outside it left alone. In an area only
+// what reaches into it is drawn: a software rasteriser shades every vertex it is handed and takes in
+// the whole state anew at each change of texture or program, however few pixels the scissor leaves.
 void GlRenderer::drawRecord(const Record& record, const std::vector<Rect>& areas) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(record.vertices.size() * sizeof(QuadVertex)),
                  record.vertices.data(), GL_STREAM_DRAW);
-    if (areas.empty())
-        return drawSteps(record);
+    if (areas.empty()) {
+        for (const Step& step : record.steps)
+            drawStep(step, step.firstVertex, step.vertices);
+        return;
+    }
     const Rect target = m_clip;
     for (const Rect& area : areas) {
         m_clip = area;
         applyScissor(m_applied.viewport);
-        drawSteps(record);
+        for (const Step& step : record.steps)
+            drawStepIn(record, step, area);
     }
     m_clip = target;
     applyScissor(m_applied.viewport);
 }
 
-void GlRenderer::drawSteps(const Record& record) {
-    for (const Step& step : record.steps) {
-        apply(step.state);
-        if (step.clears) {
-            auto unit = [argb = step.clearArgb](int shift) { return f32((argb >> shift) & 0xFF) / 255.0f; };
-            glClearColor(unit(16), unit(8), unit(0), unit(24));
-            glClear(GL_COLOR_BUFFER_BIT);
-            continue;
-        }
-        glBindTexture(GL_TEXTURE_2D, step.texture);
-        // Lists of triangles split between any two of them; strips, fans and lines do not.
-        const u32 most = step.mode == GL_TRIANGLES ? kMaxDrawVertices : step.vertices;
-        for (u32 done = 0; done < step.vertices; done += most)
-            glDrawArrays(step.mode, GLint(step.firstVertex + done),
-                         GLsizei(std::min(most, step.vertices - done)));
+// Triangles come in runs of those that reach into the area, with short gaps between them drawn along
+// rather than paid for with another call. Other shapes are drawn whole where any of them reaches in.
+void GlRenderer::drawStepIn(const Record& record, const Step& step, const Rect& area) {
+    if (step.clears || step.mode != GL_TRIANGLES) {
+        if (!stepArea(record, step).intersect(area).empty())
+            drawStep(step, step.firstVertex, step.vertices);
+        return;
     }
+    const AreaBounds bounds(area);
+    const QuadVertex* triangle = &record.vertices[step.firstVertex];
+    const u32 triangles = step.vertices / 3;
+    u32 first = 0, end = 0; // the run of triangles to draw, empty while end is 0
+    for (u32 t = 0; t < triangles; ++t, triangle += 3) {
+        if (bounds.misses(triangle))
+            continue;
+        if (end != 0 && t - end > kMaxTrianglesPassed) {
+            drawStep(step, step.firstVertex + first * 3, (end - first) * 3);
+            end = 0;
+        }
+        if (end == 0)
+            first = t;
+        end = t + 1;
+    }
+    if (end != 0)
+        drawStep(step, step.firstVertex + first * 3, (end - first) * 3);
+}
+
+void GlRenderer::drawStep(const Step& step, u32 firstVertex, u32 vertices) {
+    apply(step.state);
+    if (step.clears) {
+        auto unit = [argb = step.clearArgb](int shift) { return f32((argb >> shift) & 0xFF) / 255.0f; };
+        glClearColor(unit(16), unit(8), unit(0), unit(24));
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, step.texture);
+    // Lists of triangles split between any two of them; strips, fans and lines do not.
+    const u32 most = step.mode == GL_TRIANGLES ? kMaxDrawVertices : vertices;
+    for (u32 done = 0; done < vertices; done += most)
+        glDrawArrays(step.mode, GLint(firstVertex + done), GLsizei(std::min(most, vertices - done)));
 }
 
 void GlRenderer::Record::clear() {

@@ -185,7 +185,8 @@ private:
     bool changedAreas(std::vector<Rect>& areas) const;
     Rect stepArea(const Record& record, const Step& step) const;
     void drawRecord(const Record& record, const std::vector<Rect>& areas);
-    void drawSteps(const Record& record);
+    void drawStepIn(const Record& record, const Step& step, const Rect& area);
+    void drawStep(const Step& step, u32 firstVertex, u32 vertices);
     void keepAsLast();
 
     // One program a colour operation, indexed by it, and the texture-only one.

@@ -373,9 +373,44 @@ TEST(Device, AFrameThatLeavesOlderPixelsIsAlwaysDrawn) {
     EXPECT_EQ(f.frame(), 0u);
 }
 
-// Frames that each change a little of the one before (a sprite moved, turned, recoloured, added or
-// taken away, a line, a clip): each presented frame, drawn again only where it changed, holds the
-// pixels the same frame gets when drawn whole.
+// Draws each frame in turn and presents it, then each again on its own, whole, on a fresh device: the
+// frames presented hold the pixels of the whole ones. Gives the number of frames drawn again in part.
+u64 framesDrawnInPartAsWhole(size_t frames, const std::function<void(size_t)>& draw) {
+    GraphicsDevice& device = offscreenDevice(64, 48);
+    auto& gl = dynamic_cast<const GlDevice&>(device);
+    // The reset's black frame goes first: from the first frame drawn on, each follows the one before.
+    device.endScene();
+    EXPECT_EQ(device.present(), S_OK);
+    device.beginScene();
+    std::vector<RgbaImage> presented;
+    const u64 partsBefore = gl.framesDrawnInPart();
+    for (size_t f = 0; f < frames; ++f) {
+        draw(f);
+        device.endScene();
+        EXPECT_EQ(device.present(), S_OK);
+        device.beginScene();
+        presented.push_back(readBack(device));
+    }
+    const u64 inPart = gl.framesDrawnInPart() - partsBefore;
+    for (size_t f = 0; f < frames; ++f) {
+        offscreenDevice(64, 48);
+        draw(f);
+        const RgbaImage whole = readBack(device);
+        for (u32 y = 0; y < 48; ++y)
+            for (u32 x = 0; x < 64; ++x)
+                if (presented[f].pixel(x, y) != whole.pixel(x, y)) {
+                    ADD_FAILURE() << "frame " << f << " at " << x << ", " << y << ": " << std::hex
+                                  << presented[f].pixel(x, y) << " instead of " << whole.pixel(x, y);
+                    return inPart;
+                }
+    }
+    return inPart;
+}
+
+// Frames that each change a little of the one before, in one place or two (a sprite moved, turned,
+// recoloured, added or taken away, a line, a triangle of a list, a clip), over a border of sprites that
+// one run draws and a list of triangles that lie apart: each presented frame, drawn again only where it
+// changed, holds the pixels the same frame gets when drawn whole.
 TEST(Device, AFrameDrawnOnlyWhereItChangedHoldsThePixelsOfTheWholeFrame) {
     GraphicsDevice& device = offscreenDevice(64, 48);
     auto scenery = scenery64x48(), glass = glass8x8();
@@ -400,29 +435,48 @@ TEST(Device, AFrameDrawnOnlyWhereItChangedHoldsThePixelsOfTheWholeFrame) {
     std::vector<std::vector<Sprite>> frames(1);
     for (int i = 0; i < 5; ++i)
         frames[0].push_back(randomSprite());
+    auto change = [&](std::vector<Sprite>& sprites) {
+        const u32 what = next(6);
+        Sprite& one = sprites[next(u32(sprites.size()))];
+        if (what == 0)
+            one.draw.x += f32(next(9)) - 4;
+        else if (what == 1)
+            one.draw.angle += 0.3f;
+        else if (what == 2)
+            one.draw.argb ^= 0x30000000u | next(0x1000000);
+        else if (what == 3 && sprites.size() < 9)
+            sprites.push_back(randomSprite());
+        else if (what == 4 && sprites.size() > 1)
+            sprites.erase(sprites.begin());
+    };
     for (int f = 1; f < 60; ++f) {
         std::vector<Sprite> sprites = frames.back();
-        const u32 change = next(6);
-        Sprite& one = sprites[next(u32(sprites.size()))];
-        if (change == 0)
-            one.draw.x += f32(next(9)) - 4;
-        else if (change == 1)
-            one.draw.angle += 0.3f;
-        else if (change == 2)
-            one.draw.argb ^= 0x30000000u | next(0x1000000);
-        else if (change == 3 && sprites.size() < 9)
-            sprites.push_back(randomSprite());
-        else if (change == 4 && sprites.size() > 1)
-            sprites.erase(sprites.begin());
+        change(sprites);
+        if (next(4) == 0)
+            change(sprites);
         frames.push_back(sprites);
     }
     const TLVertex line[2] = {{3, 40, 0, 1, 0xFFFFFF00}, {60, 44, 0, 1, 0xFFFFFF00}};
+    // Three triangles in the corners; the middle one changes colour now and then.
+    auto triangles = [](size_t f) {
+        std::vector<TLVertex> list;
+        for (auto [x, y] : {std::pair{1.0f, 1.0f}, {50.0f, 3.0f}, {20.0f, 36.0f}}) {
+            const u32 argb = x == 50 && f % 9 == 4 ? 0xC000FFFFu : 0x80FF00FFu;
+            for (auto [dx, dy] : {std::pair{0.0f, 0.0f}, {11.0f, 2.0f}, {3.0f, 9.0f}})
+                list.push_back({x + dx, y + dy, 0, 1, argb});
+        }
+        return list;
+    };
     auto draw = [&](const std::vector<Sprite>& sprites, size_t f) {
         device.setViewport({0, 0, 64, 48});
         device.setBlendMode(BLEND_ALPHA);
         SpriteBatch batch(device);
         batch.begin();
         batch.draw(*scenery, at(0, 0, *scenery));
+        for (int i = 0; i < 11; ++i) {
+            batch.draw(*glass, at(f32(i * 6), -3, *glass));
+            batch.draw(*glass, at(f32(i * 6), 43, *glass));
+        }
         for (const Sprite& sprite : sprites) {
             device.setViewport(sprite.viewport);
             device.setBlendMode(sprite.blend);
@@ -432,27 +486,42 @@ TEST(Device, AFrameDrawnOnlyWhereItChangedHoldsThePixelsOfTheWholeFrame) {
         device.setViewport({0, 0, 64, 48});
         if (f % 7 < 3)
             device.drawPrimitiveUP(PrimitiveType::LineList, 1, line);
+        device.drawPrimitiveUP(PrimitiveType::TriangleList, 3, triangles(f).data());
     };
-    auto& gl = dynamic_cast<const GlDevice&>(device);
-    std::vector<RgbaImage> inPart;
-    const u64 partsBefore = gl.framesDrawnInPart();
-    for (size_t f = 0; f < frames.size(); ++f) {
-        draw(frames[f], f);
-        device.endScene();
-        ASSERT_EQ(device.present(), S_OK);
-        device.beginScene();
-        inPart.push_back(readBack(device));
-    }
-    EXPECT_GE(gl.framesDrawnInPart() - partsBefore, 10u);
-    for (size_t f = 0; f < frames.size(); ++f) {
-        offscreenDevice(64, 48);
-        draw(frames[f], f);
-        const RgbaImage whole = readBack(device);
-        for (u32 y = 0; y < 48; ++y)
-            for (u32 x = 0; x < 64; ++x)
-                ASSERT_EQ(inPart[f].pixel(x, y), whole.pixel(x, y))
-                    << "frame " << f << " at " << x << ", " << y;
-    }
+    EXPECT_GE(framesDrawnInPartAsWhole(frames.size(), [&](size_t f) { draw(frames[f], f); }), 10u);
+}
+
+// Over a grid of sprites that one run draws row by row, a sprite and a triangle of their own move from
+// cell to cell, in the middle, at the edges and in the corners: every frame after the first is drawn
+// again in part, and in each area every sprite of the grid that reaches into it is drawn again, those of
+// the rows above and below too, however far apart in the run.
+TEST(Device, AFrameDrawnInPartDrawsAgainAllThatReachesIntoTheChangedAreas) {
+    GraphicsDevice& device = offscreenDevice(64, 48);
+    auto scenery = scenery64x48(), glass = glass8x8();
+    // The cells of the 8 x 6 grid that the sprite and the triangle are in, frame by frame.
+    const std::pair<int, int> cells[] = {{27, 9}, {28, 9}, {28, 10}, {0, 47}, {7, 40}, {20, 45}};
+    // 7.75 and 7.8 apart: each sprite of the grid overlaps its neighbours by a part of a pixel.
+    auto cell = [](int i) { return std::pair{f32(i % 8) * 7.75f + 0.3f, f32(i / 8) * 7.8f + 0.4f}; };
+    auto draw = [&](size_t f) {
+        SpriteBatch batch(device);
+        batch.begin();
+        batch.draw(*scenery, at(0, 0, *scenery));
+        for (int i = 0; i < 48; ++i)
+            batch.draw(*glass, at(cell(i).first, cell(i).second, *glass, 0xFFE0E0E0u));
+        batch.end();
+        device.setBlendMode(BLEND_ADDITIVE);
+        batch.begin();
+        const auto [sx, sy] = cell(cells[f].first);
+        batch.draw(*glass, at(sx, sy, *glass, 0xFF40C0FFu));
+        batch.end();
+        device.setBlendMode(BLEND_ALPHA);
+        const auto [tx, ty] = cell(cells[f].second);
+        const TLVertex triangle[3] = {{tx, ty, 0, 1, 0xC0FF4000u},
+                                      {tx + 6, ty + 1, 0, 1, 0xC0FF4000u},
+                                      {tx + 2, ty + 6, 0, 1, 0xC0FF4000u}};
+        device.drawPrimitiveUP(PrimitiveType::TriangleList, 1, triangle);
+    };
+    EXPECT_EQ(framesDrawnInPartAsWhole(std::size(cells), draw), std::size(cells) - 1);
 }
 
 TEST(Device, DescribesTheAdapterAndTheDisplay) {
