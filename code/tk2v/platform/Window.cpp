@@ -255,9 +255,29 @@ void Window::translate(const void* raw) {
         translateWindowEvent(raw);
     else if (event.type == SDL_MOUSEMOTION && event.motion.windowID == id())
         translateMouseMotion(raw);
+    else if (isPressMeantForUs(raw))
+        claimInputFocus();
     else if (event.type == postedEventType() && event.user.windowID == id())
         queue(u32(event.user.code), reinterpret_cast<std::uintptr_t>(event.user.data1),
               reinterpret_cast<std::intptr_t>(event.user.data2));
+}
+
+// Without a window manager the keyboard goes to whatever window the pointer is over, and SDL then
+// reports the focus lost (at a switch between window and full screen, for one) and never back, while
+// keys and clicks keep arriving: the game would stay paused, deaf to the player pressing on it. A
+// press that reaches an unfocused window takes the focus, as a press on a window would elsewhere.
+bool Window::isPressMeantForUs(const void* raw) const {
+    const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
+    if (SDL_GetWindowFlags(sdl(m_window)) & SDL_WINDOW_INPUT_FOCUS)
+        return false;
+    // SDL gives a key no window while it believes no window of its own has the keyboard.
+    if (event.type == SDL_KEYDOWN)
+        return event.key.windowID == 0 || event.key.windowID == id();
+    return event.type == SDL_MOUSEBUTTONDOWN && event.button.windowID == id();
+}
+
+void Window::claimInputFocus() {
+    SDL_SetWindowInputFocus(sdl(m_window));
 }
 
 void Window::translateWindowEvent(const void* raw) {

@@ -133,6 +133,8 @@ private:
     void translate(const void* event);
     void translateWindowEvent(const void* event);
     void translateMouseMotion(const void* event);
+    bool isPressMeantForUs(const void* event) const;
+    void claimInputFocus();
     void queue(u32 id, std::uintptr_t wparam, std::intptr_t lparam) {
         m_pending.push_back({id, wparam, lparam});
     }

@@ -256,6 +256,13 @@ void VirtualXServer::click() {
     XFlush(display(m_display));
 }
 
+void VirtualXServer::giveKeyboardToThePointer() {
+    if (!m_display)
+        return;
+    XSetInputFocus(display(m_display), PointerRoot, RevertToPointerRoot, CurrentTime);
+    XFlush(display(m_display));
+}
+
 void VirtualXServer::tapPrintScreen() {
     tapKeys({XK_Print});
 }

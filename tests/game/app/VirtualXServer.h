@@ -41,6 +41,9 @@ public:
     void tapAltEnter();
     // Where the pointer stands on the screen.
     platform::Point pointer();
+    // Gives the keyboard to whatever window the pointer is over, as a server without a window manager
+    // leaves it once a focused window goes: the window that had it is told it lost it.
+    void giveKeyboardToThePointer();
 
 private:
     void startServer(i32 width, i32 height);
