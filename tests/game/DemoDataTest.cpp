@@ -1439,6 +1439,57 @@ TEST_F(DemoRooms, TheTilesAndTheDeskHoldWhatTheirClassesLookUp) {
     EXPECT_EQ(logs.messages(), std::vector<std::string>());
 }
 
+// The tiles' shuffle swaps any two cells, so it lays out every order of the tiles, half of them out
+// of the slides' reach of the other half: the data must ask for a win that each half holds. With
+// the gap at each tile the shuffle may hide, every layout is walked back from the wins by slides.
+TEST_F(DemoRooms, EveryLayoutTheTilesShuffleCanDealSlidesToTheWin) {
+    const DemoCase& town = cases()[2];
+    ASSERT_EQ(town.name, "Town");
+    aOptionsFile ini(folder(town) + "zoom_Tiles/room.ini");
+    ASSERT_TRUE(ini.selectSection("Options"));
+    const int rows = ini.getInt("rows"), cols = ini.getInt("cols");
+    ASSERT_GT(rows * cols, 1);
+    ASSERT_LE(rows * cols, 9) << "a layout of more tiles is too many to walk";
+    // A layout is the home cell of the tile in each cell, in row order, as one char each.
+    std::set<int> win;
+    for (const std::string& cell : words(ini.getString("win_order")))
+        win.insert((cell[0] - '1') * cols + (cell[1] - '1'));
+    const int cells = rows * cols;
+    std::string home;
+    for (int i = 0; i < cells; ++i)
+        home += char(i);
+    for (int gap = 0; gap < cells; ++gap) {
+        if (win.count(gap))
+            continue;
+        SCOPED_TRACE("gap at home cell " + std::to_string(gap));
+        std::set<std::string> reached;
+        std::vector<std::string> open;
+        std::string layout = home;
+        do
+            if (std::all_of(win.begin(), win.end(), [&](int t) { return layout[size_t(t)] == char(t); }) &&
+                reached.insert(layout).second)
+                open.push_back(layout);
+        while (std::next_permutation(layout.begin(), layout.end()));
+        while (!open.empty()) {
+            const std::string at = open.back();
+            open.pop_back();
+            const int g = int(at.find(char(gap)));
+            for (const int n : {g - cols, g + cols, g % cols ? g - 1 : -1, (g + 1) % cols ? g + 1 : -1}) {
+                if (n < 0 || n >= cells)
+                    continue;
+                std::string next = at;
+                std::swap(next[size_t(g)], next[size_t(n)]);
+                if (reached.insert(next).second)
+                    open.push_back(next);
+            }
+        }
+        size_t layouts = 1;
+        for (int i = 2; i <= cells; ++i)
+            layouts *= size_t(i);
+        EXPECT_EQ(reached.size(), layouts);
+    }
+}
+
 // The puzzle box and the figurines: each room of its class with the items, sections and sounds it
 // looks up; the jade disk of the square is the box's missing disk; the figurines' names end with
 // their section's number.

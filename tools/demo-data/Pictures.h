@@ -8,6 +8,7 @@ struct PictureFonts {
     TextRenderer& title; // headings
     TextRenderer& huge;  // the splash screens' names
     TextRenderer& small; // names under places and on the strip's small cards
+    TextRenderer& board; // the word machine's letter cells, big enough to read and click one by one
 };
 
 // Full-screen pictures (1024 x 768) and the splash screens.

@@ -434,7 +434,9 @@ void writeShower(DataWriter& out, const std::string& room, PictureFonts& fonts) 
 
 // ---- The sliding tiles ----
 
-// The lid's picture, 300 x 200, cut into six tiles: the sky of the top row must come home.
+// The lid's picture, 300 x 200, cut into six tiles: the sky of the top row must come home. The sea
+// below repeats the same waves in every tile, so any order of the sea tiles under a whole sky looks
+// whole: which of them slide where cannot be told apart, and need not be.
 Canvas lidPicture() {
     Canvas c(300, 200, 0xFF000000);
     c.verticalGradient(0, 0, 300, 100, 0xFF3A78C8, 0xFF9AC8EA);
@@ -443,8 +445,9 @@ Canvas lidPicture() {
     c.fillCircle(85, 34, 22, 0xFFF4F8FC);
     c.fillCircle(110, 44, 16, 0xFFF4F8FC);
     c.verticalGradient(0, 100, 300, 100, 0xFF1E5A78, 0xFF0C2A3C);
-    c.fillTriangle(120, 170, 190, 170, 150, 110, 0xFFE8E0D0);
-    c.fillRect(100, 170, 110, 14, 0xFF6A3A20);
+    for (int x = 0; x < 300; x += 100)
+        for (int y : {130, 160})
+            c.fillRect(x + 20, y, 60, 3, 0xFF4A8AA8);
     return c;
 }
 
@@ -455,7 +458,9 @@ Canvas tile(const Canvas& picture, int row, int col, TextRenderer& font) {
     c.fillRect(0, 97, 100, 3, 0xFF2A1A10);
     c.fillRect(0, 0, 3, 100, 0xFF2A1A10);
     c.fillRect(97, 0, 3, 100, 0xFF2A1A10);
-    font.draw(c, 8, 6, std::to_string(row * 3 + col + 1), kCream);
+    // Only the sky's tiles, the ones that must come home, carry the order to bring them in.
+    if (row == 0)
+        font.draw(c, 8, 6, std::to_string(col + 1), kCream);
     return c;
 }
 

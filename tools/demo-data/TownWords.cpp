@@ -203,7 +203,7 @@ void writeMachine(DataWriter& out, const std::string& room, PictureFonts& fonts)
     files.picture("input_message", dialogBack());
     files.picture("star", star(24));
     files.picture("input_caption", label(small, "TYPE THE COMMON THEME", kGold));
-    files.picture("input_caption1", label(small, "Click a cell of the theme, then type.", kCream));
+    files.picture("input_caption1", label(small, "Click a cell, type its letter; then the next cell.", kCream));
     files.picture("btn_cancel", plate(small, 120, 32, "CANCEL", 0xFF8A3030, kCream));
     files.picture("btn_cancel_pressed", plate(small, 120, 32, "CANCEL", 0xFF5A1A1A, 0xFFD0B0B0));
     files.picture("btn_enter", plate(small, 120, 32, "ENTER", 0xFF3AA050, kCream));
@@ -235,7 +235,7 @@ void writeMachine(DataWriter& out, const std::string& room, PictureFonts& fonts)
     files.wave("cupojoe_type_letter", click(1500, 0.06f));
 
     // The machine's own font, for its board of letters.
-    const TextRenderer::BitmapFont font = small.bitmapFont("Font_CapOJoe.png");
+    const TextRenderer::BitmapFont font = fonts.board.bitmapFont("Font_CapOJoe.png");
     out.write(kLanguage + "Fonts/Font_CapOJoe.png", font.texture);
     out.write(kLanguage + "Fonts/Font_CapOJoe.ini", font.description);
 }

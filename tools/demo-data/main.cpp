@@ -265,8 +265,8 @@ int main(int argc, char** argv) {
     out.copyTree(argv[1]);
     writeFonts(out, regular, bold);
 
-    TextRenderer body(regular, 20), title(bold, 34), huge(bold, 72), small(regular, 15);
-    PictureFonts fonts{body, title, huge, small};
+    TextRenderer body(regular, 20), title(bold, 34), huge(bold, 72), small(regular, 15), board(regular, 28);
+    PictureFonts fonts{body, title, huge, small, board};
     writePictures(out, fonts);
     writeSounds(out);
     writeMusic(out);

@@ -41,17 +41,17 @@ void turnDiskAQuarter(CasePlayer& p, i32 x, i32 y) {
     p.dragThrough(kBox, {{x + 45, y}, {x + 32, y + 32}, {x, y + 45}});
 }
 
-// DISK1 turned a quarter and back: upright again it pops and stays; the first press on a disk says
-// how disks turn. The jade disk set on its socket comes in at a random quarter: a quarter turn at a
+// DISK1 turned a quarter and back: upright again it pops and stays; a drag says nothing, the room's
+// first words having told how disks turn. The jade disk set on its socket comes in at a random quarter: a quarter turn at a
 // time brings it upright, where it is fixed and the turns left move it no more. The tile stands
 // upright already: the box opens.
 void playBox(CasePlayer& p) {
     enterRoom(p, "BOX", kBox, "BOX_FIRST_ENTER");
     turnDiskAQuarter(p, 260, 200);
-    p.check("DISK1 a quarter off and still free, and how a disk turns told", [] {
+    p.check("DISK1 a quarter off and still free, with no message", [] {
         EXPECT_FALSE(item(kBox, "DISK1")->IsDisabled());
         EXPECT_LT(std::cos(item(kBox, "DISK1")->GetRotation()), 0.5f);
-        EXPECT_TRUE(messageShows("DISK_TURNS_BY_DRAG", kBox, false));
+        EXPECT_FALSE(Scenario::game().GetPanel().GetMessage().IsVisible());
     });
     p.dragThrough(kBox, {{260, 245}, {292, 232}, {305, 200}});
     p.check("DISK1 upright and fixed", [] { EXPECT_TRUE(item(kBox, "DISK1")->IsDisabled()); });

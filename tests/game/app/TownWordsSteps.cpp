@@ -19,12 +19,12 @@ const char* const kDiary = "zoom_AppointmentBook";
 const char* const kRegister = "zoom_Register";
 const char* const kLetter = "zoom_TornLetter";
 
-// The machine's board: cells 15.12 room pixels apart (0.7 of its 24-pixel font at scale 0.9); a cell's
-// middle lies 7 pixels right of its corner and 12 below it. The row of letters stands at (70, 334),
+// The machine's board: cells 20.16 room pixels apart (0.7 of its 32-pixel font at scale 0.9); a cell's
+// middle lies 9 pixels right of its corner, and 12 below it is well inside the cell. The row of letters stands at (70, 334),
 // the theme, once it is being typed, at (230, 242).
-constexpr i32 kCellStep100 = 1512;
+constexpr i32 kCellStep100 = 2016;
 i32 cellX(i32 lineX, i32 cell) {
-    return lineX + cell * kCellStep100 / 100 + 7;
+    return lineX + cell * kCellStep100 / 100 + 9;
 }
 
 // A click at a point of the room played.
