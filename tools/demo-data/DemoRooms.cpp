@@ -168,7 +168,7 @@ void writeSharedRooms(DataWriter& out, const std::string& investigations, Pictur
         std::string images;
         out.image(images, room + "Images/", "background.png", boardBackground(0xFF22304A));
         out.image(images, room + "Images/", "card_slot.png", cardSlot());
-        out.image(images, room + "Images/", "letter_icon.png", cardThumbnail());
+        out.image(images, room + "Images/", "letter_icon.png", cardThumbnail(fonts.small));
         out.write(room + "Images/_images.list", images);
         out.write(room + "InvCards/LETTER.jng", letterCard(fonts).jng(85));
     }

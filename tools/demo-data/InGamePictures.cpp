@@ -178,9 +178,11 @@ Canvas cardSlot() {
     return c;
 }
 
-Canvas cardThumbnail() {
+// The board shows no tooltip: the card's name stands under its envelope.
+Canvas cardThumbnail(TextRenderer& font) {
     Canvas c(120, 90, 0);
-    c.draw(envelope(), 35, 29);
+    c.draw(envelope(), 35, 18);
+    font.drawCentered(c, 60, 54, "The letter", kDimGold);
     c.fillRect(10, 10, 100, 2, kDimGold);
     c.fillRect(10, 78, 100, 2, kDimGold);
     return c;
@@ -196,6 +198,10 @@ Canvas letterCard(PictureFonts& fonts) {
         fonts.body.draw(c, 24, y, line, kInk);
         y += 34;
     }
+    // The red wax that closed it, broken open, as the letter shows it in the safe.
+    c.fillCircle(262, 226, 26, 0xFF9A2A22);
+    c.fillCircle(262, 226, 18, 0xFF7A1E18);
+    c.fillPolygon({250, 198, 258, 222, 252, 254, 246, 252, 252, 222, 244, 200}, kPaper);
     return c;
 }
 

@@ -34,7 +34,7 @@ void mapPlaceName(Canvas& place, TextRenderer& font, const char* name, Canvas::C
 Canvas boardBackground(Canvas::Color felt);
 // A card's place in the cards room, its thumbnail, and the card itself (320 x 280).
 Canvas cardSlot();
-Canvas cardThumbnail();
+Canvas cardThumbnail(TextRenderer& font);
 Canvas letterCard(PictureFonts& fonts);
 // A full-screen comic page; `page` counts from 1.
 Canvas comicPage(PictureFonts& fonts, int page);

@@ -97,7 +97,8 @@ Canvas computerBackground(PictureFonts& fonts, const char* name) {
 Canvas fingerprint(int variant, Canvas::Color ink, Canvas::Color paper) {
     Canvas c(140, 180, paper);
     const float cx = 70.0f + float(variant % 3 - 1) * 8, cy = 90.0f + float(variant % 2) * 10;
-    for (float r = 8; r < 70; r += 7)
+    // The outer ring keeps a margin from the card's edges, wherever the variant sets the centre.
+    for (float r = 8; r < 54; r += 7)
         c.fillRing(cx, cy, r + 2, r, ink);
     return c;
 }
@@ -233,10 +234,10 @@ Canvas monitorOff(PictureFonts& fonts) {
 // Low enough to stand under the search fields, inside the monitor's frame.
 Canvas clipping(PictureFonts& fonts) {
     Canvas c(160, 90, kPaper);
-    fonts.body.drawCentered(c, 80, 6, "FIRE AT THE", kInk);
-    fonts.body.drawCentered(c, 80, 28, "HARBOUR", kInk);
-    for (int y = 56; y < 84; y += 8)
-        c.fillRect(10, y, 140, 3, 0xFF9A9080);
+    fonts.body.drawCentered(c, 80, 4, "FIRE AT THE", kInk);
+    fonts.body.drawCentered(c, 80, 24, "HARBOUR", kInk);
+    fonts.small.drawCentered(c, 80, 50, "The harbour office", kInk);
+    fonts.small.drawCentered(c, 80, 68, "burnt down, 1931", kInk);
     return c;
 }
 
@@ -404,8 +405,8 @@ void writeProfileComputer(const std::string& investigation, HubFiles& hub) {
     PictureFonts& fonts = room.fonts();
     room.image("profile_window.png", window(fonts.body, 480, 300, "Profile"));
     room.image("profile_report.png", profileReport(fonts));
-    // The missing-persons check of this computer says what it found.
-    room.image("check_listed.png", checkWithWord(fonts.small, "On the missing list"));
+    // The missing-persons tick says only that the check was run: it can be run before any name.
+    room.image("check_listed.png", checkWithWord(fonts.small, "Checked"));
     computerSounds(room);
 }
 
@@ -425,6 +426,8 @@ void writeIdentificationComputer(const std::string& investigation, HubFiles& hub
         for (int p = 0; p < 3; ++p)
             font.drawCentered(table, 155 + p * 70, 96 + r * 60, rows[r][p + 1], kScreenInk);
     }
+    // The ID card went into the profile computer: what it said stays on this table.
+    fonts.small.drawCentered(table, 240, 250, "Her ID card: hair fair, eyes grey, tall", kAmber);
     room.image("testwindow.png", table);
     // The search takes its time whatever is pressed: the title says to wait for its end.
     room.image("fingerprints_menu.png", window(font, 480, 320, "Fingerprint search: wait for the full bar"));

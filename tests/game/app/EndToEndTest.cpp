@@ -307,7 +307,7 @@ public:
         add("the desk close-up", 10,
             [] { return currentRoom() == "zoom_Desk" && messageShows("DESK_ENTER", "zoom_Desk"); });
         check("the key's line open while the key lies in the desk", [] {
-            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"KEY", 1}, {"SEAL", 1}}));
+            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"KEY", 1}, {"SAFE", 1}, {"SEAL", 1}}));
         });
         clickItem("zoom_Desk", "KEY");
         waitForInvestigation(CInvestigation::ItemPick, 60);
@@ -315,7 +315,7 @@ public:
         add("the key in the strip", 5,
             [] { return investigation().GetState() == CInvestigation::Playing && holds("KEY"); });
         check("the key struck on the case's list", [] {
-            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"KEY", 0}, {"SEAL", 1}}));
+            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"KEY", 0}, {"SAFE", 1}, {"SEAL", 1}}));
         });
         closeMessage("DESK_ENTER", "zoom_Desk");
     }
@@ -425,7 +425,7 @@ public:
         clickOn("Message", "Close");
         add("the way to the evidence box told", 10, [] { return messageShows("EVIDENCE_HINT", "Demo"); });
         check("the way to the evidence box stays", [] {
-            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"KEY", 0}, {"SEAL", 1}}));
+            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"KEY", 0}, {"SAFE", 0}, {"SEAL", 1}}));
             const CPersonage::CRoomInfo& study = personage().GetRoomInfo("room_Study");
             EXPECT_EQ(study.m_RoomTask, "STUDY_TASK_DONE");
             EXPECT_EQ(study.m_EnterToRoom, "STUDY_ENTER_DONE");
@@ -445,7 +445,7 @@ public:
         clickItem("Evidence_box", "SEAL");
         add("the seal compared", 10, [] { return messageShows("SEAL_MATCH", "Evidence_box"); });
         check("the case's last line struck", [] {
-            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"KEY", 0}, {"SEAL", 0}}));
+            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"KEY", 0}, {"SAFE", 0}, {"SEAL", 0}}));
             EXPECT_TRUE(personage().IsRoomTaskListDone("Evidence_box"));
         });
         add("nothing runs in the box", 30, [frames = 0]() mutable {

@@ -201,10 +201,12 @@ void playTheSearchTerminal(CasePlayer& player) {
         EXPECT_TRUE(item(Searcher, "PHONE1")->IsVisible());
         EXPECT_FALSE(holds("INFORMATION"));
     });
-    player.add("the phones card on the shelf", 10, [] { return item(Hub, "PHONE_NUMBER")->IsVisible(); });
     player.clickItem(Searcher, "ESCAPE");
+    player.check("the phones card not yet on the shelf, where it is not yet told of",
+                 [] { EXPECT_FALSE(item(Hub, "PHONE_NUMBER")->IsVisible()); });
     back(player, Hub);
     player.add("the phones card told of", 10, [] { return eventDone("LabPhonesToldOf"); });
+    player.add("the phones card on the shelf", 10, [] { return item(Hub, "PHONE_NUMBER")->IsVisible(); });
     takeFromTheShelf(player, labCase(), "PHONE_NUMBER");
     enter(player, Hub, "SEARCH_PC", Searcher);
     lookUp(player, "BTN_LOOKPHONE", "5550102");
