@@ -67,12 +67,11 @@ Canvas gardenBackground() {
     return c;
 }
 
-// A gate of two barred leaves hung on posts at the hedge's ends, seen from above. Shut, the leaves
-// meet across the gap; open, they lie folded into the dead end along its hedges; turning, half way.
-Canvas gate(float open) {
-    Canvas c(kGate.w, kGate.h, 0);
+// A gate of two barred leaves hung on posts at the hedge's ends, seen from above, in the frame whose
+// left edge is x. Shut, the leaves meet across the gap; open, they lie folded into the dead end.
+void paintGate(Canvas& c, int x, float open) {
     constexpr Canvas::Color kPost = 0xFF3A2A1A, kLeaf = 0xFFC89A50;
-    const float angle = open * 1.35f, length = 29, cx = 20;
+    const float angle = open * 1.35f, length = 29, cx = float(x) + 20;
     for (float side : {-1.f, 1.f}) {
         const float hy = kGate.h / 2.0f + side * 30, dx = length * std::sin(angle),
                     dy = -side * length * std::cos(angle);
@@ -83,6 +82,21 @@ Canvas gate(float open) {
             c.fillCircle(cx + dx * t, hy + dy * t, 2.5f, kPost);
         c.fillCircle(cx, hy, 6, kPost);
     }
+}
+
+Canvas gate(float open) {
+    Canvas c(kGate.w, kGate.h, 0);
+    paintGate(c, 0, open);
+    return c;
+}
+
+// The gate turning, frame by frame from shut to open: played forward as it opens and backward as it
+// shuts, so that it ends on the still of the state it turned to.
+constexpr int kGateFrames = 5;
+Canvas gateTurning() {
+    Canvas c(kGate.w * kGateFrames, kGate.h, 0);
+    for (int f = 0; f < kGateFrames; ++f)
+        paintGate(c, f * kGate.w, float(f) / (kGateFrames - 1));
     return c;
 }
 
@@ -265,7 +279,7 @@ void writeGarden(const std::string& room, HubFiles& hub) {
         out.image(images, folder, "cell" + std::to_string(cell) + ".png", Canvas(300, 300, 0));
     out.image(images, folder, "gate_open.png", gate(1));
     out.image(images, folder, "gate_closed.png", gate(0));
-    out.image(images, folder, "gate_turning.png", gate(0.5f));
+    out.image(images, folder, "gate_turning.png", gateTurning());
     static const char* const suffixes[] = {"U",  "RU", "R",     "RD",    "D",     "LD",    "L",
                                            "LU", "OD", "CD",    "IDLEL", "IDLER", "IDLEU", "IDLED"};
     for (int i = 0; i < 14; ++i) {
