@@ -76,8 +76,9 @@ void paintGate(Canvas& c, int x, float open) {
         const float hy = kGate.h / 2.0f + side * 30, dx = length * std::sin(angle),
                     dy = -side * length * std::cos(angle);
         const float nx = 3 * std::cos(angle), ny = side * 3 * std::sin(angle);
-        c.fillPolygon({cx - nx, hy - ny, cx + nx, hy + ny, cx + dx + nx, hy + dy + ny, cx + dx - nx, hy + dy - ny},
-                      kLeaf);
+        c.fillPolygon(
+            {cx - nx, hy - ny, cx + nx, hy + ny, cx + dx + nx, hy + dy + ny, cx + dx - nx, hy + dy - ny},
+            kLeaf);
         for (float t : {0.33f, 0.66f})
             c.fillCircle(cx + dx * t, hy + dy * t, 2.5f, kPost);
         c.fillCircle(cx, hy, 6, kPost);
