@@ -610,11 +610,11 @@ TEST_F(DemoScripts, ReferToFontsStylesPicturesSoundsAndTextsThatExist) {
         }
     }
     // One line after another up the one path, each leaving when the one before has climbed its
-    // own height and the gap: every line is on the screen long enough to be read, and the roll
-    // ends within twenty seconds.
+    // own height and the gap: every line is on the screen some twenty seconds, long enough to be
+    // read at leisure, and the roll ends within forty.
     ASSERT_GT(speed, 0);
-    EXPECT_GE(length / speed, 8.0f);
-    EXPECT_LT((length + float(lines - 1) * (lineHeight + gap)) / speed, 20.0f);
+    EXPECT_GE(length / speed, 20.0f);
+    EXPECT_LT((length + float(lines - 1) * (lineHeight + gap)) / speed, 40.0f);
     EXPECT_EQ(logs.messages(), std::vector<std::string>());
 }
 

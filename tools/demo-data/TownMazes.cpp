@@ -25,7 +25,8 @@ struct Box {
 const Box kCells[] = {{120, 200, 300, 300}, {420, 200, 300, 300}};
 const Box kHedges[] = {{110, 190, 620, 20},  {110, 490, 130, 20}, {300, 490, 430, 20}, {110, 190, 20, 140},
                        {110, 410, 20, 100},  {710, 190, 20, 320}, {410, 190, 20, 130}, {410, 380, 20, 130}};
-const Box kGate = {400, 310, 40, 80};
+// The gate hangs on the hedge line (its x 10 to 30) and folds open into cell 2.
+const Box kGate = {400, 310, 60, 80};
 constexpr int kPoseW = 28, kPoseH = 40;
 
 // The duct: corridors 40 wide from the figure's rest at the top left to the way out at the bottom
@@ -66,14 +67,37 @@ Canvas gardenBackground() {
     return c;
 }
 
-// A gate in its frame: bars across (shut), leaves folded back (open) or half way (turning).
+// A gate of two barred leaves hung on posts at the hedge's ends, seen from above, in the frame whose
+// left edge is x. Shut, the leaves meet across the gap; open, they lie folded into the dead end.
+void paintGate(Canvas& c, int x, float open) {
+    constexpr Canvas::Color kPost = 0xFF3A2A1A, kLeaf = 0xFFC89A50;
+    const float angle = open * 1.35f, length = 29, cx = float(x) + 20;
+    for (float side : {-1.f, 1.f}) {
+        const float hy = kGate.h / 2.0f + side * 30, dx = length * std::sin(angle),
+                    dy = -side * length * std::cos(angle);
+        const float nx = 3 * std::cos(angle), ny = side * 3 * std::sin(angle);
+        c.fillPolygon(
+            {cx - nx, hy - ny, cx + nx, hy + ny, cx + dx + nx, hy + dy + ny, cx + dx - nx, hy + dy - ny},
+            kLeaf);
+        for (float t : {0.33f, 0.66f})
+            c.fillCircle(cx + dx * t, hy + dy * t, 2.5f, kPost);
+        c.fillCircle(cx, hy, 6, kPost);
+    }
+}
+
 Canvas gate(float open) {
     Canvas c(kGate.w, kGate.h, 0);
-    c.fillRect(0, 0, 8, kGate.h, 0xFF4A3A2A);
-    c.fillRect(kGate.w - 8, 0, 8, kGate.h, 0xFF4A3A2A);
-    const int reach = int((1 - open) * 30);
-    for (int y = 14; y < kGate.h - 6; y += 12)
-        c.fillRect(8, y, reach, 4, 0xFF8A6A3A);
+    paintGate(c, 0, open);
+    return c;
+}
+
+// The gate turning, frame by frame from shut to open: played forward as it opens and backward as it
+// shuts, so that it ends on the still of the state it turned to.
+constexpr int kGateFrames = 5;
+Canvas gateTurning() {
+    Canvas c(kGate.w * kGateFrames, kGate.h, 0);
+    for (int f = 0; f < kGateFrames; ++f)
+        paintGate(c, f * kGate.w, float(f) / (kGateFrames - 1));
     return c;
 }
 
@@ -256,7 +280,7 @@ void writeGarden(const std::string& room, HubFiles& hub) {
         out.image(images, folder, "cell" + std::to_string(cell) + ".png", Canvas(300, 300, 0));
     out.image(images, folder, "gate_open.png", gate(1));
     out.image(images, folder, "gate_closed.png", gate(0));
-    out.image(images, folder, "gate_turning.png", gate(0.5f));
+    out.image(images, folder, "gate_turning.png", gateTurning());
     static const char* const suffixes[] = {"U",  "RU", "R",     "RD",    "D",     "LD",    "L",
                                            "LU", "OD", "CD",    "IDLEL", "IDLER", "IDLEU", "IDLED"};
     for (int i = 0; i < 14; ++i) {

@@ -249,14 +249,17 @@ Canvas zodiacBook(bool open, TextRenderer& small) {
         c.fillRect(14, 18, 200, 284, kCream);
         c.fillRect(226, 18, 200, 284, kCream);
         c.fillRect(214, 14, 12, 292, 0xFF4A2418);
-        for (int y = 50; y < 290; y += 24) {
+        // The writing sits on the rules, a line of it between two of them.
+        const int rule = small.lineHeight() + 6, first = 22 + rule;
+        for (int y = first; y < 290; y += rule) {
             c.fillRect(30, y, 168, 2, 0xFFB8AC90);
             c.fillRect(242, y, 168, 2, 0xFFB8AC90);
         }
-        small.draw(c, 30, 28, "Under the ram:", kInk);
-        small.draw(c, 30, 52, "the old mill.", kInk);
-        small.draw(c, 242, 28, "Under the fish:", kInk);
-        small.draw(c, 242, 52, "Saturday night.", kInk);
+        const int line1 = first - rule + 3, line2 = first + 3;
+        small.draw(c, 30, line1, "Under the ram:", kInk);
+        small.draw(c, 30, line2, "the old mill.", kInk);
+        small.draw(c, 242, line1, "Under the fish:", kInk);
+        small.draw(c, 242, line2, "Saturday night.", kInk);
         return c;
     }
     c.fillRoundRect(0, 0, 440, 320, 14, 0xFF3A1E14);
@@ -278,16 +281,25 @@ Canvas figurePlace() {
     return c;
 }
 
-// The ram: a head with two curled horns. The fish: two fish nose to tail.
+// The ram: a long face under a woolly brow, a horn curled down round each cheek. The fish: two fish
+// nose to tail.
 Canvas zodiacFigure(int which, int size) {
     Canvas c(size, size, 0);
     const float s = float(size);
     if (which == 1) {
-        c.fillCircle(s / 2, s * 0.6f, s * 0.26f, kGold);
-        c.fillRing(s * 0.24f, s * 0.36f, s * 0.2f, s * 0.1f, kBrass);
-        c.fillRing(s * 0.76f, s * 0.36f, s * 0.2f, s * 0.1f, kBrass);
-        c.fillCircle(s * 0.42f, s * 0.58f, s * 0.04f, kInk);
-        c.fillCircle(s * 0.58f, s * 0.58f, s * 0.04f, kInk);
+        for (float side : {-1.f, 1.f}) {
+            const float hx = s * (0.5f + side * 0.27f);
+            c.fillTriangle(s * (0.5f + side * 0.06f), s * 0.2f, s * (0.5f + side * 0.2f), s * 0.16f, hx,
+                           s * 0.34f, kBrass);
+            c.fillRing(hx, s * 0.46f, s * 0.18f, s * 0.09f, kBrass);
+            c.fillCircle(hx - side * s * 0.02f, s * 0.5f, s * 0.05f, kBrass);
+        }
+        c.fillEllipse(s / 2, s * 0.56f, s * 0.16f, s * 0.32f, kGold);
+        for (float x : {0.38f, 0.5f, 0.62f})
+            c.fillCircle(s * x, s * 0.27f, s * 0.08f, kCream);
+        c.fillCircle(s * 0.43f, s * 0.46f, s * 0.035f, kInk);
+        c.fillCircle(s * 0.57f, s * 0.46f, s * 0.035f, kInk);
+        c.fillTriangle(s * 0.44f, s * 0.78f, s * 0.56f, s * 0.78f, s * 0.5f, s * 0.84f, kInk);
     } else {
         c.fillShape(
             0, 0, s, s,

@@ -199,7 +199,7 @@ TEST(EndToEnd, AFirstStartCreatesThePlayerAndTheNextStartGoesStraightToTheMenuIn
         creditsStart = Scenario::Clock::now();
         return Scenario::flowState() == CGameFlow::CREDITS;
     });
-    player.add("credits over", 60, [&creditsEnd] {
+    player.add("credits over", 120, [&creditsEnd] {
         creditsEnd = Scenario::Clock::now();
         return Scenario::flowState() == CGameFlow::MAIN_MENU;
     });
@@ -213,9 +213,9 @@ TEST(EndToEnd, AFirstStartCreatesThePlayerAndTheNextStartGoesStraightToTheMenuIn
 
     EXPECT_EQ(runGame(), 0);
     EXPECT_EQ(player.failure(), "");
-    // The credits' lines climb 690 pixels at 80 a second, slow enough to be read; a frame's step is
+    // The credits' lines climb 690 pixels at 34 a second, slow enough to be read; a frame's step is
     // at most 0.04 s.
-    EXPECT_GE(std::chrono::duration<double>(creditsEnd - creditsStart).count(), 8.6);
+    EXPECT_GE(std::chrono::duration<double>(creditsEnd - creditsStart).count(), 20.2);
 
     // Besides the graph server's start lines, only the missing profiles file of a first start.
     const std::string profilesName = "userappdata:Quarrybell Works/RVH/RVH_profiles.dat";

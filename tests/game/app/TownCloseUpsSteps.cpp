@@ -130,6 +130,7 @@ void turnTheHandle(CasePlayer& p) {
     p.add("led back to the square", 10,
           [] { return currentRoom() == kHub && investigation().GetState() == CInvestigation::Playing; });
     p.closeMessage("TOWN_ENTER", kHub);
+    p.closeMessage("EXIT_NOTE_FOUND", "Town");
     p.check("the note left in view", [] { EXPECT_TRUE(item(kExit, "NOTE")->IsVisible()); });
 }
 
@@ -376,6 +377,7 @@ void solveCloseUps(CasePlayer& p, Shelf shelf) {
     p.solveRoom(kExit);
     p.add("the note behind the door", 10, [] { return item(kExit, "NOTE")->IsVisible(); });
     backToTheSquare(p);
+    p.closeMessage("EXIT_NOTE_FOUND", "Town");
     if (shelf == Shelf::Taken)
         solveLamps(p);
     else
