@@ -2,12 +2,11 @@
 // copies only the areas of the window that changed: after each present the screen holds what a present
 // of the whole picture gives.
 #include "GfxTestUtil.h"
-#include "game/app/VirtualXServer.h"
+#include "XServerWindow.h"
 #include "tk2v/platform/GlDevice.h"
 #include "tk2v/platform/Window.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 using namespace platform;
@@ -49,14 +48,9 @@ TEST(DeviceOnAnXServer, APresentOfTheChangedAreasLeavesTheScreenAsAWholePresentD
         GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs it)";
     VirtualXServer x(ScreenW, ScreenH);
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("DISPLAY", x.name().c_str(), 1);
-    WindowConfig config;
-    config.title = "device test";
-    config.client = {0, 0, ScreenW, ScreenH};
-    std::unique_ptr<Window> window = Window::create(config);
+    std::unique_ptr<Window> window = windowOnXServer(x, "device test");
     ASSERT_TRUE(window);
-    if (std::string(SDL_GetCurrentVideoDriver()) != "x11")
+    if (!sdlOnX11())
         GTEST_SKIP() << "SDL's video runs on another driver in this process";
     Result result = E_FAIL;
     std::unique_ptr<GraphicsDevice> device = createGraphicsDevice(*window, {64, 48, 0}, result);

@@ -1,14 +1,11 @@
 // The window on an X server of the test's own (Xvfb) without a window manager, where the keyboard goes
 // to the window under the pointer once the server has taken it from the window that had it.
-#include "game/app/VirtualXServer.h"
-#include "tk2v/platform/Window.h"
+#include "XServerWindow.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <string>
 
 using namespace platform;
 
@@ -36,14 +33,9 @@ TEST(WindowOnAnXServer, AKeyOrClickReachingItUnfocusedTakesTheFocusBack) {
         GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs it)";
     VirtualXServer x(ScreenW, ScreenH);
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("DISPLAY", x.name().c_str(), 1);
-    WindowConfig config;
-    config.title = "focus test";
-    config.client = {0, 0, ScreenW, ScreenH};
-    std::unique_ptr<Window> window = Window::create(config);
+    std::unique_ptr<Window> window = gfxtest::windowOnXServer(x, "focus test");
     ASSERT_TRUE(window);
-    if (std::string(SDL_GetCurrentVideoDriver()) != "x11")
+    if (!gfxtest::sdlOnX11())
         GTEST_SKIP() << "SDL's video runs on another driver in this process";
     window->show();
     ASSERT_TRUE(waitForActivation(*window, true)) << "the shown window never had the keyboard";
