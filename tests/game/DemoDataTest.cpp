@@ -926,6 +926,16 @@ protected:
     bool hasText(const std::string& id, const std::string& room) const {
         return texts.findString(id, room) != nullptr;
     }
+    // A group's line for each count left, from its size down to one: each has its text, and no two
+    // read alike, so the line counts down and never reads as a count it has passed.
+    void expectCountedLines(const std::string& group, size_t count, const std::string& room) const {
+        std::set<std::wstring> lines;
+        for (size_t left = 1; left <= count; ++left) {
+            const std::wstring* line = texts.findString(group + "_" + std::to_string(left), room);
+            ASSERT_NE(line, nullptr) << group << " " << left;
+            EXPECT_TRUE(lines.insert(*line).second) << group << " " << left;
+        }
+    }
     // Every item that the current "INVESTIGATION" section puts on the case's list is an item of one
     // of the case's rooms.
     static void expectCaseItems(const DemoCase& c, const aOptionsFile& ai) {
@@ -1170,9 +1180,7 @@ TEST_F(DemoRooms, EveryTaskOnTheNotepadHasItsText) {
                     const auto [title, count] = questGroup(folder(c) + room + "/items.ini", group);
                     EXPECT_GT(count, 0u) << group;
                     EXPECT_FALSE(title.empty()) << group;
-                    for (size_t left = 1; left <= count; ++left)
-                        EXPECT_TRUE(hasText(title + "_" + std::to_string(left), room))
-                            << title << " " << left;
+                    expectCountedLines(title, count, room);
                 }
             }
             for (aOptionsFile items(folder(c) + room + "/items.ini"); !items.isEnd(); items.nextSection()) {
@@ -1184,8 +1192,7 @@ TEST_F(DemoRooms, EveryTaskOnTheNotepadHasItsText) {
                     EXPECT_TRUE(hasText(name, room)) << name;
                     continue;
                 }
-                for (size_t left = 1; left <= objects; ++left)
-                    EXPECT_TRUE(hasText(name + "_" + std::to_string(left), room)) << name << " " << left;
+                expectCountedLines(name, objects, room);
             }
         }
     }
