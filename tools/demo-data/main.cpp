@@ -65,7 +65,7 @@ void writePictures(DataWriter& out, PictureFonts& fonts) {
     out.image(list, kImages, "frame_gb.png", goldFrame());
     out.image(list, kImages, "button.png", buttonSheet(fonts.body));
     out.image(list, kImages, "slot.png", slotHover());
-    out.image(list, kImages, "selector.png", selectorBar());
+    out.image(list, kImages, "menu_sheet.png", menuSheet());
     out.image(list, kImages, "selection.png", selectionMarker());
     out.image(list, kImages, "balloon.png", tipBalloons());
     out.image(list, kImages, "cursor.png", arrowCursor());
