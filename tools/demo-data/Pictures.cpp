@@ -113,7 +113,6 @@ Canvas menuBackground() {
     return c;
 }
 
-
 Canvas helpScreen(PictureFonts& fonts) {
     Canvas c(kScreenW, kScreenH, kNight);
     c.verticalGradient(0, 0, kScreenW, kScreenH, 0xFF141C30, 0xFF080B14);
