@@ -26,9 +26,8 @@ const std::string SplashSettings = "home:SplashScr/settings.ini";
 const std::string CreditsScript = "language:credits.ini";
 const std::string GuiScript = "gui:index.agui";
 const std::string HelpImage = "Help_screen";
-// The credits roll over the menu behind a half-dark veil, between the menu's top and bottom bands.
+// The credits roll over the menu behind a half-dark veil.
 constexpr u32 CreditsVeil = 0x80000000;
-constexpr aRect CreditsViewport{0, 53, 1024, 637};
 constexpr u32 LEFT_BUTTON = 0;
 
 // The global resource lists in the order they are queued.

@@ -2,6 +2,7 @@
 #include "game/CMainMenuScreen.h"
 #include "game/CResLoader.h"
 #include "game/SpyGame/CSpyMain.h"
+#include "tk2v/gfx/aRect.h"
 #include "tk2v/util/types.h"
 
 #include <memory>
@@ -34,6 +35,10 @@ public:
         GAME = 12,
         QUIT = 13,
     };
+
+    // The band between the menu's top and bottom edges that the credits are drawn in, cut off at its
+    // edges.
+    static constexpr aRect CreditsViewport{0, 53, 1024, 637};
 
     CGameFlow();
     ~CGameFlow();

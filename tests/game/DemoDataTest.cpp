@@ -3,10 +3,12 @@
 // description parses, and the GUI scripts name only fonts, styles, pictures, sounds and texts that
 // exist and hold every window the game looks up by name. A fault here is a log line or a missing
 // widget at start-up.
+#include "game/CGameFlow.h"
 #include "game/SpyGame/Events/CSpyEventsManager.h"
 #include "game/SpyGame/Rooms/CRoomBase.h"
 #include "game/SpyGame/Rooms/CRoomsManager.h"
 #include "game/SpyGame/Rooms/Toolkit/StrictFloat.h"
+#include "game/UCredits.h"
 #include "support/LogCapture.h"
 #include "support/engine/TestEngine.h"
 #include "support/game/DemoCases.h"
@@ -20,6 +22,7 @@
 #include "tk2v/gfx/aImage.h"
 #include "tk2v/gfx/aImageManager.h"
 #include "tk2v/gfx/aParticleSystem.h"
+#include "tk2v/gfx/aTrajectory.h"
 #include "tk2v/gui/MouseCursor.h"
 #include "tk2v/gui/Style.h"
 #include "tk2v/gui/Widget.h"
@@ -27,6 +30,7 @@
 #include "tk2v/sound/aAmbientSoundSystem.h"
 #include "tk2v/sound/aMusicManager.h"
 #include "tk2v/sound/aSoundManager.h"
+#include "tk2v/util/str.h"
 #include "tk2v/video/aTheoraDecoder.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +310,55 @@ TEST_F(DemoData, EverythingLoadsThroughTheEngineWithoutALogLine) {
     EXPECT_EQ(logs.messages(), std::vector<std::string>());
 }
 
+// The credits played as the menu plays them, a frame at a time: whatever a frame draws of a line is
+// the whole line, inside the band the roll is cut to, so no line is ever seen cut at an edge; each
+// line stands fully lit long enough to be read at leisure, and the roll ends within forty seconds.
+TEST_F(DemoData, TheCreditsShowEachLineWholeInsideTheirBandLongEnoughToRead) {
+    testGraphServer();
+    setAssigns();
+    aImageManager images;
+    aLocaleServer locale;
+    UCredits credits("language:credits.ini", &images);
+    credits.Start();
+    const aRect band = CGameFlow::CreditsViewport;
+    std::map<const UCredits::Item*, f32> lit;
+    std::set<std::string> cut;
+    constexpr f32 dt = 0.04f;
+    f32 time = 0;
+    for (; !credits.Update(dt) && time < 60; time += dt) {
+        for (const auto& block : credits.getBlocks()) {
+            if (block->pending != 0)
+                continue;
+            for (const auto& item : block->items) {
+                const bool onPath = item->motion.trajectory != nullptr;
+                if (item->status == UCredits::IDLE || item->status == UCredits::FINISHED ||
+                    (!onPath && item->alpha <= 0))
+                    continue;
+                f32 x = f32(item->motion.x), y = f32(item->motion.y);
+                if (onPath)
+                    item->motion.trajectory->getPosition(x, y);
+                ASSERT_NE(item->style.font, nullptr);
+                item->style.font->setScale(item->style.size);
+                const f32 width = item->style.font->getTextSizeW(item->text).width;
+                x -= item->alignH == 1 ? width / 2 : item->alignH == 2 ? width : 0;
+                if (x < band.x || x + width > band.x + band.w || y < band.y ||
+                    y + f32(UCredits::itemHeight(*item)) > band.y + band.h)
+                    cut.insert(str_toString(item->text));
+                if (onPath || item->alpha >= 255)
+                    lit[item.get()] += dt;
+            }
+        }
+    }
+    EXPECT_EQ(cut, std::set<std::string>());
+    EXPECT_LT(time, 40.0f);
+    size_t lines = 0;
+    for (const auto& block : credits.getBlocks())
+        lines += block->items.size();
+    EXPECT_EQ(lit.size(), lines);
+    for (const auto& [item, seconds] : lit)
+        EXPECT_GE(seconds, 3.5f) << str_toString(item->text);
+}
+
 TEST_F(DemoData, TheWavesClipPlaysThirtyFramesAndLoops) {
     aTheoraDecoder clip;
     ASSERT_TRUE(clip.open("video:waves.ogg", true));
@@ -576,8 +629,6 @@ TEST_F(DemoScripts, ReferToFontsStylesPicturesSoundsAndTextsThatExist) {
     // The credits: fonts that parse, styles and motions defined before the roll, texts that exist.
     aOptionsFile credits("language:credits.ini");
     NameSet styles, motions;
-    float lineHeight = 0, length = 0, speed = 0, gap = 0;
-    int lines = 0;
     for (credits.first(); !credits.isEnd(); credits.nextSection()) {
         const std::string section = credits.getSectionName();
         for (credits.firstKey(); !credits.isKeysEnd(); credits.nextKey()) {
@@ -586,22 +637,12 @@ TEST_F(DemoScripts, ReferToFontsStylesPicturesSoundsAndTextsThatExist) {
                 aFont::Description font;
                 aFont::readDescription(value, font);
                 EXPECT_TRUE(file_existsPlain(font.texture)) << value;
-                lineHeight = std::max(lineHeight, font.height);
-            } else if (section == "Trajectory" && key == "Vector") {
-                float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-                std::sscanf(value.c_str(), "%f %f %f %f", &x1, &y1, &x2, &y2);
-                length = std::hypot(x2 - x1, y2 - y1);
-            } else if (section == "Trajectory" && key == "Speed") {
-                speed = std::stof(value);
-            } else if (section == "Main" && key == "Interval") {
-                gap = std::stof(value);
             } else if (section == "Style" && key == "Name") {
                 styles.insert(value);
             } else if (section == "Trajectory" && key == "Name") {
                 motions.insert(value);
             } else if (section == "Main" && key == "Text") {
                 EXPECT_TRUE(texts.findString(value)) << value;
-                ++lines;
             } else if (section == "Main" && key == "Style") {
                 EXPECT_TRUE(styles.count(value)) << value;
             } else if (section == "Main" && key == "Trajectory") {
@@ -609,12 +650,6 @@ TEST_F(DemoScripts, ReferToFontsStylesPicturesSoundsAndTextsThatExist) {
             }
         }
     }
-    // One line after another up the one path, each leaving when the one before has climbed its
-    // own height and the gap: every line is on the screen some twenty seconds, long enough to be
-    // read at leisure, and the roll ends within forty.
-    ASSERT_GT(speed, 0);
-    EXPECT_GE(length / speed, 20.0f);
-    EXPECT_LT((length + float(lines - 1) * (lineHeight + gap)) / speed, 40.0f);
     EXPECT_EQ(logs.messages(), std::vector<std::string>());
 }
 
@@ -926,6 +961,16 @@ protected:
     bool hasText(const std::string& id, const std::string& room) const {
         return texts.findString(id, room) != nullptr;
     }
+    // A group's line for each count left, from its size down to one: each has its text, and no two
+    // read alike, so the line counts down and never reads as a count it has passed.
+    void expectCountedLines(const std::string& group, size_t count, const std::string& room) const {
+        std::set<std::wstring> lines;
+        for (size_t left = 1; left <= count; ++left) {
+            const std::wstring* line = texts.findString(group + "_" + std::to_string(left), room);
+            ASSERT_NE(line, nullptr) << group << " " << left;
+            EXPECT_TRUE(lines.insert(*line).second) << group << " " << left;
+        }
+    }
     // Every item that the current "INVESTIGATION" section puts on the case's list is an item of one
     // of the case's rooms.
     static void expectCaseItems(const DemoCase& c, const aOptionsFile& ai) {
@@ -1170,9 +1215,7 @@ TEST_F(DemoRooms, EveryTaskOnTheNotepadHasItsText) {
                     const auto [title, count] = questGroup(folder(c) + room + "/items.ini", group);
                     EXPECT_GT(count, 0u) << group;
                     EXPECT_FALSE(title.empty()) << group;
-                    for (size_t left = 1; left <= count; ++left)
-                        EXPECT_TRUE(hasText(title + "_" + std::to_string(left), room))
-                            << title << " " << left;
+                    expectCountedLines(title, count, room);
                 }
             }
             for (aOptionsFile items(folder(c) + room + "/items.ini"); !items.isEnd(); items.nextSection()) {
@@ -1184,8 +1227,7 @@ TEST_F(DemoRooms, EveryTaskOnTheNotepadHasItsText) {
                     EXPECT_TRUE(hasText(name, room)) << name;
                     continue;
                 }
-                for (size_t left = 1; left <= objects; ++left)
-                    EXPECT_TRUE(hasText(name + "_" + std::to_string(left), room)) << name << " " << left;
+                expectCountedLines(name, objects, room);
             }
         }
     }

@@ -294,6 +294,8 @@ void writeBench(DataWriter& out, const std::string& folder, PictureFonts& fonts)
     for (int i = 0; i < 5; ++i)
         room.image(std::string(dishes[i]) + ".png", dish(kDishColors[i], i == 0));
     room.image("plate.png", plate());
+    // Nothing to see: the place above the dish where the reaction's words float.
+    room.image("reaction_words.png", Canvas(180, 30, 0));
     room.image("fizz.png", bubbles(160, 60, 4, 3, 0xC0FFFFFF));
     room.image("boil.png", bubbles(160, 60, 4, 7, 0xC0E8F0F0));
     room.image("smoke.png", bubbles(160, 60, 4, 12, 0x80A0A0A8));

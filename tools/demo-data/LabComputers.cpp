@@ -122,7 +122,7 @@ Canvas marker() {
 
 // A check mark with a word beside it.
 Canvas checkWithWord(TextRenderer& font, const char* word) {
-    Canvas c(200, 24);
+    Canvas c(280, 24);
     c.draw(checkMark(), 0, 0);
     font.draw(c, 32, (24 - font.lineHeight()) / 2, word, kScreenInk);
     return c;
@@ -223,11 +223,13 @@ Canvas projectedPage(PictureFonts& fonts) {
     return c;
 }
 
+// The dark screen's words in the body's letters and a light grey: scaled down to a small window,
+// they still read.
 Canvas monitorOff(PictureFonts& fonts) {
     Canvas c(580, 160, 0xFF101214);
-    fonts.body.drawCentered(c, 290, 56, "(monitor off)", 0xFF50565C);
-    fonts.small.drawCentered(c, 290, 86, "It comes on for the search once all four films lie on the table.",
-                             0xFF50565C);
+    fonts.body.drawCentered(c, 290, 30, "(monitor off)", 0xFF8A929A);
+    fonts.body.drawCentered(c, 290, 70, "It comes on for the search", 0xFFC0C8D0);
+    fonts.body.drawCentered(c, 290, 98, "once all four films lie on the table.", 0xFFC0C8D0);
     return c;
 }
 
@@ -405,8 +407,9 @@ void writeProfileComputer(const std::string& investigation, HubFiles& hub) {
     PictureFonts& fonts = room.fonts();
     room.image("profile_window.png", window(fonts.body, 480, 300, "Profile"));
     room.image("profile_report.png", profileReport(fonts));
-    // The missing-persons tick says only that the check was run: it can be run before any name.
-    room.image("check_listed.png", checkWithWord(fonts.small, "Checked"));
+    // The missing-persons tick says what the check found: it runs only with the ID card in the strip,
+    // on the name the card keeps, so it can be run before her first name is known.
+    room.image("check_listed.png", checkWithWord(fonts.small, "Reported missing: V... Holm"));
     computerSounds(room);
 }
 

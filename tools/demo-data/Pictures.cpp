@@ -107,10 +107,9 @@ Canvas menuBackground() {
         c.fillRoundRect(float(x), 600, 26, 40, 8, 0xFF05070A);
         c.fillRect(x + 4, 600, 18, 4, 0xFF3A3428);
     }
-    // A shade behind the title and the buttons keeps the text readable.
-    c.fillRoundRect(302, 140, 420, 100, 24, 0x700A0E18);
+    // A shade behind the player's name keeps it readable; the title's and the buttons' shades are a
+    // picture of their own, which goes with them while the credits roll.
     c.fillRoundRect(12, 12, 380, 124, 20, 0x700A0E18);
-    c.fillRoundRect(362, 280, 300, 356, 24, 0x900A0E18);
     return c;
 }
 
@@ -231,8 +230,8 @@ Canvas slotHover() {
     return c;
 }
 
-Canvas selectorBar() {
-    Canvas c(280, 48, 0x00FFD070);
+Canvas menuSheet() {
+    Canvas c(420, 48 + 496);
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 280; ++x) {
             const float u = (x + 0.5f) / 140 - 1, v = (y + 0.5f) / 24 - 1;
@@ -240,6 +239,8 @@ Canvas selectorBar() {
             if (a > 0)
                 c.blend(x, y, 0x70FFD070, a);
         }
+    c.fillRoundRect(0, 48, 420, 100, 24, 0x700A0E18);
+    c.fillRoundRect(60, 48 + 140, 300, 356, 24, 0x900A0E18);
     return c;
 }
 

@@ -32,7 +32,9 @@ Canvas goldFrame();
 // out whole while the reader looks at a page (a caption the GUI draws keeps its own colour).
 Canvas buttonSheet(TextRenderer& font);
 Canvas slotHover();
-Canvas selectorBar();
+// The menu's sheet: the selector's glowing bar (280 x 48) at the top, and below it, from y 48, the
+// shades behind the title and the buttons as they stand from (302, 140) of the screen (420 x 496).
+Canvas menuSheet();
 Canvas selectionMarker();
 Canvas tipBalloons();
 Canvas arrowCursor();

@@ -20,6 +20,24 @@ int ceilPixels(long value26dot6) {
     return int((value26dot6 + 63) >> 6);
 }
 
+// The pixel of a glyph's `ink` (coverage, `w` x `h`) in white over a black rim of the most ink
+// within `outline` pixels, in straight alpha; without an outline the white ink alone.
+Canvas::Color rimmedInk(const std::vector<float>& ink, int w, int h, int px, int py, int outline) {
+    const float a = ink[size_t(py) * w + px];
+    float rim = 0;
+    for (int dy = -outline; outline > 0 && dy <= outline; ++dy)
+        for (int dx = -outline; dx <= outline; ++dx) {
+            const int qx = px + dx, qy = py + dy;
+            if (dx * dx + dy * dy <= outline * outline && qx >= 0 && qx < w && qy >= 0 && qy < h)
+                rim = std::max(rim, ink[size_t(qy) * w + qx]);
+        }
+    const float alpha = a + rim * (1 - a);
+    if (alpha <= 0)
+        return 0;
+    const auto grey = Canvas::Color(255.0f * a / alpha + 0.5f);
+    return Canvas::Color(alpha * 255.0f + 0.5f) << 24 | grey << 16 | grey << 8 | grey;
+}
+
 } // namespace
 
 TextRenderer::TextRenderer(const std::string& fontFile, int pixelSize) {
@@ -79,18 +97,18 @@ void TextRenderer::drawCentered(Canvas& canvas, int centerX, int y, std::string_
     draw(canvas, centerX - textWidth(text) / 2, y, text, color);
 }
 
-TextRenderer::BitmapFont TextRenderer::bitmapFont(const std::string& textureFile) {
-    // A glyph's cell spans its advance and its ink, whichever reaches further on each side; the
-    // space before and after the cell bring the pen back to the advance.
+TextRenderer::BitmapFont TextRenderer::bitmapFont(const std::string& textureFile, int outline) {
+    // A glyph's cell spans its advance and its ink, whichever reaches further on each side, and the
+    // rim around the ink; the space before and after the cell bring the pen back to the advance.
     struct Cell {
         int x = 0, y = 0, w = 0, pre = 0, post = 0;
     };
     std::map<unsigned char, Cell> cells;
-    const int h = lineHeight();
+    const int h = lineHeight() + 2 * outline;
     int x = 0, y = 0;
     for (int ch = kFirstChar; ch <= kLastChar; ++ch) {
         const Glyph& g = glyph(static_cast<unsigned char>(ch));
-        const int x0 = std::min(0, g.left), x1 = std::max(g.advance, g.left + g.width);
+        const int x0 = std::min(0, g.left) - outline, x1 = std::max(g.advance, g.left + g.width) + outline;
         Cell cell{0, 0, x1 - x0, x0, g.advance - x1};
         if (x + cell.w > kAtlasWidth) {
             x = 0;
@@ -106,13 +124,18 @@ TextRenderer::BitmapFont TextRenderer::bitmapFont(const std::string& textureFile
                               "\nFormat16 = 4444\nFormat32 = 8888\nCharSpacing = 0\n[Charlist]\n";
     for (const auto& [ch, cell] : cells) {
         const Glyph& g = glyph(ch);
+        // The glyph's coverage over its cell, then the rim: the most coverage within `outline`.
+        std::vector<float> ink(size_t(cell.w) * h, 0.0f);
         for (int row = 0; row < g.rows; ++row)
             for (int col = 0; col < g.width; ++col) {
-                const int px = cell.x + g.left - cell.pre + col, py = cell.y + m_ascender - g.top + row;
-                if (px >= cell.x && px < cell.x + cell.w && py >= cell.y && py < cell.y + h)
-                    atlas.set(px, py,
-                              Canvas::Color(g.coverage[size_t(row) * g.width + col]) << 24 | 0xFFFFFF);
+                const int px = g.left - cell.pre + col, py = outline + m_ascender - g.top + row;
+                if (px >= 0 && px < cell.w && py >= 0 && py < h)
+                    ink[size_t(py) * cell.w + px] = g.coverage[size_t(row) * g.width + col] / 255.0f;
             }
+        for (int py = 0; py < h; ++py)
+            for (int px = 0; px < cell.w; ++px)
+                if (const Canvas::Color c = rimmedInk(ink, cell.w, h, px, py, outline); c >> 24 != 0)
+                    atlas.set(cell.x + px, cell.y + py, c);
         char line[64];
         std::snprintf(line, sizeof line, "%X = %d %d %d %d %d %d\n", unsigned(ch), cell.x, cell.y, cell.w, h,
                       cell.pre, cell.post);

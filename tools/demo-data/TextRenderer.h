@@ -29,8 +29,10 @@ public:
         std::vector<uint8_t> texture; // PNG
         std::string description;      // the font description, naming the texture file
     };
-    // White glyphs whose alpha is the coverage, so that the engine tints them.
-    BitmapFont bitmapFont(const std::string& textureFile);
+    // White glyphs whose alpha is the coverage, so that the engine tints them; with an `outline`,
+    // each glyph sits in a dark rim that many pixels wide, which keeps white text readable on any
+    // ground (the rim takes no room: the advance stays the glyph's own).
+    BitmapFont bitmapFont(const std::string& textureFile, int outline = 0);
 
 private:
     struct Glyph {

@@ -41,17 +41,19 @@ void writeFonts(DataWriter& out, const std::string& regular, const std::string& 
         int size;
         // The chemistry bench reads its face's description as an ini file.
         const char* description = ".fnt";
+        int outline = 0;
     };
     // The bench's reaction words grow from 1.3 to 9 times this size while they fade: at 12 pixels
-    // they stay inside the bench until they have all but faded.
+    // they stay inside the bench until they have all but faded. The engine draws them white, over the
+    // light bench as over the dark wall: a dark rim keeps them readable on both.
     const Face faces[] = {{"main", regular, 20},
                           {"small", regular, 16},
                           {"blair", bold, 34},
                           {"credits", regular, 26},
-                          {"system_ui_big", bold, 12, ".ini"}};
+                          {"system_ui_big", bold, 12, ".ini", 2}};
     for (const Face& face : faces) {
         TextRenderer renderer(face.file, face.size);
-        TextRenderer::BitmapFont font = renderer.bitmapFont(std::string(face.name) + ".png");
+        TextRenderer::BitmapFont font = renderer.bitmapFont(std::string(face.name) + ".png", face.outline);
         out.write(kLanguage + "Fonts/" + face.name + ".png", font.texture);
         out.write(kLanguage + "Fonts/" + face.name + face.description, font.description);
     }
@@ -65,7 +67,7 @@ void writePictures(DataWriter& out, PictureFonts& fonts) {
     out.image(list, kImages, "frame_gb.png", goldFrame());
     out.image(list, kImages, "button.png", buttonSheet(fonts.body));
     out.image(list, kImages, "slot.png", slotHover());
-    out.image(list, kImages, "selector.png", selectorBar());
+    out.image(list, kImages, "menu_sheet.png", menuSheet());
     out.image(list, kImages, "selection.png", selectionMarker());
     out.image(list, kImages, "balloon.png", tipBalloons());
     out.image(list, kImages, "cursor.png", arrowCursor());

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <set>
 
 using namespace play;
@@ -243,12 +244,34 @@ void enterTheHub(CasePlayer& player, const PuzzleCase& c, CaseStart start) {
         player.check("no room won yet", [] { checkTheWonRoomsShowIt(false); });
 }
 
+void closeTheHubsGreeting(CasePlayer& player, const PuzzleCase& c, const char* greeting) {
+    // The greeting changes before the find comes to the shelf: no one sees the find without its
+    // word. Back before the change, the greeting gives way to the case's word once the find comes.
+    auto seen = std::make_shared<std::pair<const char*, const char*>>(greeting, c.hub);
+    player.add("the hub's greeting", 10, [&c, greeting, seen] {
+        const bool told = c.findReady && personage().GetRoomInfo(c.hub).m_EnterToRoom == c.findReady;
+        EXPECT_TRUE(told || !item(c.hub, c.find)->IsVisible());
+        if (!told)
+            *seen = {greeting, c.hub};
+        else
+            *seen = {c.findReady, messageShows(c.findReady, c.name, false) ? c.name : c.hub};
+        return messageShows(seen->first, seen->second);
+    });
+    player.clickOn("Message", "Close");
+    player.add("the hub's greeting gone", 5,
+               [seen] { return !messageShows(seen->first, seen->second, false); });
+}
+
 namespace {
 
-// With every group done, the hub says its find waits there, when it came only now.
-void readThatTheFindWaits(CasePlayer& player, const PuzzleCase& c) {
+// With every group done, the hub's find waits there, and the greeting that brought the player back
+// said so.
+void checkThatTheFindWaits(CasePlayer& player, const PuzzleCase& c) {
     if (c.findReady)
-        player.closeMessage(c.findReady, c.name);
+        player.check("the find waits, and was told of", [&c] {
+            EXPECT_TRUE(item(c.hub, c.find)->IsVisible());
+            EXPECT_EQ(personage().GetRoomInfo(c.hub).m_EnterToRoom, c.findReady);
+        });
 }
 
 } // namespace
@@ -262,7 +285,7 @@ void playTheCase(CasePlayer& player, const PuzzleCase& c, CaseStart start) {
     }
     if (isLastCase(c))
         checkTheSquaresHints(player);
-    readThatTheFindWaits(player, c);
+    checkThatTheFindWaits(player, c);
     finishTheCase(player, c);
 }
 
@@ -305,5 +328,5 @@ void solveTheCase(CasePlayer& player, const PuzzleCase& c, Shelf shelf) {
     }
     player.waitForInvestigation(CInvestigation::Playing, 30);
     player.check("back in the hub", [&c] { EXPECT_EQ(currentRoom(), c.hub); });
-    readThatTheFindWaits(player, c);
+    checkThatTheFindWaits(player, c);
 }

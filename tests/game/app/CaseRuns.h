@@ -29,8 +29,9 @@ struct RoomGroupSteps {
 };
 
 // A puzzle case: its personage, its place on the map and its hub, the hub's own find (taken last,
-// once every group is done), a point of it in the hub's pixels and the message that says it waits
-// there (none: the find stands from the start), and its win event.
+// once every group is done), a point of it in the hub's pixels and the hub's greeting that says it
+// waits there, in place of the greeting before it (none: the find stands from the start), and its
+// win event.
 struct PuzzleCase {
     const char* name;
     const char* personage;
@@ -116,5 +117,8 @@ void takeTheShelf(CasePlayer& player, const PuzzleCase& c);
 // In the hub with every group done: the hub's find taken and the case won; after the last case the
 // story ends.
 void finishTheCase(CasePlayer& player, const PuzzleCase& c);
+// Back in the hub, its greeting read: `greeting` (a text of the hub), or once the hub's find waits
+// on the shelf the greeting that says so.
+void closeTheHubsGreeting(CasePlayer& player, const PuzzleCase& c, const char* greeting);
 // On the case's map once it has followed the case before it: saved under its name before entry.
 void checkTheCaseFollowed(CasePlayer& player, const PuzzleCase& c);

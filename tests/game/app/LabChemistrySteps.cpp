@@ -86,14 +86,10 @@ void enterRack(CasePlayer& player) {
     player.closeMessage("RACK_ENTER", Rack);
 }
 
-// Back to the room before, whose entry message is closed.
-void back(CasePlayer& player, const char* to, const char* message, const char* section) {
-    player.clickOn("SpyGameInterface", "Back");
-    player.add(std::string("back in ") + to, 10, [to] { return currentRoom() == to; });
-    player.closeMessage(message, section);
-}
 void backToHub(CasePlayer& player) {
-    back(player, "room_Lab", "LAB_ENTER", "room_Lab");
+    player.clickOn("SpyGameInterface", "Back");
+    player.add("back in the lab", 10, [] { return currentRoom() == "room_Lab"; });
+    closeTheHubsGreeting(player, labCase(), "LAB_ENTER");
 }
 void backToTheHubDone(CasePlayer& player) {
     backToHub(player);
@@ -224,7 +220,8 @@ void solveLabChemistryToTheResult(CasePlayer& player) {
     player.closeMessage("MSG_WINORDER", Rack);
     player.check("the rack solved", [] { EXPECT_TRUE(rack()->IsOrderCorrect()); });
     backToHub(player);
-    enterBench(player, "BENCH_FIRST_ENTER");
+    // First entered once the rack is sorted, the bench greets as a sorted one.
+    enterBench(player, "BENCH_ENTER_SORTED");
     player.solveRoom(Bench);
     player.add("the result screen", 10, [] { return item(Bench, "CONTINUE_ON")->IsVisible(); });
 }

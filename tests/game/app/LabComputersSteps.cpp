@@ -46,7 +46,7 @@ void back(CasePlayer& player, const char* to) {
     player.clickOn("SpyGameInterface", "Back");
     player.add(std::string("back in ") + to, 10, [to] { return currentRoom() == to; });
     if (std::string(to) == Hub)
-        player.closeMessage("LAB_ENTER", Hub);
+        closeTheHubsGreeting(player, labCase(), "LAB_ENTER");
 }
 
 // Keys one at a time with a quiet frame between: the same key twice running would read as held.
@@ -95,6 +95,8 @@ void sortTheFilms(CasePlayer& player) {
         });
     }
     player.closeMessage("MSG_FILMSSORTED", Reader);
+    player.add("the reader's task gone on to the search", 10,
+               [] { return personage().GetRoomInfo(Reader).m_RoomTask == "READER_TASK_SORTED"; });
     player.check("the films sorted", [] {
         EXPECT_FALSE(item(Reader, "MONIK_OFF")->IsVisible());
         for (const Film& film : Films)
@@ -135,7 +137,7 @@ void searchAndProject(CasePlayer& player) {
 void leaveTheArchive(CasePlayer& player) {
     back(player, Archive);
     enter(player, Archive, "LAB_DOOR", Hub);
-    player.closeMessage("LAB_ENTER", Hub);
+    closeTheHubsGreeting(player, labCase(), "LAB_ENTER");
 }
 
 void playTheReader(CasePlayer& player) {
@@ -145,9 +147,12 @@ void playTheReader(CasePlayer& player) {
     leaveTheArchive(player);
 }
 
+// The missing-persons check, run with the ID card before the name, answers with what it found.
 void playTheProfileComputer(CasePlayer& player) {
     enter(player, Hub, "PROFILE_PC", Profile);
     player.clickItem(Profile, "BTN_VICTIMID");
+    player.clickItem(Profile, "BTN_CHECK_MISSING_PERSONS");
+    player.closeMessage("PROFILE_MISSING_FOUND", "Lab");
     player.clickItem(Profile, "BTN_ENTER_NAME");
     typeApart(player, "vera holm\n");
     player.clickItem(Profile, "ESCAPE");
@@ -184,6 +189,12 @@ void playTheIdentificationComputer(CasePlayer& player) {
     back(player, Hub);
 }
 
+// The terminal's task on the notepad, as it follows the look-ups made.
+void taskReads(CasePlayer& player, const char* task) {
+    player.add(std::string("the terminal's task ") + task, 10,
+               [task] { return personage().GetRoomInfo(Searcher).m_RoomTask == task; });
+}
+
 void lookUp(CasePlayer& player, const char* button, const std::string& text) {
     player.clickItem(Searcher, button);
     typeApart(player, text + "\n");
@@ -196,12 +207,14 @@ void playTheSearchTerminal(CasePlayer& player) {
     enter(player, Hub, "SEARCH_PC", Searcher);
     lookUp(player, "BTN_LOOKNAME", "vera holm");
     player.clickItem(Searcher, "ESCAPE");
+    taskReads(player, "SEARCHER_TASK_NUMBER");
     lookUp(player, "BTN_LOOKPHONE", "5550101");
     player.check("the first number", [] {
         EXPECT_TRUE(item(Searcher, "PHONE1")->IsVisible());
         EXPECT_FALSE(holds("INFORMATION"));
     });
     player.clickItem(Searcher, "ESCAPE");
+    taskReads(player, "SEARCHER_TASK_CALLS");
     player.check("the phones card not yet on the shelf, where it is not yet told of",
                  [] { EXPECT_FALSE(item(Hub, "PHONE_NUMBER")->IsVisible()); });
     back(player, Hub);
@@ -209,6 +222,7 @@ void playTheSearchTerminal(CasePlayer& player) {
     player.add("the phones card on the shelf", 10, [] { return item(Hub, "PHONE_NUMBER")->IsVisible(); });
     takeFromTheShelf(player, labCase(), "PHONE_NUMBER");
     enter(player, Hub, "SEARCH_PC", Searcher);
+    taskReads(player, "SEARCHER_TASK_PHONES");
     lookUp(player, "BTN_LOOKPHONE", "5550102");
     player.clickItem(Searcher, "ESCAPE");
     lookUp(player, "BTN_LOOKPHONE", "5550103");
@@ -217,6 +231,7 @@ void playTheSearchTerminal(CasePlayer& player) {
         EXPECT_TRUE(item(Searcher, "TWO_NUMBERS")->IsWin());
         EXPECT_FALSE(holds("PHONE_NUMBER"));
     });
+    taskReads(player, "SEARCHER_TASK_DONE");
     back(player, Hub);
 }
 
