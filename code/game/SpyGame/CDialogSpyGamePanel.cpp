@@ -362,35 +362,20 @@ f32 CDialogSpyGamePanel::DrawTaskLine(const GUI::StaticText& source, const CFind
     line.SetArea(i16(at.x + bulletWidth), i16(at.y), u16(width), TASK_LINE_HEIGHT);
     const f32 height = line.GetTextHeight();
     line.Render();
-    if (remaining == 0 && font)
-        StrikeTaskLine(*font, scale, height, at.y);
-    return height;
-}
-
-void CDialogSpyGamePanel::StrikeTaskLine(aFont& font, f32 scale, f32 height, f32 top) {
-    const GUI::StaticText& line = *m_taskLine;
+    if (remaining != 0 || !font)
+        return height;
     // The strike lines step by the line height; a font without height gets none.
-    const i32 lineHeight = i32(std::lround(font.getHeight() * scale + line.GetLineSpacing()));
+    const i32 lineHeight = i32(std::lround(font->getHeight() * scale + line.GetLineSpacing()));
     if (lineHeight <= 0 || !CResManager::exists())
-        return;
+        return height;
     // The laid-out height has no spacing below its last line.
     const i32 lines = i32(height + line.GetLineSpacing()) / lineHeight;
-    const GUI::StaticTextLayout& layout = line.GetLayout();
     aGDI& gdi = CResManager::getSingleton()->getGDI();
     gdi.color = 0xFF000000;
-    font.setScale(scale);
-    // Each line is struck from its first word to the end of its last: a stroke on past the words
-    // would read as a rule under them.
-    for (i32 i = 0; i < lines && size_t(i) < layout.lines().size(); ++i) {
-        const GUI::StaticTextLayout::Line& words = layout.lines()[size_t(i)];
-        if (words.wordCount == 0)
-            continue;
-        const GUI::StaticTextLayout::Word& first = layout.words()[words.firstWord];
-        const GUI::StaticTextLayout::Word& last = layout.words()[words.firstWord + words.wordCount - 1];
-        const f32 right = last.x + font.getTextSizeW(layout.text(last)).width;
-        gdi.drawRect(f32(line.GetArea().x) + first.x,
-                     top + f32(i * lineHeight + lineHeight / 2 + STRIKE_DROP), right - first.x, 1, true);
-    }
+    for (i32 i = 0; i < lines; ++i)
+        gdi.drawRect(at.x, at.y + f32(i * lineHeight + lineHeight / 2 + STRIKE_DROP), source.GetArea().w, 1,
+                     true);
+    return height;
 }
 
 void CDialogSpyGamePanel::DrawGlow(const GUI::Widget* button) const {

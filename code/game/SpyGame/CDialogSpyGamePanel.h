@@ -25,7 +25,6 @@
 #include <string>
 #include <vector>
 
-class aFont;
 class CFindItemsGroup;
 class CInventory;
 namespace GUI {
@@ -157,8 +156,6 @@ private:
     // Draws the group's line at the point and gives the height of its text.
     f32 DrawTaskLine(const GUI::StaticText& source, const CFindItemsGroup& group, const std::string& section,
                      const SpyPoint& at, f32 bulletWidth);
-    // Strikes through the words of the task line just drawn, its laid-out lines from `top` down.
-    void StrikeTaskLine(aFont& font, f32 scale, f32 height, f32 top);
     // The fifth band of the button's image over it, pulsing; nothing while the mouse is on it.
     void DrawGlow(const GUI::Widget* button) const;
     bool OnPanelEndRender(const GUI::EventArgs& args);

@@ -132,17 +132,15 @@ TEST_F(PanelTasksTest, GroupKeysCarryTheCountAndAClosedGroupIsStruckThrough) {
     EXPECT_EQ(find("text")->GetText(), L"");
     const RgbaImage image = capture(0, 0, 300, 300);
     // Lines of 16 pixels, the text of each glyph from its third row: "- Three coins", "- One" struck
-    // through 8 + 3 pixels below its top from its first letter to its last, "- @vase".
+    // through 8 + 3 pixels below its top, "- @vase".
     EXPECT_EQ(image.pixel(140, 155), BLUE);  // "Three coins" reaches x 145
     EXPECT_EQ(image.pixel(60, 171), BLUE);   // "One" ends at x 65
     EXPECT_EQ(image.pixel(140, 171), WHITE); // and is not "One coin"
-    for (i32 x : {35, 50, 64})
+    for (i32 x : {15, 100, 194})
         EXPECT_EQ(image.pixel(u32(x), 177), BLACK) << x;
-    EXPECT_EQ(image.pixel(50, 176), BLUE);
-    EXPECT_EQ(image.pixel(50, 178), BLUE);
-    EXPECT_EQ(image.pixel(20, 177), BLUE) << "the bullet is not struck";
-    for (i32 x : {34, 65, 100, 194})
-        EXPECT_NE(image.pixel(u32(x), 177), BLACK) << x;
+    EXPECT_EQ(image.pixel(100, 176), WHITE);
+    EXPECT_EQ(image.pixel(100, 178), WHITE);
+    EXPECT_EQ(image.pixel(195, 177), WHITE);
     EXPECT_EQ(image.pixel(16, 161), BLUE); // the open group is not struck
     EXPECT_EQ(image.pixel(80, 187), BLUE); // "@vase" is 5 glyphs from x 35
     EXPECT_EQ(image.pixel(90, 187), WHITE);
