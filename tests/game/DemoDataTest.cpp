@@ -1309,14 +1309,45 @@ TEST_F(DemoRooms, SharedRoomsCardAndComicPagesLoad) {
     }
     EXPECT_EQ(doorsOfCase, (std::map<std::string, int>{{"Demo", 2}, {"Lab", 1}, {"Town", 1}}));
 
-    // A card's thumbnail shows only beside a visible "<Group>_OPENED" item; its picture is a JNG.
+    // Every find that a case's pick takes to the board (its record's ClickUse "INVCARD") has its
+    // thumbnail there, and every thumbnail is such a find's. A thumbnail shows only beside a visible
+    // "<Group>_OPENED" item, in a place of its own; its card is a JNG of the dialog's size.
+    NameSet toBoard, thumbnails;
+    for (const DemoCase& c : cases())
+        for (const std::string& room : roomsOf(c))
+            for (aOptionsFile ai(folder(c) + room + "/" + c.personage + ".ai"); !ai.isEnd(); ai.nextSection())
+                if (ai.hasKey("ClickUse") && ai.getString("ClickUse") == "INVCARD")
+                    toBoard.insert("ICO_" + ai.getSectionName());
     aOptionsFile& cards = items["InvCards"];
-    ASSERT_TRUE(cards.selectSection("ICO_LETTER"));
-    ASSERT_TRUE(cards.selectSection(cards.getString("Group") + "_OPENED"));
-    EXPECT_TRUE(!cards.hasKey("Visible") || cards.getInt("Visible") != 0);
-    aImage card("investigations:_InvestigationCards/InvCards/LETTER.jng", 0, 0);
-    EXPECT_EQ(card.getWidth(), 320);
-    EXPECT_EQ(card.getHeight(), 280);
+    aOptionsFile cardObjects("investigations:_InvestigationCards/objects.ini");
+    std::vector<std::pair<std::string, aRect>> places;
+    for (cards.first(); !cards.isEnd(); cards.nextSection())
+        if (cards.getSectionName().starts_with("ICO_")) {
+            thumbnails.insert(cards.getSectionName());
+            ASSERT_TRUE(cardObjects.selectSection(cards.getString("Object"))) << cards.getSectionName();
+            const aImage* picture = images.getImage(cardObjects.getString("Image"), "InvCards");
+            ASSERT_TRUE(picture) << cards.getSectionName();
+            places.emplace_back(cards.getSectionName(),
+                                aRect{i16(cardObjects.getInt("X")), i16(cardObjects.getInt("Y")),
+                                      u16(picture->getWidth()), u16(picture->getHeight())});
+        }
+    EXPECT_EQ(thumbnails, toBoard);
+    for (size_t i = 0; i < places.size(); ++i)
+        for (size_t j = 0; j < i; ++j) {
+            aRect overlap;
+            places[i].second.intersect(overlap, places[j].second);
+            EXPECT_TRUE(overlap.w == 0 || overlap.h == 0) << places[i].first << " over " << places[j].first;
+        }
+    for (const std::string& thumbnail : thumbnails) {
+        SCOPED_TRACE(thumbnail);
+        ASSERT_TRUE(cards.selectSection(thumbnail));
+        EXPECT_EQ(cards.getString("Visible"), "0");
+        ASSERT_TRUE(cards.selectSection(cards.getString("Group") + "_OPENED"));
+        EXPECT_TRUE(!cards.hasKey("Visible") || cards.getInt("Visible") != 0);
+        aImage card("investigations:_InvestigationCards/InvCards/" + thumbnail.substr(4) + ".jng", 0, 0);
+        EXPECT_EQ(card.getWidth(), 320);
+        EXPECT_EQ(card.getHeight(), 280);
+    }
 
     // The box holds the evidence of the case, hidden until it comes: handed in by a room, where an
     // item of its name is evidence, or shown by a story event.
