@@ -24,6 +24,7 @@
 #include "tk2v/gui/Style.h"
 #include "tk2v/gui/Widget.h"
 #include "tk2v/gui/WidgetFactory.h"
+#include "tk2v/platform/ImageDecode.h"
 #include "tk2v/sound/aAmbientSoundSystem.h"
 #include "tk2v/sound/aMusicManager.h"
 #include "tk2v/sound/aSoundManager.h"
@@ -1548,6 +1549,43 @@ TEST_F(DemoRooms, TheBoxAndTheFigurinesHoldWhatTheirClassesLookUp) {
     EXPECT_EQ(figures.getValue("FIGURES", "ItemToShow"), "zoom_Figures:COIN");
     for (int n = 1; n <= 3; ++n)
         EXPECT_EQ(figures.getValue("FIGURE_" + std::to_string(n), "name"), "FIGURE" + std::to_string(n));
+}
+
+// The lamp table's picture of a lamp in its own hole shows it burning: over the dark hole it gives
+// several times the light of that lamp's picture in the other hole, where it stands dark.
+TEST_F(DemoRooms, TheLampTableShowsALampBurningOnlyInItsOwnHole) {
+    const DemoCase& town = cases()[2];
+    ASSERT_EQ(town.name, "Town");
+    const std::string room = folder(town) + "zoom_Lamps/";
+    aOptionsFile items(room + "items.ini"), objects(room + "objects.ini");
+    // The picture's light laid over black: the mean of each pixel's brightest channel times its alpha.
+    const auto lightOf = [&](int lamp, int hole) {
+        const std::string item = std::to_string(lamp) + "_IN_" + std::to_string(hole);
+        EXPECT_TRUE(items.selectSection(item)) << item;
+        EXPECT_TRUE(objects.selectSection(items.getString("Object"))) << item;
+        u32 size = 0;
+        std::unique_ptr<u8, decltype(&std::free)> bytes(
+            static_cast<u8*>(
+                file_readFullAndMalloc(room + "Images/" + objects.getString("Image") + ".png", &size)),
+            &std::free);
+        platform::DecodedImage picture;
+        if (!bytes || platform::decodeImage(bytes.get(), size, picture) != platform::S_OK ||
+            picture.argb.empty()) {
+            ADD_FAILURE() << item << ": no picture";
+            return 0.0;
+        }
+        double light = 0;
+        for (const u32 p : picture.argb)
+            light += double(std::max({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF})) * double(p >> 24) / 255.0;
+        return light / double(picture.argb.size());
+    };
+    const int lamps = std::stoi(aOptionsFile(room + "room.ini").getValue("Table", "count"));
+    ASSERT_GE(lamps, 2);
+    for (int lamp = 1; lamp <= lamps; ++lamp)
+        for (int hole = 1; hole <= lamps; ++hole)
+            if (hole != lamp) {
+                EXPECT_GT(lightOf(lamp, lamp), 2.0 * lightOf(lamp, hole)) << lamp << " in " << hole;
+            }
 }
 
 // The town's square and garden: each place the player walks into, the way back left out, has a mark
