@@ -27,6 +27,7 @@
 #include "tk2v/gui/Style.h"
 #include "tk2v/gui/Widget.h"
 #include "tk2v/gui/WidgetFactory.h"
+#include "tk2v/platform/ImageDecode.h"
 #include "tk2v/sound/aAmbientSoundSystem.h"
 #include "tk2v/sound/aMusicManager.h"
 #include "tk2v/sound/aSoundManager.h"
@@ -1351,14 +1352,45 @@ TEST_F(DemoRooms, SharedRoomsCardAndComicPagesLoad) {
     }
     EXPECT_EQ(doorsOfCase, (std::map<std::string, int>{{"Demo", 2}, {"Lab", 1}, {"Town", 1}}));
 
-    // A card's thumbnail shows only beside a visible "<Group>_OPENED" item; its picture is a JNG.
+    // Every find that a case's pick takes to the board (its record's ClickUse "INVCARD") has its
+    // thumbnail there, and every thumbnail is such a find's. A thumbnail shows only beside a visible
+    // "<Group>_OPENED" item, in a place of its own; its card is a JNG of the dialog's size.
+    NameSet toBoard, thumbnails;
+    for (const DemoCase& c : cases())
+        for (const std::string& room : roomsOf(c))
+            for (aOptionsFile ai(folder(c) + room + "/" + c.personage + ".ai"); !ai.isEnd(); ai.nextSection())
+                if (ai.hasKey("ClickUse") && ai.getString("ClickUse") == "INVCARD")
+                    toBoard.insert("ICO_" + ai.getSectionName());
     aOptionsFile& cards = items["InvCards"];
-    ASSERT_TRUE(cards.selectSection("ICO_LETTER"));
-    ASSERT_TRUE(cards.selectSection(cards.getString("Group") + "_OPENED"));
-    EXPECT_TRUE(!cards.hasKey("Visible") || cards.getInt("Visible") != 0);
-    aImage card("investigations:_InvestigationCards/InvCards/LETTER.jng", 0, 0);
-    EXPECT_EQ(card.getWidth(), 320);
-    EXPECT_EQ(card.getHeight(), 280);
+    aOptionsFile cardObjects("investigations:_InvestigationCards/objects.ini");
+    std::vector<std::pair<std::string, aRect>> places;
+    for (cards.first(); !cards.isEnd(); cards.nextSection())
+        if (cards.getSectionName().starts_with("ICO_")) {
+            thumbnails.insert(cards.getSectionName());
+            ASSERT_TRUE(cardObjects.selectSection(cards.getString("Object"))) << cards.getSectionName();
+            const aImage* picture = images.getImage(cardObjects.getString("Image"), "InvCards");
+            ASSERT_TRUE(picture) << cards.getSectionName();
+            places.emplace_back(cards.getSectionName(),
+                                aRect{i16(cardObjects.getInt("X")), i16(cardObjects.getInt("Y")),
+                                      u16(picture->getWidth()), u16(picture->getHeight())});
+        }
+    EXPECT_EQ(thumbnails, toBoard);
+    for (size_t i = 0; i < places.size(); ++i)
+        for (size_t j = 0; j < i; ++j) {
+            aRect overlap;
+            places[i].second.intersect(overlap, places[j].second);
+            EXPECT_TRUE(overlap.w == 0 || overlap.h == 0) << places[i].first << " over " << places[j].first;
+        }
+    for (const std::string& thumbnail : thumbnails) {
+        SCOPED_TRACE(thumbnail);
+        ASSERT_TRUE(cards.selectSection(thumbnail));
+        EXPECT_EQ(cards.getString("Visible"), "0");
+        ASSERT_TRUE(cards.selectSection(cards.getString("Group") + "_OPENED"));
+        EXPECT_TRUE(!cards.hasKey("Visible") || cards.getInt("Visible") != 0);
+        aImage card("investigations:_InvestigationCards/InvCards/" + thumbnail.substr(4) + ".jng", 0, 0);
+        EXPECT_EQ(card.getWidth(), 320);
+        EXPECT_EQ(card.getHeight(), 280);
+    }
 
     // The box holds the evidence of the case, hidden until it comes: handed in by a room, where an
     // item of its name is evidence, or shown by a story event.
@@ -1559,6 +1591,43 @@ TEST_F(DemoRooms, TheBoxAndTheFigurinesHoldWhatTheirClassesLookUp) {
     EXPECT_EQ(figures.getValue("FIGURES", "ItemToShow"), "zoom_Figures:COIN");
     for (int n = 1; n <= 3; ++n)
         EXPECT_EQ(figures.getValue("FIGURE_" + std::to_string(n), "name"), "FIGURE" + std::to_string(n));
+}
+
+// The lamp table's picture of a lamp in its own hole shows it burning: over the dark hole it gives
+// several times the light of that lamp's picture in the other hole, where it stands dark.
+TEST_F(DemoRooms, TheLampTableShowsALampBurningOnlyInItsOwnHole) {
+    const DemoCase& town = cases()[2];
+    ASSERT_EQ(town.name, "Town");
+    const std::string room = folder(town) + "zoom_Lamps/";
+    aOptionsFile items(room + "items.ini"), objects(room + "objects.ini");
+    // The picture's light laid over black: the mean of each pixel's brightest channel times its alpha.
+    const auto lightOf = [&](int lamp, int hole) {
+        const std::string item = std::to_string(lamp) + "_IN_" + std::to_string(hole);
+        EXPECT_TRUE(items.selectSection(item)) << item;
+        EXPECT_TRUE(objects.selectSection(items.getString("Object"))) << item;
+        u32 size = 0;
+        std::unique_ptr<u8, decltype(&std::free)> bytes(
+            static_cast<u8*>(
+                file_readFullAndMalloc(room + "Images/" + objects.getString("Image") + ".png", &size)),
+            &std::free);
+        platform::DecodedImage picture;
+        if (!bytes || platform::decodeImage(bytes.get(), size, picture) != platform::S_OK ||
+            picture.argb.empty()) {
+            ADD_FAILURE() << item << ": no picture";
+            return 0.0;
+        }
+        double light = 0;
+        for (const u32 p : picture.argb)
+            light += double(std::max({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF})) * double(p >> 24) / 255.0;
+        return light / double(picture.argb.size());
+    };
+    const int lamps = std::stoi(aOptionsFile(room + "room.ini").getValue("Table", "count"));
+    ASSERT_GE(lamps, 2);
+    for (int lamp = 1; lamp <= lamps; ++lamp)
+        for (int hole = 1; hole <= lamps; ++hole)
+            if (hole != lamp) {
+                EXPECT_GT(lightOf(lamp, lamp), 2.0 * lightOf(lamp, hole)) << lamp << " in " << hole;
+            }
 }
 
 // The town's square and garden: each place the player walks into, the way back left out, has a mark

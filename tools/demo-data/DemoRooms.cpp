@@ -5,6 +5,7 @@
 #include "InGamePictures.h"
 #include "RoomPictures.h"
 #include "Synth.h"
+#include "TownStory.h"
 
 #include <cmath>
 
@@ -169,6 +170,7 @@ void writeSharedRooms(DataWriter& out, const std::string& investigations, Pictur
         out.image(images, room + "Images/", "background.png", boardBackground(0xFF22304A));
         out.image(images, room + "Images/", "card_slot.png", cardSlot());
         out.image(images, room + "Images/", "letter_icon.png", cardThumbnail(fonts.small));
+        writeTownCards(out, room, images, fonts);
         out.write(room + "Images/_images.list", images);
         out.write(room + "InvCards/LETTER.jng", letterCard(fonts).jng(85));
     }

@@ -251,34 +251,39 @@ void someoneLeaves(Canvas& c, int x, int y) {
 
 } // namespace
 
-Canvas comicPage(PictureFonts& fonts, int page) {
+Canvas comicPageOf(PictureFonts& fonts, const std::array<std::string, 2>& captions,
+                   const std::function<void(Canvas&, int, int)>& panel) {
     Canvas c(1024, 768, kNight);
     c.fillRect(0, 0, 1024, 768, 0xFFF4E8C8);
     // Two panels a page, and a line under them that tells the reader how to bring the buttons back:
     // they fade while the mouse rests. The bottom margin is the buttons' row.
-    const int panelH = 290;
     for (int i = 0; i < 2; ++i) {
-        const int y = 40 + i * (panelH + 40);
-        c.fillRect(40, y, 944, panelH, 0xFF101010);
-        c.verticalGradient(44, y + 4, 936, panelH - 8, 0xFF18243C, 0xFF0A1020);
+        const int y = 40 + i * (kComicPanelH + 40);
+        c.fillRect(40, y, 944, kComicPanelH, 0xFF101010);
+        c.verticalGradient(44, y + 4, 936, kComicPanelH - 8, 0xFF18243C, 0xFF0A1020);
+        panel(c, i, y);
+        fonts.title.draw(c, 70, y + 16, captions[size_t(i)], 0xFFF4E8C8);
+    }
+    fonts.body.drawCentered(
+        c, 512, 668, "The buttons fade while the mouse rests: move it to bring them back.", 0xFF4A3A20);
+    return c;
+}
+
+Canvas comicPage(PictureFonts& fonts, int page) {
+    const std::array<std::string, 2> captions[2] = {{"The harbour sleeps.", "Not everyone does."},
+                                                    {"A light in the study.", "Someone was here first."}};
+    return comicPageOf(fonts, captions[page - 1], [page](Canvas& c, int i, int y) {
         if (page == 1) {
             // The quay asleep, then one window lit.
-            c.fillRect(44, y + panelH - 80, 936, 76, 0xFF203040);
+            c.fillRect(44, y + kComicPanelH - 80, 936, 76, 0xFF203040);
             for (int h = 0; h < 3; ++h)
                 quayHouse(c, float(120 + h * 280), float(y + 110), 160, i == 1 && h == 1);
             c.fillCircle(float(860 - 200 * i), float(y + 60), 28, 0xFFF0E8C0);
         } else if (i == 0) {
             studyWindow(c, 450, y + 60);
         } else {
-            c.fillRect(44, y + panelH - 28, 936, 24, 0xFF2A2018);
+            c.fillRect(44, y + kComicPanelH - 28, 936, 24, 0xFF2A2018);
             someoneLeaves(c, 240, y + 62);
         }
-    }
-    const char* captions[2][2] = {{"The harbour sleeps.", "Not everyone does."},
-                                  {"A light in the study.", "Someone was here first."}};
-    for (int i = 0; i < 2; ++i)
-        fonts.title.draw(c, 70, 56 + i * (panelH + 40), captions[page - 1][i], 0xFFF4E8C8);
-    fonts.body.drawCentered(
-        c, 512, 668, "The buttons fade while the mouse rests: move it to bring them back.", 0xFF4A3A20);
-    return c;
+    });
 }

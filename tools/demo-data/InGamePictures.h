@@ -2,6 +2,10 @@
 #include "Canvas.h"
 #include "Pictures.h"
 
+#include <array>
+#include <functional>
+#include <string>
+
 // The pictures of play: the panel's parts, the end-of-case banners, and the rooms every
 // investigation shares (the map, the evidence box, the cards) with the comic pages.
 
@@ -36,5 +40,11 @@ Canvas boardBackground(Canvas::Color felt);
 Canvas cardSlot();
 Canvas cardThumbnail(TextRenderer& font);
 Canvas letterCard(PictureFonts& fonts);
-// A full-screen comic page; `page` counts from 1.
+// A full-screen comic page (1024 x 768) of two panels, each 944 x kComicPanelH, the first at (40, 40)
+// and the second 40 pixels below it: `panel` draws a panel's picture (the page, the panel's index and
+// its top) before its caption goes on at its top left.
+constexpr int kComicPanelH = 290;
+Canvas comicPageOf(PictureFonts& fonts, const std::array<std::string, 2>& captions,
+                   const std::function<void(Canvas&, int, int)>& panel);
+// The demo's comic page; `page` counts from 1.
 Canvas comicPage(PictureFonts& fonts, int page);

@@ -164,13 +164,32 @@ void figureHand(Canvas& c, float x, float y, int pose) {
         c.fillTriangle(x, y - 14, x - 13, y + 10, x + 13, y + 10, 0xFFE8C040);
 }
 
+// A man wears a black cap and a moustache over a straight robe; a woman wears her hair long, up in
+// a bun with a flower, and a dress narrow at the waist that bells out to its hem.
 Canvas figurine(bool man, int left, int right) {
     Canvas c(140, 260, 0);
+    constexpr Color kFace = 0xFFF0D8B8, kHair = 0xFF3A2214;
     const Color robe = man ? 0xFF2A4A8A : 0xFF9A2A3A;
-    c.fillCircle(70, 40, 26, 0xFFF0D8B8);
-    c.fillRoundRect(40, 8, 60, 18, 8, 0xFF1A1A1A);
-    c.fillTriangle(70, 66, 24, 250, 116, 250, robe);
-    c.fillRect(20, 100, 100, 14, robe);
+    if (man) {
+        c.fillTriangle(70, 66, 24, 250, 116, 250, robe);
+        c.fillRect(20, 100, 100, 14, robe);
+        c.fillCircle(70, 40, 26, kFace);
+        c.fillRoundRect(40, 8, 60, 18, 8, 0xFF1A1A1A);
+        c.fillRoundRect(58, 48, 24, 5, 2, 0xFF1A1A1A);
+    } else {
+        c.fillRoundRect(38, 22, 64, 58, 18, kHair);
+        c.fillPolygon({60, 66, 80, 66, 86, 112, 54, 112}, robe);
+        c.fillPolygon({54, 110, 86, 110, 126, 250, 14, 250}, robe);
+        c.fillRect(52, 108, 36, 8, 0xFFE8C040);
+        c.fillRect(20, 98, 100, 12, robe);
+        c.fillCircle(70, 42, 23, kFace);
+        c.fillRoundRect(44, 14, 52, 18, 9, kHair);
+        c.fillCircle(70, 10, 12, kHair);
+        c.fillCircle(88, 12, 6, 0xFFE04060);
+        c.fillRoundRect(63, 52, 14, 5, 2, 0xFFC03040);
+    }
+    c.fillCircle(61, 38, 2.5f, 0xFF1A1A1A);
+    c.fillCircle(79, 38, 2.5f, 0xFF1A1A1A);
     figureHand(c, 14, 107, left);
     figureHand(c, 126, 107, right);
     return c;

@@ -19,8 +19,9 @@
 //   zoom_GardenRose (640 x 480): the stain, the big leaf and its shadow, a second leaf, the rose
 //     and its two petals, two bugs (their places on the leaf use the bugs' own picture);
 //   zoom_NetPuzzle (640 x 480): the keys under four ropes;
-//   zoom_Warehouse (640 x 480): the hook, the beam of light, the lit window and the dust, the
-//     console's lock and the console, the ticket the hook uncovers;
+//   zoom_Warehouse (640 x 480): the hook on its cable (50 x 320, the hook in its bottom 70), the
+//     beam of light, the lit window and the dust, the console's lock and the console, the split
+//     the hook leaves in the crate's lid and the ticket it uncovers;
 //   zoom_SandCleaning (640 x 480): the sand over an arm, the tattoo and two patches of sand.
 
 namespace {
@@ -377,8 +378,20 @@ void writeCrabPuzzle(DataWriter& out, const std::string& room) {
 
 // ---- The rose ----
 
-// The rose's place is its stem and its bare heart: once the wind has taken the bloom (ROSE, drawn
-// over them at (400, 260)), the rose stands there stripped.
+Canvas rose() {
+    Canvas c(170, 150, 0);
+    c.fillCircle(85, 75, 60, kRoseDark);
+    for (int i = 0; i < 6; ++i) {
+        const float a = float(i) * 1.047f;
+        c.fillCircle(85 + 34 * std::cos(a), 75 + 30 * std::sin(a), 26, kRose);
+    }
+    c.fillCircle(85, 75, 20, kRoseDark);
+    return c;
+}
+
+// The rose's place is its stem and its bloom, which the room's ROSE draws again over it at (400, 260):
+// once the leaf has dropped past its heart, only the two loose petals fly off, and the rose keeps
+// the rest of its bloom.
 Canvas roseBackground() {
     Canvas c(640, 480);
     c.verticalGradient(0, 0, 640, 480, 0xFF2A3A22, 0xFF3A2A1A);
@@ -390,11 +403,7 @@ Canvas roseBackground() {
         const float x = kHeartX + (y - kHeartY) * 0.08f + (side < 0 ? -5 : 7);
         c.fillTriangle(x, y - 7, x, y + 7, x + side * 12, y + 3, kLeaf);
     }
-    c.fillCircle(kHeartX, kHeartY, 18, kRoseDark);
-    for (int i = 0; i < 10; ++i) {
-        const float a = float(i) * 0.628f;
-        c.fillCircle(kHeartX + 10 * std::cos(a), kHeartY + 10 * std::sin(a), 2.5f, 0xFFD8B040);
-    }
+    c.draw(rose(), int(kHeartX) - 85, int(kHeartY) - 75);
     return c;
 }
 
@@ -433,17 +442,6 @@ Canvas leaf(int w, int h, Color color) {
 Canvas leafShadow() {
     Canvas c(270, 130, 0);
     c.fillRoundRect(0, 0, 270, 130, 60, 0x70101808);
-    return c;
-}
-
-Canvas rose() {
-    Canvas c(170, 150, 0);
-    c.fillCircle(85, 75, 60, kRoseDark);
-    for (int i = 0; i < 6; ++i) {
-        const float a = float(i) * 1.047f;
-        c.fillCircle(85 + 34 * std::cos(a), 75 + 30 * std::sin(a), 26, kRose);
-    }
-    c.fillCircle(85, 75, 20, kRoseDark);
     return c;
 }
 
@@ -550,25 +548,45 @@ void writeNetPuzzle(DataWriter& out, const std::string& room) {
 
 // ---- The warehouse ----
 
-Canvas warehouseBackground() {
+// The shed: the crane's girder across the top, its name painted on, and the hoist on it that the
+// hook's cable runs down from; the crates, one under the hook, and the tall crate the console stands
+// on.
+Canvas warehouseBackground(TextRenderer& font) {
     Canvas c(640, 480);
     c.verticalGradient(0, 0, 640, 480, 0xFF1E2024, 0xFF2A2620);
+    c.fillRect(0, 16, 640, 4, 0xFF7A7E86);
     c.fillRect(0, 20, 640, 10, kIron);
+    c.fillRect(0, 30, 640, 4, 0xFF7A7E86);
+    for (int x = 8; x < 640; x += 32)
+        c.fillCircle(float(x), 25, 1.5f, 0xFF8A8E96);
+    font.draw(c, 470, 36, "CRANE  2 T", 0xFFE0B030);
+    // The hoist rides the girder over the crate; the cable leaves it at x 325.
+    c.fillRoundRect(300, 28, 50, 22, 4, 0xFFC09020);
+    c.fillCircle(311, 30, 5, 0xFF3A3A40);
+    c.fillCircle(339, 30, 5, 0xFF3A3A40);
     c.fillRect(0, 400, 640, 80, 0xFF3A3228);
-    for (auto [x, y, w, h] : {std::tuple{20, 300, 120, 100}, {150, 330, 90, 70}, {480, 250, 140, 150}})
+    for (auto [x, y, w, h] :
+         {std::tuple{20, 300, 120, 100}, {150, 330, 90, 70}, {240, 300, 200, 100}, {480, 250, 140, 150}}) {
         c.fillRect(x, y, w, h, 0xFF6A4A2A);
+        c.fillRect(x, y, w, 6, 0xFF7A5A36);
+        c.fillRect(x + 4, y + h / 2, w - 8, 3, 0xFF4A3218);
+    }
     return c;
 }
 
-// A crane hook: a shank and a curve open on the upper left.
+// The crane's hook on the end of its cable, which reaches up past the room's top edge so that it
+// still leaves the hoist once the hook is down on the crate: the hook itself fills the picture's
+// bottom 70 pixels.
 Canvas hook() {
-    Canvas c(50, 70, 0);
-    c.fillRect(22, 0, 6, 36, kIron);
+    Canvas c(50, 320, 0);
+    c.fillRect(23, 0, 4, 252, 0xFF9A9EA6);
+    c.fillRect(18, 248, 14, 8, kIron);
+    c.fillRect(22, 250, 6, 36, kIron);
     c.fillShape(
-        0, 30, 50, 70,
+        0, 280, 50, 320,
         [](float x, float y) {
-            const float d = (x - 25) * (x - 25) + (y - 50) * (y - 50);
-            return d <= 16 * 16 && d >= 10 * 10 && !(x < 25 && y < 50);
+            const float d = (x - 25) * (x - 25) + (y - 300) * (y - 300);
+            return d <= 16 * 16 && d >= 10 * 10 && !(x < 25 && y < 300);
         },
         0xFF8A8E96);
     return c;
@@ -595,37 +613,56 @@ Canvas dust() {
     return c;
 }
 
-Canvas console(bool lit) {
+// The crane's console. Locked, its screen says so in red over an empty keyhole; unlocked, the key
+// stands turned in the hole and the screen says in green that the hook goes down.
+Canvas console(TextRenderer& font, bool unlocked) {
     Canvas c(90, 80, 0);
     c.fillRoundRect(0, 0, 90, 80, 6, 0xFF4A4E56);
-    c.fillRoundRect(8, 8, 74, 34, 4, lit ? 0xFF40C060 : 0xFF20242A);
-    if (lit)
-        for (int i = 0; i < 3; ++i)
-            c.fillCircle(float(20 + 25 * i), 58, 7, i == 1 ? 0xFFE04040 : 0xFFE0C040);
-    else
-        c.fillCircle(45, 58, 8, 0xFF1A1A1A);
+    c.fillRoundRect(6, 6, 78, 30, 4, unlocked ? 0xFF103A18 : 0xFF20242A);
+    const char* const words = unlocked ? "DOWN" : "LOCKED";
+    const int wordsX = unlocked ? 36 : 45;
+    font.drawCentered(c, wordsX, 12, words, unlocked ? 0xFF60F080 : 0xFFF04040);
+    if (unlocked)
+        c.fillTriangle(66, 14, 80, 14, 73, 28, 0xFF60F080);
+    c.fillCircle(45, 58, 10, 0xFF2A2A30);
+    c.fillCircle(45, 55, 3.5f, 0xFF0A0A0A);
+    c.fillTriangle(43, 56, 47, 56, 45, 64, 0xFF0A0A0A);
+    if (unlocked) {
+        c.fillRoundRect(29, 54, 32, 8, 3, 0xFFD8B050);
+        c.fillCircle(63, 58, 7, 0xFFD8B050);
+        c.fillCircle(63, 58, 3, 0xFF4A4E56);
+    }
     return c;
 }
 
-Canvas ticket() {
-    Canvas c(80, 50, 0);
-    c.fillPolygon({0, 4, 80, 0, 76, 50, 4, 46}, 0xFFF0E6CC);
-    c.fillRect(10, 12, 56, 3, 0xFF2A2A3A);
-    c.fillRect(10, 22, 40, 3, 0xFF2A2A3A);
-    c.fillRect(10, 32, 50, 3, 0xFFB02030);
+// The crate's lid split where the hook came down on it, and what shows in the gap: a boat ticket.
+Canvas splitLid() {
+    Canvas c(84, 20, 0);
+    c.fillPolygon({0, 4, 84, 0, 84, 18, 0, 20}, 0xFF1A120A);
+    c.fillPolygon({4, 6, 14, 0, 20, 6}, 0xFF7A5A36);
+    c.fillPolygon({64, 2, 74, 0, 78, 4}, 0xFF7A5A36);
     return c;
 }
 
-void writeWarehouse(DataWriter& out, const std::string& room) {
+Canvas ticket(TextRenderer& font) {
+    Canvas c(74, 48, 0);
+    c.fillPolygon({0, 8, 70, 0, 74, 38, 2, 48}, 0xFFF0E6CC);
+    c.fillRect(6, 30, 60, 3, 0xFFB02030);
+    font.draw(c, 10, 8, "BOAT", 0xFF2A2A3A);
+    return c;
+}
+
+void writeWarehouse(DataWriter& out, const std::string& room, PictureFonts& fonts) {
     writeRoom(out, room,
-              {{"background.png", warehouseBackground()},
+              {{"background.png", warehouseBackground(fonts.small)},
                {"kruk.png", hook()},
                {"luch.png", beam()},
                {"light_on.png", litWindow()},
                {"dust.png", dust()},
-               {"pult_lock.png", console(false)},
-               {"pult.png", console(true)},
-               {"lastwin.png", ticket()}},
+               {"pult_lock.png", console(fonts.small, false)},
+               {"pult.png", console(fonts.small, true)},
+               {"split.png", splitLid()},
+               {"lastwin.png", ticket(fonts.small)}},
               {{"warehouse_hook_falloff.wav", [] {
                     Synth s(1.2f);
                     s.note(0, 0.9f, 900, 0.2f, Synth::Wave::Triangle, 0.05f, 200);
@@ -721,6 +758,6 @@ void writeTownGarden(const std::string& investigation, HubFiles& hub) {
     writeCrabPuzzle(out, investigation + "zoom_CrabPuzzle/");
     writeGardenRose(out, investigation + "zoom_GardenRose/");
     writeNetPuzzle(out, investigation + "zoom_NetPuzzle/");
-    writeWarehouse(out, investigation + "zoom_Warehouse/");
+    writeWarehouse(out, investigation + "zoom_Warehouse/", hub.fonts());
     writeSandCleaning(out, investigation + "zoom_SandCleaning/");
 }

@@ -2,13 +2,15 @@
 #include "Synth.h"
 #include "TextRenderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 // The lamp table of the town (zoom_Lamps, 720 x 540): a one-page note beside a table with two
-// numbered holes, and the pictures of each lamp standing in either hole; the place on the hub
-// (LAMPS) and the two lamps found there (LAMP01, LAMP02). Where each object stands is the room's
-// objects.ini.
+// numbered holes, and the pictures of each lamp standing in either hole, burning only in its own;
+// the place on the hub (LAMPS) and the two lamps found there (LAMP01, LAMP02). Where each object
+// stands is the room's objects.ini.
 
 namespace {
 
@@ -38,12 +40,30 @@ Canvas hole() {
     return c;
 }
 
-// A lamp, its glass lit in its colour, with its number on the base.
-Canvas lamp(TextRenderer& font, int number, int w, int h) {
+// A lamp: a glass globe in its colour over a brass collar, its number on the base. Unlit (on the
+// shelf, in the strip, set into a hole not its own) the glass is dark and its filament shows; lit
+// (in its own hole) the globe shines white at its heart, rays leave it and its light fills the
+// picture, so that the hole it stands in glows.
+Canvas lamp(TextRenderer& font, int number, int w, int h, bool lit) {
     Canvas c(w, h, 0);
-    const float cx = float(w) / 2;
-    c.radialGlow(cx, float(h) * 0.38f, float(w) * 0.5f, kGlass[number - 1] & 0x80FFFFFF);
-    c.fillCircle(cx, float(h) * 0.38f, float(w) * 0.28f, kGlass[number - 1]);
+    const Color glass = kGlass[number - 1];
+    const float cx = float(w) / 2, cy = float(h) * 0.38f, r = float(w) * 0.28f;
+    if (lit) {
+        c.radialGlow(cx, cy, float(std::max(w, h)) * 0.75f, glass & 0xC0FFFFFF);
+        for (int i = 0; i < 12; ++i) {
+            const float a = float(i) * 0.5236f, ca = std::cos(a), sa = std::sin(a);
+            c.fillTriangle(cx + ca * r * 1.1f - sa * 3, cy + sa * r * 1.1f + ca * 3,
+                           cx + ca * r * 1.1f + sa * 3, cy + sa * r * 1.1f - ca * 3, cx + ca * r * 1.9f,
+                           cy + sa * r * 1.9f, mixColor(glass, 0xFFFFFFFF, 0.6f));
+        }
+        c.fillCircle(cx, cy, r, mixColor(glass, 0xFFFFFFFF, 0.35f));
+        c.radialGlow(cx, cy, r * 0.9f, 0xFFFFFFFF);
+    } else {
+        c.fillCircle(cx, cy, r, mixColor(glass, 0xFF000000, 0.55f));
+        c.fillRing(cx, cy + r * 0.1f, r * 0.35f, r * 0.25f, 0xFF5A4A3A);
+        c.fillCircle(cx - r * 0.4f, cy - r * 0.4f, r * 0.15f, 0x50FFFFFF);
+    }
+    c.fillRoundRect(cx - r * 0.55f, cy + r * 0.85f, r * 1.1f, r * 0.45f, 2, 0xFFB08A40);
     // The number's plate stands on the picture's bottom edge, tall enough for the digit.
     const int plateH = font.lineHeight() + 2;
     c.fillRoundRect(cx - float(w) * 0.22f, float(h - plateH), float(w) * 0.44f, float(plateH), 4, 0xFF8A8A94);
@@ -83,8 +103,10 @@ void writeLamps(DataWriter& out, const std::string& room, PictureFonts& fonts) {
     files.picture("page1", notePage(fonts.body));
     files.picture("back", pageArrow(false));
     files.picture("next", pageArrow(true));
-    for (int number = 1; number <= 2; ++number)
-        files.picture("lamp" + std::to_string(number) + "_set", lamp(fonts.body, number, 110, 130));
+    for (int number = 1; number <= 2; ++number) {
+        files.picture("lamp" + std::to_string(number) + "_set", lamp(fonts.body, number, 110, 130, false));
+        files.picture("lamp" + std::to_string(number) + "_lit", lamp(fonts.body, number, 110, 130, true));
+    }
     files.wave("bulb_setup", bulbSetup());
     files.wave("change_page", pageTurn());
 }
@@ -105,8 +127,8 @@ void writeTownLamps(const std::string& investigation, HubFiles& hub) {
     hub.image("lamps.png", lampsPlace(font));
     for (int number = 1; number <= 2; ++number) {
         const std::string name = "lamp0" + std::to_string(number);
-        hub.image(name + ".png", lamp(font, number, 54, 54));
-        hub.image(name + "_icon.png", stripIcon(lamp(font, number, 54, 54)));
+        hub.image(name + ".png", lamp(font, number, 54, 54, false));
+        hub.image(name + "_icon.png", stripIcon(lamp(font, number, 54, 54, false)));
     }
     writeLamps(hub.out(), investigation + "zoom_Lamps/", hub.fonts());
 }

@@ -3,6 +3,7 @@
 #include "HubRoom.h"
 #include "RoomGroups.h"
 #include "Synth.h"
+#include "TownStory.h"
 
 namespace {
 
@@ -116,4 +117,5 @@ void writeTownRooms(DataWriter& out, const std::string& investigation, PictureFo
     writeTownCloseUps(investigation, hub);
     writeTownLamps(investigation, hub);
     hub.finish();
+    writeTownWrapUp(out, investigation, fonts);
 }

@@ -99,6 +99,19 @@ public:
         add("the message " + key + " gone", 5,
             [key, section] { return !play::messageShows(key, section, false); });
     }
+    // A comic scene of two pages read through: "next" on the first, "finish" on the last, each
+    // clicked once its page has faded in and the button shows.
+    void readTheComic() {
+        waitForInvestigation(CInvestigation::Comics, 30);
+        for (const char* button : {"next", "finish"}) {
+            add(std::string("the page with ") + button, 60, [button] {
+                const GUI::Widget* picture = find("Comics", "picture");
+                const GUI::Widget* step = find("Comics", button);
+                return picture && step && step->IsVisible() && picture->GetAlpha(true) == 1.0f;
+            });
+            clickOn("Comics", button);
+        }
+    }
     void waitForGame(u32 state, double deadline) {
         add("game state " + std::to_string(state), deadline, [state] { return game().GetState() == state; });
     }

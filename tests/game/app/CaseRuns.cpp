@@ -66,7 +66,9 @@ const PuzzleCase& townCase() {
                                     .groups = townGroups(),
                                     .shelf = {"TOKEN1", "TOKEN2", "INV01", "INV02", "STAKANSKARAND", "PIECE1",
                                               "PIECE2", "PIECE3", "JADE", "LAMP01", "LAMP02"},
-                                    .spentBySolves = {"TOKEN1", "TOKEN2", "JADE"}};
+                                    .spentBySolves = {"TOKEN1", "TOKEN2", "JADE"},
+                                    .findIsCard = true,
+                                    .closingGreeting = "TOWN_ENTER_CLOSED"};
     return town;
 }
 
@@ -121,11 +123,19 @@ void checkTheWonRoomsShowIt(bool won) {
     }
 }
 
-// The hub's find picked up, with a press held a moment on it, and taken: the hub's task is done.
+// The hub's find picked up, with a press held a moment on it, and taken: the hub's task is done. A case
+// that wraps itself up reads its comic scene and the hub's last greeting first.
 void takeTheFind(CasePlayer& player, const PuzzleCase& c) {
     player.holdAt(c.hub, c.findAt.x, c.findAt.y, 3);
-    player.waitForInvestigation(CInvestigation::ItemPick, 60);
-    player.clickOn("PickItem", "Continue");
+    player.waitForInvestigation(c.findIsCard ? CInvestigation::InvCard : CInvestigation::ItemPick, 60);
+    player.clickOn(c.findIsCard ? "InvCard" : "PickItem", "Continue");
+    if (c.findIsCard)
+        player.add("the find on the Clues board", 5,
+                   [&c] { return item("_InvestigationCards", std::string("ICO_") + c.find)->IsVisible(); });
+    if (c.closingGreeting) {
+        player.readTheComic();
+        player.closeMessage(c.closingGreeting, c.hub);
+    }
     player.waitForInvestigation(CInvestigation::Completion, 30);
     player.check("the case won in its hub", [&c] {
         EXPECT_EQ(currentRoom(), c.hub);

@@ -48,6 +48,11 @@ struct PuzzleCase {
     std::vector<const char*> shelf;
     // Of those, what the rooms that a Solve wins without it leave with no use: it goes from the shelf.
     std::vector<const char*> spentBySolves = {};
+    // The hub's find shows as its card and goes on the Clues board, not into the strip.
+    bool findIsCard = false;
+    // Once the case is won, a comic scene ties it together and the hub greets the player with these
+    // words before the end shows; none: the end shows at once.
+    const char* closingGreeting = nullptr;
 };
 const PuzzleCase& labCase();
 const PuzzleCase& townCase();

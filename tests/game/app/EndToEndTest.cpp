@@ -389,15 +389,7 @@ public:
     // The study's comic scene, its safe opened with the key, the evidence and the card taken.
     void searchTheStudy() {
         clickItem("_GlobalMap", "STUDY");
-        waitForInvestigation(CInvestigation::Comics, 10);
-        for (const char* button : {"next", "finish"}) {
-            add(std::string("the page with ") + button, 60, [button] {
-                const GUI::Widget* picture = find("Comics", "picture");
-                const GUI::Widget* step = find("Comics", button);
-                return picture && step && step->IsVisible() && picture->GetAlpha(true) == 1.0f;
-            });
-            clickOn("Comics", button);
-        }
+        readTheComic();
         waitForInvestigation(CInvestigation::Playing, 10);
         check("in the study", [] { EXPECT_EQ(currentRoom(), "room_Study"); });
         clickInventoryItem("KEY");

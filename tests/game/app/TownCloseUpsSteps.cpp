@@ -105,7 +105,8 @@ void playFax(CasePlayer& p) {
         ASSERT_TRUE(top.has_value());
         EXPECT_EQ(item(kFax, "REPORT")->GetPos().y, f32(top->y));
     });
-    pickInRoom(p, kFax, "REPORT");
+    p.clickItem(kFax, "REPORT");
+    takeToTheBoard(p, "REPORT");
     p.check("the report kept", [] { EXPECT_TRUE(item(kFax, "REPORT")->IsWin()); });
     backToTheSquare(p);
 }
@@ -222,8 +223,7 @@ void playShower(CasePlayer& p) {
         EXPECT_EQ(investigation().GetCurrentRoomPtr()->GetHintCandidates(), std::vector<std::string>{"RING"});
     });
     p.clickItem(kShower, "RING");
-    p.waitForInvestigation(CInvestigation::ItemPick, 60);
-    p.clickOn("PickItem", "Continue");
+    takeToTheBoard(p, "RING");
     p.add("the shower room looked round", 10, [] { return eventDone("ShowerTaskDone"); });
     p.check("the ring read and not kept", [] {
         EXPECT_FALSE(holds("RING"));
@@ -303,6 +303,7 @@ void playTiles(CasePlayer& p) {
 void expectPrintFound() {
     EXPECT_TRUE(item(kTable, "PRINT")->IsVisible());
     EXPECT_TRUE(item(kTable, "PRINT2")->IsWin());
+    EXPECT_TRUE(item("_InvestigationCards", "ICO_PRINT2")->IsVisible());
     EXPECT_FALSE(holds("TORCH")) << "spent";
     EXPECT_EQ(investigation().GetCurrentRoomPtr()->GetItemOnCursor(), nullptr);
 }
@@ -313,6 +314,8 @@ void playTable(CasePlayer& p) {
     takeFromStrip(p, "TORCH");
     p.pointAtRoom(kTable, 340, 270);
     p.add("the print found", 5, [] { return item(kTable, "PRINT")->IsVisible(); });
+    // The lift is taken up as soon as it shows, its card read before the message.
+    takeToTheBoard(p, "PRINT2");
     p.closeMessage("MSG_FOUND", kTable);
     p.check("the print lifted and the torch spent", expectPrintFound);
     backToTheSquare(p);

@@ -139,7 +139,7 @@ void playTheBeach(CasePlayer& p) {
     });
     p.pointAtRoom(kBeach, 320, 400);
     // The crystal shaken off is taken as soon as it shows, before the message is read.
-    town::takePickedByItself(p, "CRISTAL");
+    town::takeToTheBoard(p, "CRISTAL");
     p.closeMessage("MARWENN_CRISTAL_DOWN", kBeach);
     clickRoom(p, kBeach, 320, 400);
     p.check("the crab let go", [] {
@@ -187,14 +187,30 @@ void playTheNets(CasePlayer& p) {
     backToTheGarden(p);
 }
 
+// The hook down and its find out, then looked at: only then is the shed's task done.
+void lookAtTheHooksFind(CasePlayer& p) {
+    p.add("the hook down on the crate and the last find out", 30,
+          [] { return item(kShed, "LASTWIN_ITEM")->IsVisible(); });
+    p.check("the find not yet looked at", [] {
+        EXPECT_NE(personage().FindRoomInfo(kShed)->m_RoomTask, "WAREHOUSE_TASK_DONE");
+        EXPECT_FALSE(eventDone("WarehouseStarsOut"));
+        const CRoomBase& shed = *investigation().GetCurrentRoomPtr();
+        EXPECT_GE(item(kShed, "KRUK")->GetPos().y + f32(item(kShed, "KRUK")->GetHeight()),
+                  shed.GetPosition().y + 296.0f)
+            << "the hook rests on the crate's lid";
+    });
+    p.clickItem(kShed, "LASTWIN_ITEM");
+    town::takeToTheBoard(p, "LASTWIN_ITEM");
+    p.add("the shed's task done", 10, [] { return eventDone("WarehouseTaskDone"); });
+}
+
 void playTheShed(CasePlayer& p) {
     enterRoom(p, kGarden, "SHED", kShed);
     p.takeFromStrip("PELUNA_KEYS");
     p.clickItem(kShed, "PULT_LOCK");
     p.add("the console shows", 10, [] { return item(kShed, "PULT")->IsVisible(); });
-    p.add("the hook down and the last find out", 30, [] { return item(kShed, "LASTWIN_ITEM")->IsVisible(); });
-    p.clickItem(kShed, "LASTWIN_ITEM");
-    p.closeMessage("LASTWIN_ABOUT", kShed);
+    p.closeMessage("WAREHOUSE_HOOK_DOWN", "Town");
+    lookAtTheHooksFind(p);
     p.check("the last find examined", [] {
         EXPECT_TRUE(item(kShed, "LASTWIN_ITEM")->IsWin());
         EXPECT_FALSE(holds("PELUNA_KEYS"));
@@ -234,7 +250,7 @@ void playTownGarden(CasePlayer& p) {
 void solveTheBeach(CasePlayer& p) {
     enterTheBeach(p);
     p.solveRoom(kBeach);
-    town::takePickedByItself(p, "CRISTAL");
+    town::takeToTheBoard(p, "CRISTAL");
     p.closeMessage("MARWENN_CRISTAL_DOWN", kBeach);
     p.check("the blockers used and the twig taken", [] {
         for (const char* find : {"APPLE", "CORK", "PACKET_OF_CIGARETTES", "LIGHTER", "TWIG"})
@@ -252,11 +268,12 @@ void solveAndBack(CasePlayer& p, const char* place, const char* room, std::funct
     backToTheGarden(p);
 }
 
-// The shed's hook falls once its console shows: the player waits for its find before leaving.
+// The shed's hook comes down once its console shows: the player waits for its find and looks at it
+// before leaving.
 void solveTheShed(CasePlayer& p) {
     solveAndBack(p, "SHED", kShed, [&p] {
-        p.add("the hook down and the last find out", 30,
-              [] { return item(kShed, "LASTWIN_ITEM")->IsVisible(); });
+        p.closeMessage("WAREHOUSE_HOOK_DOWN", "Town");
+        lookAtTheHooksFind(p);
     });
 }
 

@@ -20,6 +20,17 @@ inline void takePickedByItself(CasePlayer& p, const std::string& find) {
           [find] { return investigation().GetState() == CInvestigation::Playing && holds(find); });
 }
 
+// A find that the room takes up by itself, or that a click took up, shown as its card and pinned to
+// the Clues board, out of the strip.
+inline void takeToTheBoard(CasePlayer& p, const std::string& find) {
+    p.waitForInvestigation(CInvestigation::InvCard, 60);
+    p.clickOn("InvCard", "Continue");
+    p.add(find + " on the Clues board", 5, [find] {
+        return investigation().GetState() == CInvestigation::Playing &&
+               item("_InvestigationCards", "ICO_" + find)->IsVisible() && !holds(find);
+    });
+}
+
 // A quest item of the room played picked up and taken into the strip.
 inline void pickInRoom(CasePlayer& p, const std::string& room, const std::string& find) {
     p.clickItem(room, find);
