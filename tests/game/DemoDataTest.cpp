@@ -1566,3 +1566,50 @@ TEST_F(DemoRooms, EveryPlaceOfTheTownHasItsMarkAndAShutPlaceSaysWhatItWaitsFor) 
         }
     }
 }
+
+// A find picked up with words of its own shows in the pick-up dialog, drawn 45 pixels in and 50 down
+// from the dialog's corner (its strip icon when it has one, else its picture): it stands left of the
+// dialog's words and above its button, so that it covers no letter of them.
+TEST_F(DemoRooms, EveryFindStandsClearOfThePickUpDialogsWords) {
+    constexpr int kFindX = 45, kFindY = 50;
+    auto areaOf = [this](const std::string& name) {
+        const std::vector<size_t> dialogs = gui.find("PickItem");
+        int a[4] = {};
+        for (size_t at : gui.find(name))
+            if (!dialogs.empty() && gui.isBelow(at, dialogs[0]))
+                std::sscanf(gui.prop(at, "AreaRect").c_str(), "%d %d %d %d", &a[0], &a[1], &a[2], &a[3]);
+        return std::vector<int>(a, a + 4);
+    };
+    const std::vector<int> words = areaOf("text"), button = areaOf("Continue");
+    ASSERT_GT(words[2], 0);
+    ASSERT_GT(button[2], 0);
+    int finds = 0;
+    for (const DemoCase& c : cases()) {
+        for (const std::string& room : scenesOf(c)) {
+            const std::string dir = folder(c) + room + "/";
+            if (!file_existsPlain(dir + c.personage + ".ai"))
+                continue;
+            const aOptionsFile ai(dir + c.personage + ".ai"), objects(dir + "objects.ini");
+            const NameSet pictures = keys({dir + "Images/_images.list", "", ListKind::Images, false});
+            for (aOptionsFile items(dir + "items.ini"); !items.isEnd(); items.nextSection()) {
+                const std::string name = items.getSectionName();
+                const std::vector<std::string> object = list(items, "Object");
+                const std::string clickUse = ai.getValue(name, "ClickUse");
+                const bool picked = items.hasKey("IsQuestItem") && (items.getInt("IsQuestItem") & 1);
+                const bool withWords =
+                    !ai.getValue(name, "About").empty() && clickUse != "EVIDENCE" && clickUse != "INVCARD";
+                if (!picked || !withWords || object.size() != 1 ||
+                    objects.getValue(object[0], "Class") != "image")
+                    continue;
+                SCOPED_TRACE(c.name + "/" + room + ":" + name);
+                const std::string image = objects.getValue(object[0], "Image");
+                const std::string shown = pictures.count(image + "_icon") ? image + "_icon" : image;
+                const auto [w, h] = pngSize(dir + "Images/" + shown + ".png");
+                EXPECT_LE(kFindX + w, words[0]) << shown << " is " << w << " wide";
+                EXPECT_LE(kFindY + h, button[1]) << shown << " is " << h << " high";
+                ++finds;
+            }
+        }
+    }
+    EXPECT_GT(finds, 20);
+}

@@ -445,11 +445,11 @@ Canvas registerPage(TextRenderer& small, int page) {
 }
 
 // The card names only its room: the register, a page or two in, says whose room that is.
-Canvas reservationCard(TextRenderer& small) {
-    Canvas c(96, 60, 0);
-    c.fillRect(0, 0, 96, 60, 0xFFE8F0F8);
-    c.fillRect(0, 0, 96, 12, 0xFF8A2A2A);
-    small.drawCentered(c, 48, 24, "Rm 12", kInk);
+Canvas reservationCard(TextRenderer& font, int w, int h) {
+    Canvas c(w, h, 0);
+    c.fillRect(0, 0, w, h, 0xFFE8F0F8);
+    c.fillRect(0, 0, w, h / 5, 0xFF8A2A2A);
+    font.drawCentered(c, w / 2, h / 5 + (h - h / 5 - font.lineHeight()) / 2, "Rm 12", kInk);
     return c;
 }
 
@@ -462,7 +462,9 @@ void writeRegister(DataWriter& out, const std::string& room, PictureFonts& fonts
         files.picture("page" + std::to_string(page), registerPage(fonts.body, page));
     files.picture("back", pageArrow(false));
     files.picture("next", pageArrow(true));
-    files.picture("target", reservationCard(fonts.body));
+    files.picture("target", reservationCard(fonts.body, 96, 60));
+    // The card as the pick-up dialog shows it, beside its words: no wider than the room they leave it.
+    files.picture("target_icon", reservationCard(fonts.small, 64, 40));
     files.wave("change_page", slide(1400, 900, 0.3f));
 }
 
