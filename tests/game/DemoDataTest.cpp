@@ -1613,3 +1613,31 @@ TEST_F(DemoRooms, EveryFindStandsClearOfThePickUpDialogsWords) {
     }
     EXPECT_GT(finds, 20);
 }
+
+// The word machine's message box opens over the theme's entry when the tokens run out: it stands clear
+// of the entry, so that both read whole at once, and each message lies inside the box.
+TEST_F(DemoRooms, TheWordMachinesMessagesStandClearOfTheThemesEntry) {
+    const DemoCase& town = cases()[2];
+    ASSERT_EQ(town.name, "Town");
+    const std::string dir = folder(town) + "zoom_CapOJoe/";
+    const aOptionsFile objects(dir + "objects.ini");
+    struct Box {
+        int x, y, w, h;
+    };
+    auto boxOf = [&](const std::string& object) {
+        const auto [w, h] = pngSize(dir + "Images/" + objects.getValue(object, "Image") + ".png");
+        return Box{std::atoi(objects.getValue(object, "X").c_str()),
+                   std::atoi(objects.getValue(object, "Y").c_str()), w, h};
+    };
+    const Box box = boxOf("message_menu"), entry = boxOf("input_message");
+    ASSERT_GT(box.w * box.h, 0);
+    ASSERT_GT(entry.w * entry.h, 0);
+    EXPECT_TRUE(box.y + box.h <= entry.y || entry.y + entry.h <= box.y || box.x + box.w <= entry.x ||
+                entry.x + entry.w <= box.x);
+    for (const char* text : {"text_token_bonus", "text_5_free_letters", "text_out_of_tokens"}) {
+        const Box in = boxOf(text);
+        EXPECT_TRUE(in.x >= box.x && in.y >= box.y && in.x + in.w <= box.x + box.w &&
+                    in.y + in.h <= box.y + box.h)
+            << text;
+    }
+}

@@ -219,8 +219,10 @@ void writeMachine(DataWriter& out, const std::string& room, PictureFonts& fonts)
         "text_5_free_letters",
         writing(small, {"FIVE LETTERS ON THE HOUSE:", "they show in the words.", "Each coin buys one more."},
                 340, kGold));
-    files.picture("text_out_of_tokens",
-                  writing(small, {"OUT OF TOKENS! Type the", "theme, or give up."}, 340, kGold));
+    files.picture("text_out_of_tokens", writing(small,
+                                                {"OUT OF TOKENS! Type the theme", "below and press ENTER, or",
+                                                 "GIVE UP: five coins come back."},
+                                                340, kGold));
 
     files.wave("cupojoe_solve", click(660));
     files.wave("cupojoe_token_putting", chime({1200, 900}, 0.08f, 0.4f));
