@@ -6,6 +6,7 @@
 #include "game/SpyGame/Events/CSpyEventsManager.h"
 #include "game/SpyGame/Rooms/CRoomBase.h"
 #include "game/SpyGame/Rooms/CRoomsManager.h"
+#include "game/SpyGame/Rooms/Toolkit/PuzzleHelpers.h"
 #include "game/SpyGame/Rooms/Toolkit/StrictFloat.h"
 #include "support/LogCapture.h"
 #include "support/engine/TestEngine.h"
@@ -24,6 +25,7 @@
 #include "tk2v/gui/Style.h"
 #include "tk2v/gui/Widget.h"
 #include "tk2v/gui/WidgetFactory.h"
+#include "tk2v/platform/Texture.h"
 #include "tk2v/sound/aAmbientSoundSystem.h"
 #include "tk2v/sound/aMusicManager.h"
 #include "tk2v/sound/aSoundManager.h"
@@ -1640,4 +1642,89 @@ TEST_F(DemoRooms, TheWordMachinesMessagesStandClearOfTheThemesEntry) {
                     in.y + in.h <= box.y + box.h)
             << text;
     }
+}
+
+// The appointment book's rubbing. The pencil rubs a patch of "pensize" from the pointer rightwards and
+// downwards and draws its tip in the middle of that patch, so that the tip held on a line of the
+// pressed-in writing rubs the whole line; a click alone leaves graphite that shows. A stroke along
+// each line, the tip on the line's middle from its first letter to its last, rubs more of the band
+// than the book asks for, and one line alone less: the page is taken once both lines read.
+TEST_F(DemoRooms, TheDiarysPencilRubsALineWholeAndTakesThePageOnceBothLinesRead) {
+    testGraphServer();
+    setAssigns();
+    const DemoCase& town = cases()[2];
+    ASSERT_EQ(town.name, "Town");
+    const std::string dir = folder(town) + "zoom_AppointmentBook/";
+    aOptionsFile ini(dir + "room.ini");
+    ASSERT_TRUE(ini.selectSection("TeraPaint"));
+    const int patch = ini.getInt("pensize"), maxAlpha = ini.getInt("maxalpha");
+    const float speed = float(ini.getInt("paintspeed")),
+                win = float(std::atof(ini.getString("winpercent").c_str()));
+    const aRect band = ParseRect(ini.getString("pagerect"));
+    ASSERT_GT(patch, 0);
+
+    // The tip: the pencil's opaque pixel nearest the picture's top left corner.
+    const aImage pen(dir + "Images/pen.png", platform::FMT_A8R8G8B8, platform::FMT_A8R8G8B8);
+    int tipX = -1, tipY = -1;
+    for (int y = 0; y < pen.getHeight(); ++y)
+        for (int x = 0; x < pen.getWidth(); ++x)
+            if (pen.getPixel(x, y) >> 24 > 128 && (tipX < 0 || x + y < tipX + tipY))
+                tipX = x, tipY = y;
+    EXPECT_NEAR(tipX, patch / 2, 2);
+    EXPECT_NEAR(tipY, patch / 2, 2);
+    // A click paints twice a frame's strength: at 60 frames a second a third of the graphite at least,
+    // and at the longest frame (0.04 s) no more than the byte of alpha it is kept to.
+    EXPECT_GE(std::min(int(2 * speed / 60 * 255), maxAlpha), maxAlpha / 3);
+    EXPECT_LT(2 * 0.04f * speed * 255, 256.0f);
+
+    // The writing: the band's rows and columns that hold letters, lighter than the graphite round them.
+    const aImage text(dir + "Images/hidden_text_ontable.png", platform::FMT_A8R8G8B8, platform::FMT_A8R8G8B8);
+    ASSERT_EQ(text.getWidth(), band.w);
+    ASSERT_EQ(text.getHeight(), band.h);
+    const u32 graphite = text.getPixel(0, 0) & 0xFF;
+    std::vector<std::pair<int, int>> lines; // first and last row of each line
+    int firstColumn = band.w, lastColumn = -1;
+    for (int y = 0; y < band.h; ++y) {
+        bool letters = false;
+        for (int x = 0; x < band.w; ++x)
+            if ((text.getPixel(x, y) & 0xFF) > graphite + 40) {
+                letters = true;
+                firstColumn = std::min(firstColumn, x);
+                lastColumn = std::max(lastColumn, x);
+            }
+        if (letters && (lines.empty() || lines.back().second != y - 1))
+            lines.push_back({y, y});
+        else if (letters)
+            lines.back().second = y;
+    }
+    ASSERT_EQ(lines.size(), 2u);
+
+    // Each stroke from the pointer's point: rows of the band it rubs, and the zone the pointer must be in.
+    const aOptionsFile objects(dir + "objects.ini");
+    const auto [zoneW, zoneH] = pngSize(dir + "Images/" + objects.getValue("page_zone", "Image") + ".png");
+    const int zoneX = std::atoi(objects.getValue("page_zone", "X").c_str()) - band.x;
+    const int zoneY = std::atoi(objects.getValue("page_zone", "Y").c_str()) - band.y;
+    const int left = firstColumn - tipX, right = lastColumn - tipX;
+    std::vector<std::vector<bool>> rubbed(lines.size(), std::vector<bool>(size_t(band.h)));
+    for (size_t line = 0; line < lines.size(); ++line) {
+        SCOPED_TRACE("line " + std::to_string(line + 1));
+        const int top = (lines[line].first + lines[line].second) / 2 - tipY;
+        EXPECT_LE(top, lines[line].first) << "the line's top is left unrubbed";
+        EXPECT_GE(top + patch, lines[line].second + 1) << "the line's bottom is left unrubbed";
+        for (const int x : {left, right})
+            EXPECT_TRUE(x >= zoneX && x < zoneX + zoneW && top >= zoneY && top < zoneY + zoneH) << x;
+        for (int y = std::max(0, top); y < std::min<int>(band.h, top + patch); ++y)
+            rubbed[line][size_t(y)] = true;
+    }
+    const int columns = std::min<int>(band.w, right + patch) - std::max(0, left);
+    auto share = [&](const std::vector<size_t>& strokes) {
+        int rows = 0;
+        for (int y = 0; y < band.h; ++y)
+            rows +=
+                std::any_of(strokes.begin(), strokes.end(), [&](size_t s) { return rubbed[s][size_t(y)]; });
+        return float(rows * columns) / float(band.w * band.h);
+    };
+    EXPECT_GT(share({0, 1}), win + 0.1f);
+    EXPECT_LT(share({0}), win);
+    EXPECT_LT(share({1}), win);
 }

@@ -383,18 +383,45 @@ Canvas appointmentBook(TextRenderer& small) {
     return c;
 }
 
-// What rubbing shows: graphite everywhere, the pressed-in writing left light. It is the whole band
-// that takes the rubbing, the writing filling it, so that the band rubbed as far as the writing
-// counts as read shows both lines whole, from whichever side it was rubbed.
+// The band of the Friday page that the pen pressed its marks into: its place on the page (room
+// pixels), and the pencil's stroke, as tall as the patch the pencil rubs at a time (room.ini's
+// "pensize"). The band holds one line of writing per stroke, a stroke's middle on a line's middle.
+struct Band {
+    int x, y, w, h;
+};
+constexpr Band kPressedIn = {380, 108, 264, 64};
+constexpr int kStroke = 28, kLines = 2;
+// The pencil rubs a patch of kStroke x kStroke from the pointer rightwards and downwards: its drawn
+// tip stands in the middle of that patch, so that the tip on a line rubs the whole line.
+constexpr int kTip = kStroke / 2;
+
+// What rubbing shows: graphite everywhere, the pressed-in writing left light.
 Canvas imprint(TextRenderer& small) {
-    Canvas c(264, 88, 0xFF5A5A64);
-    const char* lines[] = {"Mr. Grey, room 12, Friday,", "nine o'clock. Cash."};
-    for (int i = 0; i < 2; ++i)
-        small.draw(c, 16, 18 + i * 30, lines[i], 0xFFF0E8D8);
+    Canvas c(kPressedIn.w, kPressedIn.h, 0xFF5A5A64);
+    const char* lines[kLines] = {"Mr. Grey, room 12, Friday,", "nine o'clock. Cash."};
+    const int top = (kPressedIn.h - kLines * kStroke) / 2;
+    for (int i = 0; i < kLines; ++i)
+        small.draw(c, 16, top + i * kStroke + (kStroke - small.lineHeight()) / 2, lines[i], 0xFFF0E8D8);
     return c;
 }
 
-// The tip at the top left corner, where the rubbing falls.
+// Where rubbing counts: the band, and the pointer's reach above and left of it, from where the
+// patch it rubs still falls on the band's edge.
+Canvas rubbingZone() {
+    return Canvas(kPressedIn.w + kTip, kPressedIn.h + kTip, 0x30FFFFFF);
+}
+
+// The Friday page but for the rubbing's zone: nearly clear, it only gives a click of the pencil off
+// the zone its words.
+Canvas fridayPage(const Band& page) {
+    Canvas c(page.w, page.h, 0x01FFFFFF);
+    for (int y = kPressedIn.y - kTip - page.y; y < kPressedIn.y + kPressedIn.h - page.y; ++y)
+        for (int x = kPressedIn.x - kTip - page.x; x < kPressedIn.x + kPressedIn.w - page.x; ++x)
+            c.set(x, y, 0);
+    return c;
+}
+
+// The tip at the top left corner.
 Canvas pencil(int size) {
     Canvas c(size, size, 0);
     const float k = float(size) / 70;
@@ -410,15 +437,23 @@ Canvas pencil(int size) {
     return c;
 }
 
+// The pencil as the book draws it at the pointer: its tip kTip right and down of the pointer.
+Canvas penAtPointer() {
+    Canvas c(70 + kTip, 70 + kTip, 0);
+    c.draw(pencil(70), kTip, kTip);
+    return c;
+}
+
 void writeAppointmentBook(DataWriter& out, const std::string& room, PictureFonts& fonts) {
     RoomFolder files(out, room);
     files.picture("background", appointmentBook(fonts.body));
     files.picture("hidden_text_ontable", imprint(fonts.body));
-    files.picture("page_zone", Canvas(264, 88, 0x30FFFFFF));
+    files.picture("page_zone", rubbingZone());
+    files.picture("friday_page", fridayPage({366, 74, 290, 392}));
     files.picture("page29", label(fonts.body, "29", 0xFF3A4A6A));
     files.picture("hidden_text",
                   writing(fonts.body, {"Mr. Grey - room 12, Friday", "nine o'clock"}, 264, 0xFF1A2A6A));
-    files.picture("pen", pencil(70));
+    files.picture("pen", penAtPointer());
     Synth scratch(0.5f, true);
     scratch.wind(0.5f, 0.2f);
     scratch.noiseBurst(0, 0.5f, 0.2f);
