@@ -1728,3 +1728,51 @@ TEST_F(DemoRooms, TheDiarysPencilRubsALineWholeAndTakesThePageOnceBothLinesRead)
     EXPECT_LT(share({0}), win);
     EXPECT_LT(share({1}), win);
 }
+
+// The torn letter's scraps lie where they belong when they meet edge to edge, as the eye lays them:
+// at their homes the torn edge of each scrap and the next one's run along the same line, with no gap
+// and no overlap, so that a letter laid whole is within the table's reach of its homes.
+TEST_F(DemoRooms, TheTornLettersScrapsMeetEdgeToEdgeAtTheirHomes) {
+    testGraphServer();
+    setAssigns();
+    const DemoCase& town = cases()[2];
+    ASSERT_EQ(town.name, "Town");
+    const std::string dir = folder(town) + "zoom_TornLetter/";
+    const aOptionsFile items(dir + "items.ini"), objects(dir + "objects.ini"), room(dir + "room.ini");
+    const int count = std::atoi(room.getValue("OPTIONS", "count").c_str());
+    ASSERT_GE(count, 2);
+    struct Scrap {
+        int x, y;
+        std::unique_ptr<aImage> picture;
+        bool opaque(int px, int py) const { return picture->getPixel(px - x, py - y) >> 24 > 128; }
+    };
+    std::vector<Scrap> scraps;
+    for (int n = 1; n <= count; ++n) {
+        const std::string object =
+            items.getValue(room.getValue("OPTIONS", "prefix") + std::to_string(n), "Object");
+        scraps.push_back(
+            {std::atoi(objects.getValue(object, "X").c_str()),
+             std::atoi(objects.getValue(object, "Y").c_str()),
+             std::make_unique<aImage>(dir + "Images/" + objects.getValue(object, "Image") + ".png",
+                                      platform::FMT_A8R8G8B8, platform::FMT_A8R8G8B8)});
+        ASSERT_GT(scraps.back().picture->getWidth(), 0) << object;
+    }
+    for (size_t n = 0; n + 1 < scraps.size(); ++n) {
+        SCOPED_TRACE("scraps " + std::to_string(n + 1) + " and " + std::to_string(n + 2));
+        const Scrap &above = scraps[n], &below = scraps[n + 1];
+        ASSERT_EQ(above.x, below.x);
+        // Down each column where both lie: the last row of the one above meets the first of the next.
+        for (int x = above.x + 1; x < above.x + above.picture->getWidth() - 1; ++x) {
+            int last = -1, first = -1;
+            for (int y = above.y; y < above.y + above.picture->getHeight(); ++y)
+                if (above.opaque(x, y))
+                    last = y;
+            for (int y = below.y + below.picture->getHeight() - 1; y >= below.y; --y)
+                if (below.opaque(x, y))
+                    first = y;
+            ASSERT_GE(last, 0);
+            ASSERT_GE(first, 0);
+            EXPECT_NEAR(first, last + 1, 1) << "column " << x;
+        }
+    }
+}

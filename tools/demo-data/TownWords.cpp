@@ -508,21 +508,28 @@ void writeRegister(DataWriter& out, const std::string& room, PictureFonts& fonts
 // ---- The torn letter ----
 
 // A strip of the invitation, torn along ragged edges above and below (none at the letter's top and
-// bottom).
+// bottom). The pieces lie kBody apart when the letter is whole, and the tear between two pieces is
+// one line for both: laid edge to edge, the pieces stand where they belong.
+constexpr int kBody = 130;
+
+// How far below the line between piece `above` and the next its tear runs at a point along it.
+float tear(int above, int step) {
+    return float((step * 7 + above * 5) % 11);
+}
+
 Canvas letterPiece(TextRenderer& small, int piece) {
-    constexpr int w = 300, h = 150, body = 130;
+    constexpr int w = 300, h = kBody + 12, steps = 12;
     Canvas c(w, h, 0);
     std::vector<float> outline;
-    auto ragged = [&](int y0, bool torn, bool reverse) {
-        for (int i = 0; i <= 12; ++i) {
-            const int step = reverse ? 12 - i : i;
-            const float x = float(step) * w / 12;
-            outline.push_back(x);
-            outline.push_back(float(y0) + (torn ? float((step * 7 + piece * 5) % 11) : 0));
+    auto edge = [&](int y0, int above, bool reverse) {
+        for (int i = 0; i <= steps; ++i) {
+            const int step = reverse ? steps - i : i;
+            outline.push_back(float(step) * w / steps);
+            outline.push_back(float(y0) + (above > 0 && above < 3 ? tear(above, step) : 0));
         }
     };
-    ragged(0, piece != 1, false);
-    ragged(piece == 3 ? body : body + 10, piece != 3, true);
+    edge(0, piece - 1, false);
+    edge(kBody, piece, true);
     c.fillPolygon(outline, kCream);
     const std::vector<std::vector<std::string>> lines = {{"You are invited", "to a quiet supper"},
                                                          {"at the Old Mill,", "Saturday at nine."},
