@@ -1776,3 +1776,58 @@ TEST_F(DemoRooms, TheTornLettersScrapsMeetEdgeToEdgeAtTheirHomes) {
         }
     }
 }
+
+// The sandpit's tattoo lies on the arm under the sand: the patches of sand cover every line of it at
+// first, the sand round them has a hollow where it lies, so that as the patches thin the lines show on
+// the arm, never on sand; and no bare arm shows in the hollow before a patch is brushed.
+TEST_F(DemoRooms, TheSandpitsTattooLiesOnTheArmUnderItsPatchesOfSand) {
+    testGraphServer();
+    setAssigns();
+    const DemoCase& town = cases()[2];
+    ASSERT_EQ(town.name, "Town");
+    const std::string dir = folder(town) + "zoom_SandCleaning/";
+    const aOptionsFile items(dir + "items.ini"), objects(dir + "objects.ini");
+    struct Picture {
+        int x, y;
+        std::unique_ptr<aImage> image;
+        u32 alphaAt(int px, int py) const {
+            const int u = px - x, v = py - y;
+            return u >= 0 && v >= 0 && u < image->getWidth() && v < image->getHeight()
+                       ? image->getPixel(u, v) >> 24
+                       : 0;
+        }
+    };
+    auto pictureOf = [&](const std::string& item) {
+        const std::string object = items.getValue(item, "Object");
+        return Picture{std::atoi(objects.getValue(object, "X").c_str()),
+                       std::atoi(objects.getValue(object, "Y").c_str()),
+                       std::make_unique<aImage>(dir + "Images/" + objects.getValue(object, "Image") + ".png",
+                                                platform::FMT_A8R8G8B8, platform::FMT_A8R8G8B8)};
+    };
+    const Picture sand = pictureOf("SAND"), tattoo = pictureOf("TATU");
+    std::vector<Picture> patches;
+    for (const char* patch : {"PATCH1", "PATCH2"})
+        patches.push_back(pictureOf(patch));
+    auto underAPatch = [&](int x, int y) {
+        return std::any_of(patches.begin(), patches.end(),
+                           [&](const Picture& p) { return p.alphaAt(x, y) > 128; });
+    };
+    ASSERT_GT(tattoo.image->getWidth(), 0);
+    int lines = 0;
+    constexpr int kMargin = 8;
+    for (int y = tattoo.y - kMargin; y < tattoo.y + tattoo.image->getHeight() + kMargin; ++y)
+        for (int x = tattoo.x - kMargin; x < tattoo.x + tattoo.image->getWidth() + kMargin; ++x) {
+            if (tattoo.alphaAt(x, y) > 128) {
+                ++lines;
+                EXPECT_EQ(sand.alphaAt(x, y), 0u) << "the tattoo on the sand at " << x << "," << y;
+            }
+            if (sand.alphaAt(x, y) < 128) {
+                EXPECT_TRUE(underAPatch(x, y)) << "bare arm at " << x << "," << y;
+            }
+        }
+    EXPECT_GT(lines, 200);
+    aOptionsFile room(dir + "room.ini");
+    std::vector<std::string> cleared;
+    room.getValueList(cleared, "Clearing", "ClearingItems");
+    EXPECT_EQ(NameSet(cleared.begin(), cleared.end()), (NameSet{"SAND", "PATCH1", "PATCH2"}));
+}
