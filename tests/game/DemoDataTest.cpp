@@ -7,6 +7,7 @@
 #include "game/SpyGame/Events/CSpyEventsManager.h"
 #include "game/SpyGame/Rooms/CRoomBase.h"
 #include "game/SpyGame/Rooms/CRoomsManager.h"
+#include "game/SpyGame/Rooms/Toolkit/PuzzleHelpers.h"
 #include "game/SpyGame/Rooms/Toolkit/StrictFloat.h"
 #include "game/UCredits.h"
 #include "support/LogCapture.h"
@@ -28,6 +29,7 @@
 #include "tk2v/gui/Widget.h"
 #include "tk2v/gui/WidgetFactory.h"
 #include "tk2v/platform/ImageDecode.h"
+#include "tk2v/platform/Texture.h"
 #include "tk2v/sound/aAmbientSoundSystem.h"
 #include "tk2v/sound/aMusicManager.h"
 #include "tk2v/sound/aSoundManager.h"
@@ -1676,4 +1678,267 @@ TEST_F(DemoRooms, EveryPlaceOfTheTownHasItsMarkAndAShutPlaceSaysWhatItWaitsFor) 
             EXPECT_TRUE(ai.hasKey("BadUse")) << place;
         }
     }
+}
+
+// A find picked up with words of its own shows in the pick-up dialog, drawn 45 pixels in and 50 down
+// from the dialog's corner (its strip icon when it has one, else its picture): it stands left of the
+// dialog's words and above its button, so that it covers no letter of them.
+TEST_F(DemoRooms, EveryFindStandsClearOfThePickUpDialogsWords) {
+    constexpr int kFindX = 45, kFindY = 50;
+    auto areaOf = [this](const std::string& name) {
+        const std::vector<size_t> dialogs = gui.find("PickItem");
+        int a[4] = {};
+        for (size_t at : gui.find(name))
+            if (!dialogs.empty() && gui.isBelow(at, dialogs[0]))
+                std::sscanf(gui.prop(at, "AreaRect").c_str(), "%d %d %d %d", &a[0], &a[1], &a[2], &a[3]);
+        return std::vector<int>(a, a + 4);
+    };
+    const std::vector<int> words = areaOf("text"), button = areaOf("Continue");
+    ASSERT_GT(words[2], 0);
+    ASSERT_GT(button[2], 0);
+    int finds = 0;
+    for (const DemoCase& c : cases()) {
+        for (const std::string& room : scenesOf(c)) {
+            const std::string dir = folder(c) + room + "/";
+            if (!file_existsPlain(dir + c.personage + ".ai"))
+                continue;
+            const aOptionsFile ai(dir + c.personage + ".ai"), objects(dir + "objects.ini");
+            const NameSet pictures = keys({dir + "Images/_images.list", "", ListKind::Images, false});
+            for (aOptionsFile items(dir + "items.ini"); !items.isEnd(); items.nextSection()) {
+                const std::string name = items.getSectionName();
+                const std::vector<std::string> object = list(items, "Object");
+                const std::string clickUse = ai.getValue(name, "ClickUse");
+                const bool picked = items.hasKey("IsQuestItem") && (items.getInt("IsQuestItem") & 1);
+                const bool withWords =
+                    !ai.getValue(name, "About").empty() && clickUse != "EVIDENCE" && clickUse != "INVCARD";
+                if (!picked || !withWords || object.size() != 1 ||
+                    objects.getValue(object[0], "Class") != "image")
+                    continue;
+                SCOPED_TRACE(c.name + "/" + room + ":" + name);
+                const std::string image = objects.getValue(object[0], "Image");
+                const std::string shown = pictures.count(image + "_icon") ? image + "_icon" : image;
+                const auto [w, h] = pngSize(dir + "Images/" + shown + ".png");
+                EXPECT_LE(kFindX + w, words[0]) << shown << " is " << w << " wide";
+                EXPECT_LE(kFindY + h, button[1]) << shown << " is " << h << " high";
+                ++finds;
+            }
+        }
+    }
+    EXPECT_GT(finds, 20);
+}
+
+// The word machine's message box opens over the theme's entry when the tokens run out: it stands clear
+// of the entry, so that both read whole at once, and each message lies inside the box.
+TEST_F(DemoRooms, TheWordMachinesMessagesStandClearOfTheThemesEntry) {
+    const DemoCase& town = cases()[2];
+    ASSERT_EQ(town.name, "Town");
+    const std::string dir = folder(town) + "zoom_CapOJoe/";
+    const aOptionsFile objects(dir + "objects.ini");
+    struct Box {
+        int x, y, w, h;
+    };
+    auto boxOf = [&](const std::string& object) {
+        const auto [w, h] = pngSize(dir + "Images/" + objects.getValue(object, "Image") + ".png");
+        return Box{std::atoi(objects.getValue(object, "X").c_str()),
+                   std::atoi(objects.getValue(object, "Y").c_str()), w, h};
+    };
+    const Box box = boxOf("message_menu"), entry = boxOf("input_message");
+    ASSERT_GT(box.w * box.h, 0);
+    ASSERT_GT(entry.w * entry.h, 0);
+    EXPECT_TRUE(box.y + box.h <= entry.y || entry.y + entry.h <= box.y || box.x + box.w <= entry.x ||
+                entry.x + entry.w <= box.x);
+    for (const char* text : {"text_token_bonus", "text_5_free_letters", "text_out_of_tokens"}) {
+        const Box in = boxOf(text);
+        EXPECT_TRUE(in.x >= box.x && in.y >= box.y && in.x + in.w <= box.x + box.w &&
+                    in.y + in.h <= box.y + box.h)
+            << text;
+    }
+}
+
+// The appointment book's rubbing. The pencil rubs a patch of "pensize" from the pointer rightwards and
+// downwards and draws its tip in the middle of that patch, so that the tip held on a line of the
+// pressed-in writing rubs the whole line; a click alone leaves graphite that shows. A stroke along
+// each line, the tip on the line's middle from its first letter to its last, rubs more of the band
+// than the book asks for, and one line alone less: the page is taken once both lines read.
+TEST_F(DemoRooms, TheDiarysPencilRubsALineWholeAndTakesThePageOnceBothLinesRead) {
+    testGraphServer();
+    setAssigns();
+    const DemoCase& town = cases()[2];
+    ASSERT_EQ(town.name, "Town");
+    const std::string dir = folder(town) + "zoom_AppointmentBook/";
+    aOptionsFile ini(dir + "room.ini");
+    ASSERT_TRUE(ini.selectSection("TeraPaint"));
+    const int patch = ini.getInt("pensize"), maxAlpha = ini.getInt("maxalpha");
+    const float speed = float(ini.getInt("paintspeed")),
+                win = float(std::atof(ini.getString("winpercent").c_str()));
+    const aRect band = ParseRect(ini.getString("pagerect"));
+    ASSERT_GT(patch, 0);
+
+    // The tip: the pencil's opaque pixel nearest the picture's top left corner.
+    const aImage pen(dir + "Images/pen.png", platform::FMT_A8R8G8B8, platform::FMT_A8R8G8B8);
+    int tipX = -1, tipY = -1;
+    for (int y = 0; y < pen.getHeight(); ++y)
+        for (int x = 0; x < pen.getWidth(); ++x)
+            if (pen.getPixel(x, y) >> 24 > 128 && (tipX < 0 || x + y < tipX + tipY))
+                tipX = x, tipY = y;
+    EXPECT_NEAR(tipX, patch / 2, 2);
+    EXPECT_NEAR(tipY, patch / 2, 2);
+    // A click paints twice a frame's strength: at 60 frames a second a third of the graphite at least,
+    // and at the longest frame (0.04 s) no more than the byte of alpha it is kept to.
+    EXPECT_GE(std::min(int(2 * speed / 60 * 255), maxAlpha), maxAlpha / 3);
+    EXPECT_LT(2 * 0.04f * speed * 255, 256.0f);
+
+    // The writing: the band's rows and columns that hold letters, lighter than the graphite round them.
+    const aImage text(dir + "Images/hidden_text_ontable.png", platform::FMT_A8R8G8B8, platform::FMT_A8R8G8B8);
+    ASSERT_EQ(text.getWidth(), band.w);
+    ASSERT_EQ(text.getHeight(), band.h);
+    const u32 graphite = text.getPixel(0, 0) & 0xFF;
+    std::vector<std::pair<int, int>> lines; // first and last row of each line
+    int firstColumn = band.w, lastColumn = -1;
+    for (int y = 0; y < band.h; ++y) {
+        bool letters = false;
+        for (int x = 0; x < band.w; ++x)
+            if ((text.getPixel(x, y) & 0xFF) > graphite + 40) {
+                letters = true;
+                firstColumn = std::min(firstColumn, x);
+                lastColumn = std::max(lastColumn, x);
+            }
+        if (letters && (lines.empty() || lines.back().second != y - 1))
+            lines.push_back({y, y});
+        else if (letters)
+            lines.back().second = y;
+    }
+    ASSERT_EQ(lines.size(), 2u);
+
+    // Each stroke from the pointer's point: rows of the band it rubs, and the zone the pointer must be in.
+    const aOptionsFile objects(dir + "objects.ini");
+    const auto [zoneW, zoneH] = pngSize(dir + "Images/" + objects.getValue("page_zone", "Image") + ".png");
+    const int zoneX = std::atoi(objects.getValue("page_zone", "X").c_str()) - band.x;
+    const int zoneY = std::atoi(objects.getValue("page_zone", "Y").c_str()) - band.y;
+    const int left = firstColumn - tipX, right = lastColumn - tipX;
+    std::vector<std::vector<bool>> rubbed(lines.size(), std::vector<bool>(size_t(band.h)));
+    for (size_t line = 0; line < lines.size(); ++line) {
+        SCOPED_TRACE("line " + std::to_string(line + 1));
+        const int top = (lines[line].first + lines[line].second) / 2 - tipY;
+        EXPECT_LE(top, lines[line].first) << "the line's top is left unrubbed";
+        EXPECT_GE(top + patch, lines[line].second + 1) << "the line's bottom is left unrubbed";
+        for (const int x : {left, right})
+            EXPECT_TRUE(x >= zoneX && x < zoneX + zoneW && top >= zoneY && top < zoneY + zoneH) << x;
+        for (int y = std::max(0, top); y < std::min<int>(band.h, top + patch); ++y)
+            rubbed[line][size_t(y)] = true;
+    }
+    const int columns = std::min<int>(band.w, right + patch) - std::max(0, left);
+    auto share = [&](const std::vector<size_t>& strokes) {
+        int rows = 0;
+        for (int y = 0; y < band.h; ++y)
+            rows +=
+                std::any_of(strokes.begin(), strokes.end(), [&](size_t s) { return rubbed[s][size_t(y)]; });
+        return float(rows * columns) / float(band.w * band.h);
+    };
+    EXPECT_GT(share({0, 1}), win + 0.1f);
+    EXPECT_LT(share({0}), win);
+    EXPECT_LT(share({1}), win);
+}
+
+// The torn letter's scraps lie where they belong when they meet edge to edge, as the eye lays them:
+// at their homes the torn edge of each scrap and the next one's run along the same line, with no gap
+// and no overlap, so that a letter laid whole is within the table's reach of its homes.
+TEST_F(DemoRooms, TheTornLettersScrapsMeetEdgeToEdgeAtTheirHomes) {
+    testGraphServer();
+    setAssigns();
+    const DemoCase& town = cases()[2];
+    ASSERT_EQ(town.name, "Town");
+    const std::string dir = folder(town) + "zoom_TornLetter/";
+    const aOptionsFile items(dir + "items.ini"), objects(dir + "objects.ini"), room(dir + "room.ini");
+    const int count = std::atoi(room.getValue("OPTIONS", "count").c_str());
+    ASSERT_GE(count, 2);
+    struct Scrap {
+        int x, y;
+        std::unique_ptr<aImage> picture;
+        bool opaque(int px, int py) const { return picture->getPixel(px - x, py - y) >> 24 > 128; }
+    };
+    std::vector<Scrap> scraps;
+    for (int n = 1; n <= count; ++n) {
+        const std::string object =
+            items.getValue(room.getValue("OPTIONS", "prefix") + std::to_string(n), "Object");
+        scraps.push_back(
+            {std::atoi(objects.getValue(object, "X").c_str()),
+             std::atoi(objects.getValue(object, "Y").c_str()),
+             std::make_unique<aImage>(dir + "Images/" + objects.getValue(object, "Image") + ".png",
+                                      platform::FMT_A8R8G8B8, platform::FMT_A8R8G8B8)});
+        ASSERT_GT(scraps.back().picture->getWidth(), 0) << object;
+    }
+    for (size_t n = 0; n + 1 < scraps.size(); ++n) {
+        SCOPED_TRACE("scraps " + std::to_string(n + 1) + " and " + std::to_string(n + 2));
+        const Scrap &above = scraps[n], &below = scraps[n + 1];
+        ASSERT_EQ(above.x, below.x);
+        // Down each column where both lie: the last row of the one above meets the first of the next.
+        for (int x = above.x + 1; x < above.x + above.picture->getWidth() - 1; ++x) {
+            int last = -1, first = -1;
+            for (int y = above.y; y < above.y + above.picture->getHeight(); ++y)
+                if (above.opaque(x, y))
+                    last = y;
+            for (int y = below.y + below.picture->getHeight() - 1; y >= below.y; --y)
+                if (below.opaque(x, y))
+                    first = y;
+            ASSERT_GE(last, 0);
+            ASSERT_GE(first, 0);
+            EXPECT_NEAR(first, last + 1, 1) << "column " << x;
+        }
+    }
+}
+
+// The sandpit's tattoo lies on the arm under the sand: the patches of sand cover every line of it at
+// first, the sand round them has a hollow where it lies, so that as the patches thin the lines show on
+// the arm, never on sand; and no bare arm shows in the hollow before a patch is brushed.
+TEST_F(DemoRooms, TheSandpitsTattooLiesOnTheArmUnderItsPatchesOfSand) {
+    testGraphServer();
+    setAssigns();
+    const DemoCase& town = cases()[2];
+    ASSERT_EQ(town.name, "Town");
+    const std::string dir = folder(town) + "zoom_SandCleaning/";
+    const aOptionsFile items(dir + "items.ini"), objects(dir + "objects.ini");
+    struct Picture {
+        int x, y;
+        std::unique_ptr<aImage> image;
+        u32 alphaAt(int px, int py) const {
+            const int u = px - x, v = py - y;
+            return u >= 0 && v >= 0 && u < image->getWidth() && v < image->getHeight()
+                       ? image->getPixel(u, v) >> 24
+                       : 0;
+        }
+    };
+    auto pictureOf = [&](const std::string& item) {
+        const std::string object = items.getValue(item, "Object");
+        return Picture{std::atoi(objects.getValue(object, "X").c_str()),
+                       std::atoi(objects.getValue(object, "Y").c_str()),
+                       std::make_unique<aImage>(dir + "Images/" + objects.getValue(object, "Image") + ".png",
+                                                platform::FMT_A8R8G8B8, platform::FMT_A8R8G8B8)};
+    };
+    const Picture sand = pictureOf("SAND"), tattoo = pictureOf("TATU");
+    std::vector<Picture> patches;
+    for (const char* patch : {"PATCH1", "PATCH2"})
+        patches.push_back(pictureOf(patch));
+    auto underAPatch = [&](int x, int y) {
+        return std::any_of(patches.begin(), patches.end(),
+                           [&](const Picture& p) { return p.alphaAt(x, y) > 128; });
+    };
+    ASSERT_GT(tattoo.image->getWidth(), 0);
+    int lines = 0;
+    constexpr int kMargin = 8;
+    for (int y = tattoo.y - kMargin; y < tattoo.y + tattoo.image->getHeight() + kMargin; ++y)
+        for (int x = tattoo.x - kMargin; x < tattoo.x + tattoo.image->getWidth() + kMargin; ++x) {
+            if (tattoo.alphaAt(x, y) > 128) {
+                ++lines;
+                EXPECT_EQ(sand.alphaAt(x, y), 0u) << "the tattoo on the sand at " << x << "," << y;
+            }
+            if (sand.alphaAt(x, y) < 128) {
+                EXPECT_TRUE(underAPatch(x, y)) << "bare arm at " << x << "," << y;
+            }
+        }
+    EXPECT_GT(lines, 200);
+    aOptionsFile room(dir + "room.ini");
+    std::vector<std::string> cleared;
+    room.getValueList(cleared, "Clearing", "ClearingItems");
+    EXPECT_EQ(NameSet(cleared.begin(), cleared.end()), (NameSet{"SAND", "PATCH1", "PATCH2"}));
 }

@@ -70,6 +70,7 @@ void writeLabRooms(DataWriter& out, const std::string& investigation, PictureFon
     HubFiles hub(out, investigation + "room_Lab/", fonts);
     hub.image("background.png", hubBackground(kLabLook, 520, kLabSlots, fonts));
     hub.image("case_file.png", caseFile());
+    hub.image("case_file_icon.png", stripIcon(caseFile()));
     hub.sound("lab_hum.wav", hum());
     hub.sound("glass_tap.wav", glassTap());
     hub.sound("paper_slide.wav", paperSlide());

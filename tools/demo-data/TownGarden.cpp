@@ -1,6 +1,7 @@
 #include "RoomGroups.h"
 #include "Synth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -684,17 +685,34 @@ Canvas sandBackground() {
     return c;
 }
 
+// Where the sand lies over the arm, and where the tattoo is, in room pixels: the tattoo lies on the
+// arm under the two patches, in a hollow of the sand that the patches fill.
+constexpr int kSandX = 110, kSandY = 140, kTattooX = 270, kTattooY = 180, kTattoo = 110;
+
+// The sand, with the hollow over the tattoo left clear (rounded, well inside the patches).
 Canvas sandLayer() {
     Canvas c(420, 200, 0);
     c.fillRoundRect(0, 0, 420, 200, 90, 0xFFD0B480);
     for (int i = 0; i < 80; ++i)
         c.fillCircle(float(20 + i * 53 % 380), float(20 + i * 29 % 160), 2, 0xFFB09468);
+    const int x0 = kTattooX - kSandX - 4, y0 = kTattooY - kSandY - 4, side = kTattoo + 8;
+    constexpr float r = 10;
+    for (int y = y0; y < y0 + side; ++y)
+        for (int x = x0; x < x0 + side; ++x) {
+            const float dx =
+                std::max({float(x0) + r - float(x) - 0.5f, float(x) + 0.5f - float(x0 + side) + r, 0.f});
+            const float dy =
+                std::max({float(y0) + r - float(y) - 0.5f, float(y) + 0.5f - float(y0 + side) + r, 0.f});
+            if (dx * dx + dy * dy <= r * r)
+                c.set(x, y, 0);
+        }
     return c;
 }
 
-// An anchor: ring, shank, stock and the arms curving up to their flukes.
+// An anchor: ring, shank, stock and the arms curving up to their flukes, on a square of skin too faint
+// to see, so that the brush finds the tattoo anywhere on it, not on its thin lines alone.
 Canvas tattoo() {
-    Canvas c(110, 110, 0);
+    Canvas c(kTattoo, kTattoo, (kSkin & 0x00FFFFFF) | 0x02000000);
     const Color ink = 0xFF243A6A;
     c.fillRing(55, 16, 10, 6, ink);
     c.fillRect(52, 24, 6, 70, ink);

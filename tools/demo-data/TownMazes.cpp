@@ -21,12 +21,15 @@ struct Box {
 };
 
 // The garden: cells 1 and 2 side by side, hedges 20 thick round them with a gap on cell 1's left
-// (Marwenn's way in), one below it (Tez's) and one between the cells, where gate 12 stands.
+// (Marwenn's way in), one below it (Tez's) and one between the cells, where gate 12 stands. That gap is
+// 100 high: Marwenn (40 high) standing in it leaves room for Tez (who needs 30) to pass her.
 const Box kCells[] = {{120, 200, 300, 300}, {420, 200, 300, 300}};
-const Box kHedges[] = {{110, 190, 620, 20},  {110, 490, 130, 20}, {300, 490, 430, 20}, {110, 190, 20, 140},
-                       {110, 410, 20, 100},  {710, 190, 20, 320}, {410, 190, 20, 130}, {410, 380, 20, 130}};
-// The gate hangs on the hedge line (its x 10 to 30) and folds open into cell 2.
-const Box kGate = {400, 310, 60, 80};
+const Box kHedges[] = {{110, 190, 620, 20}, {110, 490, 130, 20}, {300, 490, 430, 20}, {110, 190, 20, 140},
+                       {110, 410, 20, 100}, {710, 190, 20, 320}, {410, 190, 20, 110}, {410, 400, 20, 110}};
+// The gate hangs on the hedge line (its x 10 to 30), its posts on the hedge's ends, and folds open
+// into cell 2.
+const Box kGate = {400, 290, 80, 120};
+constexpr float kGatePost = 50, kGateLeaf = 49;
 constexpr int kPoseW = 28, kPoseH = 40;
 
 // The duct: corridors 40 wide from the figure's rest at the top left to the way out at the bottom
@@ -71,9 +74,9 @@ Canvas gardenBackground() {
 // left edge is x. Shut, the leaves meet across the gap; open, they lie folded into the dead end.
 void paintGate(Canvas& c, int x, float open) {
     constexpr Canvas::Color kPost = 0xFF3A2A1A, kLeaf = 0xFFC89A50;
-    const float angle = open * 1.35f, length = 29, cx = float(x) + 20;
+    const float angle = open * 1.35f, length = kGateLeaf, cx = float(x) + 20;
     for (float side : {-1.f, 1.f}) {
-        const float hy = kGate.h / 2.0f + side * 30, dx = length * std::sin(angle),
+        const float hy = kGate.h / 2.0f + side * kGatePost, dx = length * std::sin(angle),
                     dy = -side * length * std::cos(angle);
         const float nx = 3 * std::cos(angle), ny = side * 3 * std::sin(angle);
         c.fillPolygon(

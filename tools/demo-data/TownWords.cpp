@@ -219,8 +219,10 @@ void writeMachine(DataWriter& out, const std::string& room, PictureFonts& fonts)
         "text_5_free_letters",
         writing(small, {"FIVE LETTERS ON THE HOUSE:", "they show in the words.", "Each coin buys one more."},
                 340, kGold));
-    files.picture("text_out_of_tokens",
-                  writing(small, {"OUT OF TOKENS! Type the", "theme, or give up."}, 340, kGold));
+    files.picture("text_out_of_tokens", writing(small,
+                                                {"OUT OF TOKENS! Type the theme", "below and press ENTER, or",
+                                                 "GIVE UP: five coins come back."},
+                                                340, kGold));
 
     files.wave("cupojoe_solve", click(660));
     files.wave("cupojoe_token_putting", chime({1200, 900}, 0.08f, 0.4f));
@@ -381,18 +383,45 @@ Canvas appointmentBook(TextRenderer& small) {
     return c;
 }
 
-// What rubbing shows: graphite everywhere, the pressed-in writing left light. It is the whole band
-// that takes the rubbing, the writing filling it, so that the band rubbed as far as the writing
-// counts as read shows both lines whole, from whichever side it was rubbed.
+// The band of the Friday page that the pen pressed its marks into: its place on the page (room
+// pixels), and the pencil's stroke, as tall as the patch the pencil rubs at a time (room.ini's
+// "pensize"). The band holds one line of writing per stroke, a stroke's middle on a line's middle.
+struct Band {
+    int x, y, w, h;
+};
+constexpr Band kPressedIn = {380, 108, 264, 64};
+constexpr int kStroke = 28, kLines = 2;
+// The pencil rubs a patch of kStroke x kStroke from the pointer rightwards and downwards: its drawn
+// tip stands in the middle of that patch, so that the tip on a line rubs the whole line.
+constexpr int kTip = kStroke / 2;
+
+// What rubbing shows: graphite everywhere, the pressed-in writing left light.
 Canvas imprint(TextRenderer& small) {
-    Canvas c(264, 88, 0xFF5A5A64);
-    const char* lines[] = {"Mr. Grey, room 12, Friday,", "nine o'clock. Cash."};
-    for (int i = 0; i < 2; ++i)
-        small.draw(c, 16, 18 + i * 30, lines[i], 0xFFF0E8D8);
+    Canvas c(kPressedIn.w, kPressedIn.h, 0xFF5A5A64);
+    const char* lines[kLines] = {"Mr. Grey, room 12, Friday,", "nine o'clock. Cash."};
+    const int top = (kPressedIn.h - kLines * kStroke) / 2;
+    for (int i = 0; i < kLines; ++i)
+        small.draw(c, 16, top + i * kStroke + (kStroke - small.lineHeight()) / 2, lines[i], 0xFFF0E8D8);
     return c;
 }
 
-// The tip at the top left corner, where the rubbing falls.
+// Where rubbing counts: the band, and the pointer's reach above and left of it, from where the
+// patch it rubs still falls on the band's edge.
+Canvas rubbingZone() {
+    return Canvas(kPressedIn.w + kTip, kPressedIn.h + kTip, 0x30FFFFFF);
+}
+
+// The Friday page but for the rubbing's zone: nearly clear, it only gives a click of the pencil off
+// the zone its words.
+Canvas fridayPage(const Band& page) {
+    Canvas c(page.w, page.h, 0x01FFFFFF);
+    for (int y = kPressedIn.y - kTip - page.y; y < kPressedIn.y + kPressedIn.h - page.y; ++y)
+        for (int x = kPressedIn.x - kTip - page.x; x < kPressedIn.x + kPressedIn.w - page.x; ++x)
+            c.set(x, y, 0);
+    return c;
+}
+
+// The tip at the top left corner.
 Canvas pencil(int size) {
     Canvas c(size, size, 0);
     const float k = float(size) / 70;
@@ -408,15 +437,23 @@ Canvas pencil(int size) {
     return c;
 }
 
+// The pencil as the book draws it at the pointer: its tip kTip right and down of the pointer.
+Canvas penAtPointer() {
+    Canvas c(70 + kTip, 70 + kTip, 0);
+    c.draw(pencil(70), kTip, kTip);
+    return c;
+}
+
 void writeAppointmentBook(DataWriter& out, const std::string& room, PictureFonts& fonts) {
     RoomFolder files(out, room);
     files.picture("background", appointmentBook(fonts.body));
     files.picture("hidden_text_ontable", imprint(fonts.body));
-    files.picture("page_zone", Canvas(264, 88, 0x30FFFFFF));
+    files.picture("page_zone", rubbingZone());
+    files.picture("friday_page", fridayPage({366, 74, 290, 392}));
     files.picture("page29", label(fonts.body, "29", 0xFF3A4A6A));
     files.picture("hidden_text",
                   writing(fonts.body, {"Mr. Grey - room 12, Friday", "nine o'clock"}, 264, 0xFF1A2A6A));
-    files.picture("pen", pencil(70));
+    files.picture("pen", penAtPointer());
     Synth scratch(0.5f, true);
     scratch.wind(0.5f, 0.2f);
     scratch.noiseBurst(0, 0.5f, 0.2f);
@@ -445,11 +482,11 @@ Canvas registerPage(TextRenderer& small, int page) {
 }
 
 // The card names only its room: the register, a page or two in, says whose room that is.
-Canvas reservationCard(TextRenderer& small) {
-    Canvas c(96, 60, 0);
-    c.fillRect(0, 0, 96, 60, 0xFFE8F0F8);
-    c.fillRect(0, 0, 96, 12, 0xFF8A2A2A);
-    small.drawCentered(c, 48, 24, "Rm 12", kInk);
+Canvas reservationCard(TextRenderer& font, int w, int h) {
+    Canvas c(w, h, 0);
+    c.fillRect(0, 0, w, h, 0xFFE8F0F8);
+    c.fillRect(0, 0, w, h / 5, 0xFF8A2A2A);
+    font.drawCentered(c, w / 2, h / 5 + (h - h / 5 - font.lineHeight()) / 2, "Rm 12", kInk);
     return c;
 }
 
@@ -462,28 +499,37 @@ void writeRegister(DataWriter& out, const std::string& room, PictureFonts& fonts
         files.picture("page" + std::to_string(page), registerPage(fonts.body, page));
     files.picture("back", pageArrow(false));
     files.picture("next", pageArrow(true));
-    files.picture("target", reservationCard(fonts.body));
+    files.picture("target", reservationCard(fonts.body, 96, 60));
+    // The card as the pick-up dialog shows it, beside its words: no wider than the room they leave it.
+    files.picture("target_icon", reservationCard(fonts.small, 64, 40));
     files.wave("change_page", slide(1400, 900, 0.3f));
 }
 
 // ---- The torn letter ----
 
 // A strip of the invitation, torn along ragged edges above and below (none at the letter's top and
-// bottom).
+// bottom). The pieces lie kBody apart when the letter is whole, and the tear between two pieces is
+// one line for both: laid edge to edge, the pieces stand where they belong.
+constexpr int kBody = 130;
+
+// How far below the line between piece `above` and the next its tear runs at a point along it.
+float tear(int above, int step) {
+    return float((step * 7 + above * 5) % 11);
+}
+
 Canvas letterPiece(TextRenderer& small, int piece) {
-    constexpr int w = 300, h = 150, body = 130;
+    constexpr int w = 300, h = kBody + 12, steps = 12;
     Canvas c(w, h, 0);
     std::vector<float> outline;
-    auto ragged = [&](int y0, bool torn, bool reverse) {
-        for (int i = 0; i <= 12; ++i) {
-            const int step = reverse ? 12 - i : i;
-            const float x = float(step) * w / 12;
-            outline.push_back(x);
-            outline.push_back(float(y0) + (torn ? float((step * 7 + piece * 5) % 11) : 0));
+    auto edge = [&](int y0, int above, bool reverse) {
+        for (int i = 0; i <= steps; ++i) {
+            const int step = reverse ? steps - i : i;
+            outline.push_back(float(step) * w / steps);
+            outline.push_back(float(y0) + (above > 0 && above < 3 ? tear(above, step) : 0));
         }
     };
-    ragged(0, piece != 1, false);
-    ragged(piece == 3 ? body : body + 10, piece != 3, true);
+    edge(0, piece - 1, false);
+    edge(kBody, piece, true);
     c.fillPolygon(outline, kCream);
     const std::vector<std::vector<std::string>> lines = {{"You are invited", "to a quiet supper"},
                                                          {"at the Old Mill,", "Saturday at nine."},

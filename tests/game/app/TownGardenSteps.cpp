@@ -221,6 +221,18 @@ void playTheShed(CasePlayer& p) {
 void playTheSand(CasePlayer& p) {
     enterRoom(p, kGarden, "SANDPIT", kSand);
     p.takeFromStrip("BRUSH");
+    // Each stroke thins the sand it sweeps, a drag as a click does: a sweep across the sand left of
+    // the patches, then a click on it.
+    auto sandAlpha = [] { return item(kSand, "SAND")->GetColor() >> 24; };
+    auto before = std::make_shared<u32>(0);
+    p.dragThrough(kSand, {{130, 200}, {240, 200}});
+    p.check("a sweep thins the sand", [sandAlpha, before] {
+        *before = sandAlpha();
+        EXPECT_LT(*before, 255u);
+        EXPECT_GT(*before, 0u);
+    });
+    p.holdAt(kSand, 200, 300, 1);
+    p.check("a click thins it further", [sandAlpha, before] { EXPECT_LT(sandAlpha(), *before); });
     // The brush held down on the first patch, over the tattoo's cross-bar, until the patch is gone and
     // the tattoo under it shows.
     p.pressAt(kSand, 310, 219);

@@ -66,9 +66,16 @@ void crawlTo(CasePlayer& player, const std::string& place, std::function<bool()>
 void playTownMazes(CasePlayer& player) {
     enter(player, "HEDGE", kGarden, "GARDEN_FIRST_ENTER");
     tezSettlesIn(player, 1);
-    // Into his cell: he runs off through the gate into cell 2, which opens only the way she comes.
-    clickInRoom(player, kGarden, 270, 350);
+    // Round the maze and into his cell by the gap below it, the way he came in: he runs off through the
+    // gate into cell 2, which opens only the way she comes, and never out of the maze.
+    clickInRoom(player, kGarden, 270, 560);
+    tezSettlesIn(player, 1);
+    clickInRoom(player, kGarden, 270, 440);
     tezSettlesIn(player, 2);
+    player.check("no leg of his flight without a way", [] {
+        for (const std::string& line : GameHome::lastRunLog())
+            EXPECT_FALSE(line.starts_with("Cann't calc way")) << line;
+    });
     clickInRoom(player, kGarden, 570, 350);
     player.closeMessage("TezIsTaken", kGarden);
     player.add("the suspect's card", 60, [] { return item(kGarden, "WO_TEZ_SUSPECT")->IsVisible(); });

@@ -137,14 +137,14 @@ void playZodiac(CasePlayer& p) {
 void playDiary(CasePlayer& p) {
     enterRoom(p, "DIARY", kDiary, "DIARY_FIRST_ENTER");
     p.takeFromStrip("STAKANSKARAND");
-    // Rubbed line by line over the band of pressed-in writing (264 x 88 at (380, 108); the pencil
-    // rubs 14 pixels right and down of its tip) until it shows.
-    std::vector<platform::Point> strokes;
-    for (i32 y = 108; y <= 188; y += 8) {
-        strokes.push_back({380, y});
-        strokes.push_back({632, y});
-    }
-    p.dragThrough(kDiary, strokes);
+    // A click of the pencil on the page away from the pressed-in writing is told where to rub.
+    clickRoom(p, kDiary, 500, 400);
+    p.closeMessage("FRIDAY_RUB_HERE", kDiary);
+    // One stroke along each of the writing's two lines (the band of 264 x 64 at (380, 108), a line
+    // every 28 rows from its fourth), from the first letter to the last, as a reader rubs them: the
+    // pencil's tip on the line's middle, the pointer 14 pixels above and left of the tip.
+    for (i32 y : {112, 140})
+        p.dragThrough(kDiary, {{382, y}, {616, y}});
     p.closeMessage("MSG_ONFINDTEXT", kDiary);
     p.check("the writing found", [] {
         EXPECT_TRUE(item(kDiary, "HIDDEN_TEXT")->IsVisible());
@@ -222,11 +222,11 @@ void playLetter(CasePlayer& p) {
     backToTheSquare(p);
 }
 
-// The pencil taken and a few lines of the page rubbed, not enough to show the writing.
+// The pencil taken and the first line of the writing rubbed: one line does not take the page.
 void rubALittle(CasePlayer& p) {
     enterRoom(p, "DIARY", kDiary, "DIARY_FIRST_ENTER");
     takeFromStrip(p, "STAKANSKARAND");
-    p.dragThrough(kDiary, {{400, 150}, {620, 150}, {620, 160}, {400, 160}});
+    p.dragThrough(kDiary, {{382, 112}, {616, 112}});
     p.check("the writing still hidden", [] { EXPECT_FALSE(item(kDiary, "HIDDEN_TEXT")->IsVisible()); });
     backToTheSquare(p);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,42 @@ TEST_F(Flight, APointInTheMazeButInNoCellOrACellOffItsSidesListEndsTheRun) {
         fly();
         EXPECT_EQ(count(log, c.line), 1u);
         EXPECT_EQ(plan.tezSteps.size(), 1u);
+    }
+}
+
+// Marwenn's walk to a click, on a garden split by a hedge from top to bottom: a click she can reach
+// walks her to it; one on the hedge or beyond it, as near to it as she can go, beside the hedge.
+TEST(PlayerPath, AClickSheCannotReachWalksHerAsNearAsSheCanGo) {
+    struct Case {
+        const char* what;
+        SpyPoint click;
+        CGridPath::Cell end;
+    } cases[] = {
+        {"in reach", {105, 35}, {10, 3}},
+        {"on the hedge", {205, 55}, {19, 5}},
+        {"beyond the hedge", {255, 75}, {19, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cGardenMazePlanner plan;
+        plan.grid.Resize(30, 10);
+        for (u32 y = 0; y < 10; ++y)
+            plan.grid.SetWall(20, y);
+        plan.scale = {1, 1};
+        plan.rowHeight = plan.columnWidth = 10;
+        plan.unitSize = 1;
+        plan.playerStand.centre = {55, 55};
+        plan.mouse = c.click;
+        plan.Ready();
+        plan.PlanPlayerPath();
+        EXPECT_EQ(plan.player.state, u32(CMazeWalker::Walking));
+        ASSERT_FALSE(plan.player.path.Empty());
+        // The path runs from the cell next to the one walked to back to hers.
+        const CGridPath::Cell last = plan.player.path.Cells().front();
+        EXPECT_NE(last, c.end);
+        EXPECT_LE(std::abs(i64(last.first) - c.end.first), 1);
+        EXPECT_LE(std::abs(i64(last.second) - c.end.second), 1);
+        EXPECT_EQ(plan.player.path.Cells().back(), (CGridPath::Cell{5, 5}));
     }
 }
 
