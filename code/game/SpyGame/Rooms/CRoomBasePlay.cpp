@@ -378,9 +378,11 @@ bool CRoomBase::ProcessAutoActions() {
             }
             if (IsDoorOrZoom(*item) && personage->IsFocusedItemUsedOnSelf() &&
                 clickUsed.insert(item->GetName()).second) {
+                // A door used before changes nothing by being used once more.
+                changed |= personage->GetItemUseCount(m_Name, item->GetName()) == 0;
                 item->ClickUse();
                 personage->OnClickAtFocusedItem(m_Name, item->GetName());
-                changed = again = true;
+                again = true;
                 continue;
             }
             again = ApplyInventoryItem(*personage, *item, applied);

@@ -193,8 +193,10 @@ TEST_F(CarriedItem, AutoActionsTryEachPairOnceAndKeepWhatIsRefused) {
     EXPECT_TRUE(hall->ProcessAutoActions());
     EXPECT_EQ(inventory.GetItems(), (std::deque<CSpyItem*>{&item("KEY")}));
     EXPECT_FALSE(item("BOX").ApplyItem("KEY"));
+    // A door used before is no change.
+    EXPECT_FALSE(hall->ProcessAutoActions());
     // The door was click-used once in each call, and no room change was asked for.
-    EXPECT_EQ(ann->GetItemUseCount("Hall", "EXIT"), 2u);
+    EXPECT_EQ(ann->GetItemUseCount("Hall", "EXIT"), 3u);
     EXPECT_EQ(hall->GetState(), 9u);
 }
 
