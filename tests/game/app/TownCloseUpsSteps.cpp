@@ -354,6 +354,9 @@ void solveCloseUps(CasePlayer& p, Shelf shelf) {
     p.solveRoom(kBox);
     p.add("the box open", 10, [] { return item(kBox, "BOXISOPEN")->IsVisible(); });
     p.check("the jade disk not in hand", [] { EXPECT_FALSE(holds("JADE")); });
+    // The disk still on the shelf then has no socket left: the player is told it goes from there.
+    if (shelf == Shelf::Left)
+        p.closeMessage("JADE_SPENT", "Town");
     backToTheSquare(p);
     enterRoom(p, "FIGURES", kFigures, "FIGURES_FIRST_ENTER");
     p.solveRoom(kFigures);
