@@ -953,9 +953,9 @@ TEST_P(OneSolveInEachRoom, ThatShowsItLeavesTheCaseFinishable) {
     ASSERT_TRUE(demo::writeCaseStartSave(GameHome::savesFolder() + "RVH_Tester.save", c->name));
 
     CasePlayer player;
-    // The rooms solved, and those whose Solve was pressed with nothing left for it; the one solved in the
-    // room played now, until the player leaves it; and the Solve still to be answered there, with what
-    // the player saw before it.
+    // The rooms whose Solve was pressed, and those where it was pressed with nothing left for it; the one
+    // solved in the room played now, until the player leaves it; and the Solve still to be answered
+    // there, with what the player saw before it.
     std::set<std::string> solved, pressedWithNothingLeft;
     std::string solvedHere, unanswered, fault;
     bool nothingLeft = false;
@@ -983,7 +983,9 @@ TEST_P(OneSolveInEachRoom, ThatShowsItLeavesTheCaseFinishable) {
         solvedHere = unanswered = room;
         before = BeforeSolve::of(room);
         seen = MessageSeen::now();
-        (nothingLeft ? pressedWithNothingLeft : solved).insert(room);
+        solved.insert(room);
+        if (nothingLeft)
+            pressedWithNothingLeft.insert(room);
     });
     player.waitForState(CGameFlow::MAIN_MENU, 60);
     player.clickOn("MainMenu", "Play");
