@@ -678,7 +678,7 @@ const std::vector<SolveRow>& solveRows() {
          [] {
              const CPersonage::CRoomInfo* info = personage().FindRoomInfo("zoom_CrimeSearcher");
              return shown("zoom_CrimeSearcher", {"PHONE1"})() && info &&
-                    info->m_RoomTask == "SEARCHER_TASK_PHONES" &&
+                    info->m_RoomTask == "SEARCHER_TASK_CALLS" &&
                     messageShows("MSG_SOLVEDLOOKUPS", "zoom_CrimeSearcher", false);
          }},
         // ---- Town ----
