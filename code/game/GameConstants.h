@@ -25,6 +25,8 @@ inline const std::string EVIDENCE_BOX_ROOM = "Evidence_box";
 inline const std::string INV_COMMON_TEXT_FILE = "language:Text/Inv_common.txt";
 inline const std::string END_GAME_NAME = "EndGame";
 inline const std::string ROOM_COMMON_TEXT_FILE = "language:Text/Room_common.txt";
+// The words of every room, in the room texts every room loads, that a solve has nothing left to do.
+inline const std::string SOLVE_NOTHING_LEFT_TEXT = "SOLVE_NOTHING_LEFT";
 inline const std::string SHARED_ROOMS_FOLDER = "investigations:_SharedRooms/";
 inline const std::string SHARED_ROOMS_TEXT_FOLDER = "language:Investigations/_SharedRooms/";
 

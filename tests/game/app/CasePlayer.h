@@ -112,6 +112,15 @@ public:
             clickOn("Comics", button);
         }
     }
+    // Whatever the message box shows, closed once it stands still; nothing when it shows nothing.
+    void closeAnyMessage() {
+        add("the message box at rest", 10, [] {
+            const CDialogMessage& message = Scenario::game().GetPanel().GetMessage();
+            return !message.IsVisible() || message.GetSlideMode() == CDialogMessage::SLIDE_STILL;
+        });
+        clickOnIfShown("Message", "Close");
+        add("no message", 5, [] { return !Scenario::game().GetPanel().GetMessage().IsVisible(); });
+    }
     void waitForGame(u32 state, double deadline) {
         add("game state " + std::to_string(state), deadline, [state] { return game().GetState() == state; });
     }

@@ -31,6 +31,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <sys/wait.h>
@@ -660,12 +661,18 @@ const std::vector<SolveRow>& solveRows() {
          won("zoom_VictimId", "ID_REPORT"),
          {"ID_REPORT"},
          "VICTIM_NEEDS"},
+        // Its first look-ups, with the ID card and the note taken, name her in full and move its task on.
         {"zoom_CrimeSearcher",
          "both numbers",
          won("zoom_CrimeSearcher", "TWO_NUMBERS"),
          {"TWO_NUMBERS"},
-         nullptr,
-         shown("zoom_CrimeSearcher", {"PHONE1"})},
+         "SEARCHER_NEEDS",
+         [] {
+             const CPersonage::CRoomInfo* info = personage().FindRoomInfo("zoom_CrimeSearcher");
+             return shown("zoom_CrimeSearcher", {"PHONE1"})() && info &&
+                    info->m_RoomTask == "SEARCHER_TASK_CALLS" &&
+                    messageShows("MSG_SOLVEDLOOKUPS", "zoom_CrimeSearcher", false);
+         }},
         // ---- Town ----
         {"zoom_GardenMaze", "the suspect's card", won("zoom_GardenMaze", "WO_TEZ_SUSPECT")},
         {"zoom_VentMaze", "the mazes milestone", eventFired("TownMazesDone")},
@@ -699,9 +706,13 @@ const std::vector<SolveRow>& solveRows() {
         {"zoom_Figures", "the coin", won("zoom_Figures", "COIN"), {"COIN"}},
         {"zoom_Stain", "the sample", won("zoom_Stain", "PAKET"), {"PAKET"}},
         {"zoom_Exit", "the note behind the door", shown("zoom_Exit", {"NOTE"}), {"NOTE"}},
+        // Each lamp in its own hole, and none in another's: the steps set a wrong one there by hand first.
         {"zoom_Lamps",
-         "both lamps in their holes",
-         shown("zoom_Lamps", {"1_IN_1", "2_IN_2"}),
+         "both lamps in their own holes alone",
+         [] {
+             return shown("zoom_Lamps", {"1_IN_1", "2_IN_2"})() &&
+                    !item("zoom_Lamps", "1_IN_2")->IsVisible() && !item("zoom_Lamps", "2_IN_1")->IsVisible();
+         },
          {"1_IN_1", "2_IN_2"}},
         {"room_Shower", "the shower's task", tasksDone("room_Shower")},
         {"zoom_Tiles", "the card", won("zoom_Tiles", "CARD"), {"CARD"}},
@@ -763,6 +774,22 @@ bool inSight(const std::string& room, const std::string& name) {
     return true;
 }
 
+// The row's clues out of sight, each after a blank.
+std::string cluesOutOfSight(const std::string& room, const SolveRow& row) {
+    std::string hidden;
+    for (const char* clue : row.clues)
+        if (!inSight(room, clue))
+            hidden += std::string(" ") + clue;
+    return hidden;
+}
+
+// Whether the room stands as a Solve that wins it leaves it: won, its lines struck and its clue in
+// sight.
+bool leftAsSolved(const std::string& room) {
+    const SolveRow* row = solveRowOf(room);
+    return row && row->done() && personage().IsRoomTaskListDone(room) && cluesOutOfSight(room, *row).empty();
+}
+
 // How the room answered its Solve, "" when as it must: won, its lines struck and its clue in sight;
 // or unchanged, with its words of what it waits for on the screen; or, for a room a Solve moves a
 // step on, that step. A "Done" line over a clue out of sight is neither.
@@ -771,12 +798,9 @@ std::string solveAnswerFault(const std::string& room, const BeforeSolve& before)
     if (!row)
         return "no row";
     const BeforeSolve now = BeforeSolve::of(room);
-    std::string hidden;
-    for (const char* clue : row->clues)
-        if (!inSight(room, clue))
-            hidden += std::string(" ") + clue;
+    const std::string hidden = cluesOutOfSight(room, *row);
     const bool linesStruck = personage().IsRoomTaskListDone(room);
-    if (row->done() && linesStruck && hidden.empty())
+    if (leftAsSolved(room))
         return "";
     const bool unchanged = now.strip == before.strip && now.won == before.won && now.task == before.task;
     if (row->needs && unchanged && messageShows(row->needs, room, false))
@@ -789,13 +813,127 @@ std::string solveAnswerFault(const std::string& room, const BeforeSolve& before)
                       : ", changed");
 }
 
+// What the message box showed when a Solve was pressed.
+struct MessageSeen {
+    bool visible = false;
+    std::wstring text;
+    f32 timer = 0;
+
+    static MessageSeen now() {
+        const CDialogMessage& message = Scenario::game().GetPanel().GetMessage();
+        const GUI::Widget* text = Scenario::find("Message", "text");
+        return {message.IsVisible(), text ? text->GetText() : std::wstring(), message.GetTimer()};
+    }
+};
+
+// How a room that had nothing left for a Solve answered one, "" when as it must: unchanged, with the
+// words every room has for it, shown by this Solve (words left on the screen from before count only
+// when it showed them again, which starts their time anew).
+std::string nothingLeftAnswerFault(const std::string& room, const BeforeSolve& before,
+                                   const MessageSeen& seen) {
+    const BeforeSolve now = BeforeSolve::of(room);
+    if (now.strip != before.strip || now.won != before.won || now.task != before.task)
+        return "changed";
+    if (!messageShows(SOLVE_NOTHING_LEFT_TEXT, room, false))
+        return "without the words that nothing is left";
+    const MessageSeen answer = MessageSeen::now();
+    if (seen.visible && seen.text == answer.text && answer.timer <= seen.timer)
+        return "the words were left from before";
+    return "";
+}
+
+// The places that lead into each room that shows Solve from its case's hub, in the order they are
+// clicked, each as its room and item.
+const std::map<std::string, std::vector<std::string>>& waysIn() {
+    static const std::map<std::string, std::vector<std::string>> ways = {
+        {"zoom_CrimeLabButtles", {"room_Lab:RACK"}},
+        {"zoom_CrimeLabMain", {"room_Lab:BENCH"}},
+        {"zoom_Microfiche", {"room_Lab:ARCHIVE", "room_ChronicleOffice:READER"}},
+        {"zoom_VictimId2", {"room_Lab:PROFILE_PC"}},
+        {"zoom_VictimId", {"room_Lab:VICTIM_PC"}},
+        {"zoom_CrimeSearcher", {"room_Lab:SEARCH_PC"}},
+        {"zoom_GardenMaze", {"room_Town:HEDGE"}},
+        {"zoom_VentMaze", {"room_Town:VENT"}},
+        {"zoom_CapOJoe", {"room_Town:MACHINE"}},
+        {"zoom_ZodiacBook", {"room_Town:ZODIAC"}},
+        {"zoom_AppointmentBook", {"room_Town:DIARY"}},
+        {"zoom_Register", {"room_Town:REGISTER"}},
+        {"zoom_TornLetter", {"room_Town:LETTERTABLE"}},
+        {"zoom_CrabPuzzle", {"room_Town:GARDEN", "room_Garden:BEACH"}},
+        {"zoom_GardenRose", {"room_Town:GARDEN", "room_Garden:ROSEBUSH"}},
+        {"zoom_NetPuzzle", {"room_Town:GARDEN", "room_Garden:NETS"}},
+        {"zoom_Warehouse", {"room_Town:GARDEN", "room_Garden:SHED"}},
+        {"zoom_SandCleaning", {"room_Town:GARDEN", "room_Garden:SANDPIT"}},
+        {"zoom_Box", {"room_Town:BOX"}},
+        {"zoom_Figures", {"room_Town:FIGURES"}},
+        {"zoom_Stain", {"room_Town:STAIN"}},
+        {"zoom_Exit", {"room_Town:EXIT"}},
+        {"zoom_Lamps", {"room_Town:LAMPS"}},
+        {"room_Shower", {"room_Town:SHOWER"}},
+        {"zoom_Tiles", {"room_Town:TILES"}},
+        {"zoom_Table", {"room_Town:TABLE"}},
+    };
+    return ways;
+}
+
+// The item that leads out of a room that is no close-up; a close-up is left with Back.
+const char* wayOut(const std::string& room) {
+    static const std::map<std::string, const char*> out = {
+        {"room_ChronicleOffice", "LAB_DOOR"}, {"room_Garden", "SQUARE"}, {"room_Shower", "DOOR"}};
+    const auto found = out.find(room);
+    return found == out.end() ? nullptr : found->second;
+}
+
+std::string roomOf(const std::string& fullName) {
+    return fullName.substr(0, fullName.find(':'));
+}
+
+// Every room of the case that shows Solve, once the case's Solves have all been made, entered again from
+// its hub and Solve pressed there twice running, the message box closed before each; each time the room
+// has nothing left for it. The greetings on the way are closed, whatever they say.
+void pressSolveTwiceInEachRoomAgain(CasePlayer& player, const PuzzleCase& c) {
+    for (const SolveRow& row : solveRows()) {
+        const auto way = waysIn().find(row.room);
+        if (way == waysIn().end() || roomOf(way->second.front()) != c.hub)
+            continue;
+        std::vector<std::string> rooms;
+        for (const std::string& place : way->second)
+            rooms.push_back(roomOf(place));
+        rooms.push_back(row.room);
+        for (size_t i = 0; i < way->second.size(); ++i) {
+            const std::string& place = way->second[i];
+            player.clickItem(rooms[i], place.substr(place.find(':') + 1));
+            const std::string next = rooms[i + 1];
+            player.add("in " + next, 10, [next] {
+                return currentRoom() == next && investigation().GetState() == CInvestigation::Playing;
+            });
+            player.closeAnyMessage();
+        }
+        for (int press = 0; press < 2; ++press) {
+            player.closeAnyMessage();
+            player.solveRoom(row.room);
+        }
+        for (size_t i = rooms.size() - 1; i > 0; --i) {
+            if (const char* out = wayOut(rooms[i]))
+                player.clickItem(rooms[i], out);
+            else
+                player.clickOn("SpyGameInterface", "Back");
+            const std::string back = rooms[i - 1];
+            player.add("back in " + back, 10, [back] {
+                return currentRoom() == back && investigation().GetState() == CInvestigation::Playing;
+            });
+            player.closeAnyMessage();
+        }
+    }
+}
+
 // Each room of a puzzle case that shows Solve, from the case's start, entered and solved with one press
 // of Solve: with the shelf taken first, or left until every room has had its Solve and taken then,
 // when the rooms left waiting are solved again. Each Solve is answered before the player leaves the
-// room: won, or unchanged with the room's words of what it waits for. At the end each row's room has
-// what its Solve leaves, every room of the case that shows Solve has a row and was solved, and the case
-// can be finished. One loaded game per case and shelf, each a test of its own, so that they run side by
-// side.
+// room: won, or unchanged with the room's words of what it waits for. Then each is entered again and
+// its Solve pressed twice, and answers that nothing is left. At the end each row's room has what its
+// Solve leaves, every room of the case that shows Solve has a row and was solved, and the case can be
+// finished. One loaded game per case and shelf, each a test of its own, so that they run side by side.
 class OneSolveInEachRoom : public testing::TestWithParam<std::tuple<std::string, Shelf>> {};
 
 TEST_P(OneSolveInEachRoom, ThatShowsItLeavesTheCaseFinishable) {
@@ -807,17 +945,22 @@ TEST_P(OneSolveInEachRoom, ThatShowsItLeavesTheCaseFinishable) {
     ASSERT_TRUE(demo::writeCaseStartSave(GameHome::savesFolder() + "RVH_Tester.save", c->name));
 
     CasePlayer player;
-    // The rooms solved; the one solved in the room played now, until the player leaves it; and the Solve
-    // still to be answered there, with what the player saw before it.
-    std::set<std::string> solved;
+    // The rooms whose Solve was pressed, and those where it was pressed with nothing left for it; the one
+    // solved in the room played now, until the player leaves it; and the Solve still to be answered
+    // there, with what the player saw before it.
+    std::set<std::string> solved, pressedWithNothingLeft;
     std::string solvedHere, unanswered, fault;
+    bool nothingLeft = false;
     BeforeSolve before;
+    MessageSeen seen;
     player.onStepDone([&](const std::string& step) {
         if (!unanswered.empty()) {
             if (currentRoom() != unanswered) {
                 ADD_FAILURE() << "the Solve in " << unanswered << " left unanswered: " << fault;
                 unanswered.clear();
-            } else if ((fault = solveAnswerFault(unanswered, before)).empty()) {
+            } else if ((fault = nothingLeft ? nothingLeftAnswerFault(unanswered, before, seen)
+                                            : solveAnswerFault(unanswered, before))
+                           .empty()) {
                 unanswered.clear();
             }
         }
@@ -827,17 +970,22 @@ TEST_P(OneSolveInEachRoom, ThatShowsItLeavesTheCaseFinishable) {
         if (step.rfind(pressed, 0) != 0)
             return;
         const std::string room = step.substr(pressed.size());
-        EXPECT_NE(solvedHere, room) << "a second Solve in one visit";
+        // Pressed again in one visit, or in a room that stands solved.
+        nothingLeft = solvedHere == room || leftAsSolved(room);
         solvedHere = unanswered = room;
         before = BeforeSolve::of(room);
+        seen = MessageSeen::now();
         solved.insert(room);
+        if (nothingLeft)
+            pressedWithNothingLeft.insert(room);
     });
     player.waitForState(CGameFlow::MAIN_MENU, 60);
     player.clickOn("MainMenu", "Play");
     player.waitForInvestigation(CInvestigation::OnMap, 120);
     enterTheHub(player, *c, CaseStart::AtItsStart);
     solveTheCase(player, *c, shelf);
-    player.check("what each Solve left", [&solved, &unanswered] {
+    pressSolveTwiceInEachRoomAgain(player, *c);
+    player.check("what each Solve left", [&solved, &pressedWithNothingLeft, &unanswered] {
         EXPECT_EQ(unanswered, "") << "a Solve unanswered";
         std::set<std::string> showingSolve;
         for (const auto& [name, room] : Scenario::game().GetRoomsManager().GetRooms())
@@ -847,6 +995,7 @@ TEST_P(OneSolveInEachRoom, ThatShowsItLeavesTheCaseFinishable) {
             if (!showingSolve.erase(row.room))
                 continue;
             EXPECT_TRUE(solved.count(row.room)) << row.room << " never solved";
+            EXPECT_TRUE(pressedWithNothingLeft.count(row.room)) << row.room << " never pressed once solved";
             EXPECT_TRUE(row.done()) << row.room << ": " << row.leaves;
         }
         for (const std::string& room : showingSolve)

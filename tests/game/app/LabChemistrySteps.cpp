@@ -80,10 +80,10 @@ void enterBench(CasePlayer& player, const char* message) {
     player.closeMessage(message, Bench);
 }
 
-void enterRack(CasePlayer& player) {
+void enterRack(CasePlayer& player, const char* greeting = "RACK_ENTER") {
     player.clickItem("room_Lab", "RACK");
     player.add("in the rack", 10, [] { return currentRoom() == Rack; });
-    player.closeMessage("RACK_ENTER", Rack);
+    player.closeMessage(greeting, Rack);
 }
 
 void backToHub(CasePlayer& player) {
@@ -228,13 +228,42 @@ void solveLabChemistryToTheResult(CasePlayer& player) {
 
 namespace {
 
-// The bench and the rack need nothing from the shelf.
-void solveChemistry(CasePlayer& player, Shelf) {
-    solveLabChemistryToTheResult(player);
+void readTheResult(CasePlayer& player) {
     player.clickItem(Bench, "CONTINUE_ON");
     player.closeMessage("MESSAGE_WIN1", Bench);
     readTheReport(player);
     backToTheHubDone(player);
+}
+
+// The bench solved before the rack is sorted: its test done, the rack stands sorted with it and greets
+// and lists itself so, without a word sending the player back to the bench, which greets and lists
+// itself as finished.
+void solveTheBenchFirst(CasePlayer& player) {
+    enterBench(player, "BENCH_FIRST_ENTER");
+    player.solveRoom(Bench);
+    player.add("the result screen", 10, [] { return item(Bench, "CONTINUE_ON")->IsVisible(); });
+    readTheResult(player);
+    enterRack(player, "RACK_ENTER_SORTED");
+    player.check("the rack sorted with the bench", [] {
+        EXPECT_TRUE(rack()->IsOrderCorrect());
+        EXPECT_TRUE(item(Rack, "SORTED")->IsWin());
+        EXPECT_FALSE(messageShows("MSG_WINORDER", Rack, false));
+        EXPECT_EQ(personage().GetRoomInfo(Rack).m_RoomTask, "RACK_TASK_DONE");
+        EXPECT_EQ(personage().GetRoomInfo(Bench).m_RoomTask, "BENCH_TASK_DONE");
+        EXPECT_EQ(personage().GetRoomInfo(Bench).m_EnterToRoom, "BENCH_ENTER_DONE");
+    });
+    backToHub(player);
+}
+
+// The bench and the rack need nothing from the shelf: with it taken the rack is solved first, with it
+// left the bench.
+void solveChemistry(CasePlayer& player, Shelf shelf) {
+    if (shelf == Shelf::Left) {
+        solveTheBenchFirst(player);
+        return;
+    }
+    solveLabChemistryToTheResult(player);
+    readTheResult(player);
 }
 
 } // namespace

@@ -264,8 +264,9 @@ void solveTheOtherNumbers(CasePlayer& player) {
     player.add("the computers done", 10, [] { return eventDone("LabComputersDone"); });
 }
 
-// Without the cards the profile and the identification computers say what they wait for; the
-// terminal finds its first number either way.
+// Without the cards the profile and the identification computers and the terminal say what they wait
+// for; with them the terminal finds her name and its first number, and the other two numbers once the
+// Phones card is in hand.
 void solveComputers(CasePlayer& player, Shelf shelf) {
     toTheReader(player);
     player.solveRoom(Reader);
@@ -283,6 +284,7 @@ void solveComputers(CasePlayer& player, Shelf shelf) {
 void solveComputersWithTheCards(CasePlayer& player) {
     solveIn(player, "PROFILE_PC", Profile);
     solveTheVictimComputer(player);
+    solveIn(player, "SEARCH_PC", Searcher);
     solveTheOtherNumbers(player);
 }
 

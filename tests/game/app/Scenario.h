@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,6 +110,31 @@ public:
                                        w->GetScreenY() + w->GetArea().h / 2};
             },
             deadline, reach);
+    }
+    // A click on the widget's middle when it is visible as the step comes to it; nothing at all when it
+    // is not.
+    void clickOnIfShown(const std::string& window, const std::string& name) {
+        auto shown = std::make_shared<bool>(false);
+        add("point at " + name + " if shown", 1, [this, window, name, shown] {
+            const GUI::Widget* w = find(window, name);
+            *shown = w && w->IsVisible();
+            if (*shown) {
+                const platform::Point at =
+                    toWindow({w->GetScreenX() + w->GetArea().w / 2, w->GetScreenY() + w->GetArea().h / 2});
+                setCursor(at.x, at.y);
+            }
+            return true;
+        });
+        add("press on " + name + " if shown", 1, [this, shown] {
+            if (*shown)
+                buttonDown(0);
+            return true;
+        });
+        add("release on " + name + " if shown", 1, [this, shown] {
+            if (*shown)
+                buttonUp(0);
+            return true;
+        });
     }
     // Presses on the widget's middle, moves the pointer sideways by `dx` window pixels in steps of
     // ten, and lets go.

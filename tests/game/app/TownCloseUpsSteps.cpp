@@ -337,14 +337,20 @@ void playCloseUps(CasePlayer& p) {
     p.add("the close-ups done", 10, [] { return eventDone("TownCloseUpsDone"); });
 }
 
-// Solved with the lamps in hand, the lamps go home; the lamp table opens only with them.
+// Solved with the lamps in hand, one of them set by hand into the other's hole first, the lamps go
+// home, each alone in its own hole; the lamp table opens only with them.
 void solveLamps(CasePlayer& p) {
     enterRoom(p, "LAMPS", kLamps, "LAMPS_FIRST_ENTER");
+    takeFromStrip(p, "LAMP02");
+    p.pointAtRoom(kLamps, 455, 260);
+    p.clickHere();
+    p.add("lamp 2 in hole 1", 5, [] { return item(kLamps, "2_IN_1")->IsVisible(); });
     p.solveRoom(kLamps);
     p.closeMessage("LAMPS_LIT", "Town");
     p.check("the lamps set home", [] {
         EXPECT_TRUE(item(kLamps, "1_IN_1")->IsVisible());
         EXPECT_TRUE(item(kLamps, "2_IN_2")->IsVisible());
+        EXPECT_FALSE(item(kLamps, "2_IN_1")->IsVisible() || item(kLamps, "1_IN_2")->IsVisible());
         EXPECT_FALSE(holds("LAMP01") || holds("LAMP02"));
     });
     backToTheSquare(p);
@@ -357,6 +363,9 @@ void solveCloseUps(CasePlayer& p, Shelf shelf) {
     p.solveRoom(kBox);
     p.add("the box open", 10, [] { return item(kBox, "BOXISOPEN")->IsVisible(); });
     p.check("the jade disk not in hand", [] { EXPECT_FALSE(holds("JADE")); });
+    // The disk still on the shelf then has no socket left: the player is told it goes from there.
+    if (shelf == Shelf::Left)
+        p.closeMessage("JADE_SPENT", "Town");
     backToTheSquare(p);
     enterRoom(p, "FIGURES", kFigures, "FIGURES_FIRST_ENTER");
     p.solveRoom(kFigures);

@@ -266,10 +266,14 @@ void solveLetter(CasePlayer& p) {
 // The zodiac book and the letter's table open only with their things in hand; the appointment book
 // solves with the pencil.
 void solveWords(CasePlayer& p, Shelf shelf) {
-    // The ticket the machine pays out is the player's to pick up.
+    // The ticket the machine pays out is the player's to pick up. The coins still on the shelf then
+    // have no use: the player is told they go from it.
     enterRoom(p, "MACHINE", kMachine, "CAPOJOE_FIRST_ENTER");
     p.solveRoom(kMachine);
+    p.closeMessage("MSG_HaveACap", kMachine);
     takeTheTicket(p);
+    if (shelf == Shelf::Left)
+        p.closeMessage("TOKENS_SPENT", "Town");
     backToTheSquare(p);
     if (shelf == Shelf::Taken)
         solveZodiac(p);

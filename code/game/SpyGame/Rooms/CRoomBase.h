@@ -186,9 +186,9 @@ protected:
     void PlayPickSound(const CSpyItem& item, const std::string& clickUse);
     bool ApplyInventoryItem(CPersonage& personage, CSpyItem& item,
                             std::set<std::pair<std::string, std::string>>& applied);
-    // The current personage's bad-use text of the first item whose win is still to come and that has
-    // one; empty when there is none.
-    std::string StillNeededText() const;
+    // The current personage's bad-use text of the first item whose win is still to come, out of sight
+    // or locked, and that has one; empty when there is none.
+    virtual std::string StillNeededText() const;
     // Render: the input server's mouse mode that the mouse position asks for.
     void ChooseMouseMode();
     void RenderPickEffects();

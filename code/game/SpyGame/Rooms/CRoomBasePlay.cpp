@@ -1,3 +1,4 @@
+#include "game/GameConstants.h"
 #include "game/SpyGame/CDialogSpyGamePanel.h"
 #include "game/SpyGame/CPersonage.h"
 #include "game/SpyGame/CPersonagesManager.h"
@@ -377,9 +378,11 @@ bool CRoomBase::ProcessAutoActions() {
             }
             if (IsDoorOrZoom(*item) && personage->IsFocusedItemUsedOnSelf() &&
                 clickUsed.insert(item->GetName()).second) {
+                // A door used before changes nothing by being used once more.
+                changed |= personage->GetItemUseCount(m_Name, item->GetName()) == 0;
                 item->ClickUse();
                 personage->OnClickAtFocusedItem(m_Name, item->GetName());
-                changed = again = true;
+                again = true;
                 continue;
             }
             again = ApplyInventoryItem(*personage, *item, applied);
@@ -390,12 +393,14 @@ bool CRoomBase::ProcessAutoActions() {
     return changed;
 }
 
-// A solve that could do nothing is refused as a use is: in the personage's words of what the room
-// still waits for, with the bad sound. Silence would leave the player's confirmed solve unanswered.
+// A solve that could do nothing is refused as a use is, with the bad sound: in the personage's words of
+// what the room still waits for, or, with nothing waited for, in the words every room shares that
+// nothing is left for a solve. Silence would leave the player's confirmed solve unanswered.
 bool CRoomBase::SolveRoom() {
     if (ProcessAutoActions())
         return true;
-    ShowMessage(StillNeededText());
+    const std::string needed = StillNeededText();
+    ShowMessage(needed.empty() ? SOLVE_NOTHING_LEFT_TEXT : needed);
     Play(m_Sounds[SoundOnBadClick]);
     return false;
 }
@@ -406,7 +411,8 @@ std::string CRoomBase::StillNeededText() const {
         return {};
     for (size_t i = 0; i < m_Items.GetItemCount(); ++i) {
         const CSpyItem* item = m_Items.GetItemAt(i);
-        if (!item->IsWinItem() || item->IsWin())
+        // One in sight and free waits for the player's own click, not for a thing still missing.
+        if (!item->IsWinItem() || item->IsWin() || (item->IsVisible() && !item->IsLocked()))
             continue;
         const CPersonage::CItemInfo* info = personage->FindItemInfo({m_Name, item->GetName()});
         if (info && !info->m_BadUse.empty())

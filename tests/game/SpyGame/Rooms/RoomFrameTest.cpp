@@ -193,8 +193,10 @@ TEST_F(CarriedItem, AutoActionsTryEachPairOnceAndKeepWhatIsRefused) {
     EXPECT_TRUE(hall->ProcessAutoActions());
     EXPECT_EQ(inventory.GetItems(), (std::deque<CSpyItem*>{&item("KEY")}));
     EXPECT_FALSE(item("BOX").ApplyItem("KEY"));
+    // A door used before is no change.
+    EXPECT_FALSE(hall->ProcessAutoActions());
     // The door was click-used once in each call, and no room change was asked for.
-    EXPECT_EQ(ann->GetItemUseCount("Hall", "EXIT"), 2u);
+    EXPECT_EQ(ann->GetItemUseCount("Hall", "EXIT"), 3u);
     EXPECT_EQ(hall->GetState(), 9u);
 }
 
@@ -233,8 +235,8 @@ TEST_F(HintList, TheHintFollowsTheTicksOfTheListAndWhatTheRoomShows) {
 }
 
 // A letter that becomes a card, a memo that goes nowhere, and evidence that the box shows.
-// Ann's box opens with the key and shows the prize; the vase and the medal wait for nothing she has
-// words about.
+// Ann's box opens with the key and shows the prize; the vase waits for nothing she has words about, and
+// the medal in sight waits for her own click, whatever its words.
 class SolveAnswer : public RoomFrameTest {
 protected:
     void SetUp() override {
@@ -243,16 +245,18 @@ protected:
                       {"box", 100, 10},
                       {"prize", 100, 40},
                       {"key", 200, 10}}),
-             "[VASE]\nObject = vase\n[MEDAL]\nObject = medal\nIsWinItem = EXAMINE\n"
+             "[VASE]\nObject = vase\n[MEDAL]\nObject = medal\nIsWinItem = CLICKUSE\n"
              "[BOX]\nClass = Container\nObject = box\nUsedItem = KEY\nAutoActivateOnUnlock = 1\n"
              "ContainerShow = PRIZE\n[PRIZE]\nObject = prize\nVisible = 0\nIsWinItem = EXAMINE\n"
              "[KEY]\nObject = key\nIsQuestItem = 1\nVisible = 0\n",
-             "[ROOM]\n[KEY]\nUseTo = Hall:BOX\n[VASE]\nBadUse = NOT_THAT\n[PRIZE]\nBadUse = NEEDS_KEY\n");
+             "[ROOM]\n[KEY]\nUseTo = Hall:BOX\n[VASE]\nBadUse = NOT_THAT\n[MEDAL]\nBadUse = MEDAL_WAITS\n"
+             "[PRIZE]\nBadUse = NEEDS_KEY\n");
     }
 };
 
 // A solve that can do nothing answers as a refused use does: the words of the first item still to be
-// won that has any, and the bad sound; once nothing is waited for, the sound alone.
+// won, out of sight or locked, that has any, and the bad sound; once nothing is waited for, the words
+// every room shares that nothing is left for it.
 TEST_F(SolveAnswer, ASolveThatChangesNothingSaysWhatTheRoomStillWaitsFor) {
     EXPECT_FALSE(hall->SolveRoom());
     EXPECT_EQ(hall->shown, (std::vector<std::string>{"NEEDS_KEY"}));
@@ -266,7 +270,8 @@ TEST_F(SolveAnswer, ASolveThatChangesNothingSaysWhatTheRoomStillWaitsFor) {
     EXPECT_EQ(played(), Sounds{});
 
     EXPECT_FALSE(hall->SolveRoom());
-    EXPECT_EQ(hall->shown, (std::vector<std::string>{"NEEDS_KEY"})) << "the prize is won";
+    EXPECT_EQ(hall->shown, (std::vector<std::string>{"NEEDS_KEY", "SOLVE_NOTHING_LEFT"}))
+        << "the prize is won";
     EXPECT_EQ(played(), (Sounds{"object_click_bad"}));
 }
 

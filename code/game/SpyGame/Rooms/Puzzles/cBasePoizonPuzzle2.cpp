@@ -805,7 +805,8 @@ CSpyItem* cBasePoizonPuzzle2::LiftBottle(CSpyItem& bottle) {
     return bigFsItem;
 }
 
-// The solve: every bottle counts as dropped in order, which finishes the test.
+// The solve: every bottle counts as dropped in order, which finishes the test. A test done needs the
+// rack in order: one left unsorted would send the player back to a finished bench.
 bool cBasePoizonPuzzle2::ProcessAutoActions() {
     bool changed = false;
     if (!testDone && IsReadyForSample() && !m_pCursorItem) {
@@ -818,6 +819,8 @@ bool cBasePoizonPuzzle2::ProcessAutoActions() {
                     dishDrops.push_back(bottle);
             OnCheckResults(false, false);
             SetBenchShown(false);
+            if (auto* rack = dynamic_cast<cCrimeLabButtles*>(bottleRoom))
+                rack->SortForFinishedBench();
             changed = true;
         }
     }

@@ -888,6 +888,9 @@ void cCapOJoePuzzleRoom::PickFromRow() {
 // --- Solve, leave, draw -----------------------------------------------------------------------------
 
 bool cCapOJoePuzzleRoom::ProcessAutoActions() {
+    // A beaten machine has nothing left for a solve.
+    if (m_bWon)
+        return false;
     if (m_Timer.IsRunning() && m_TargetTest >= 0 && size_t(m_TargetTest) < m_Tests.size())
         StartTest(m_TargetTest);
     if (m_bSolutionMode)

@@ -191,12 +191,20 @@ bool cCrimeLabButtles::OnClickUseItem() {
 }
 
 void cCrimeLabButtles::OnWin() {
-    if (CSpyItem* shown = m_pRoomsManager ? m_pRoomsManager->GetItemByFullName(itemToShow) : nullptr) {
-        shown->SetVisible(true);
-        shown->ClickUse();
-    }
+    MarkSorted();
     if (CPersonage* personage = CurrentPersonage(); personage && linkedRoom)
         personage->SetRoomText(linkedRoom->GetName(), "RoomTask", "ROOM_TASKAFTERSORT");
+    ShowMessage("MSG_WINORDER");
+    Play("buttles_win");
+}
+
+void cCrimeLabButtles::MarkSorted() {
+    if (CSpyItem* shown = m_pRoomsManager ? m_pRoomsManager->GetItemByFullName(itemToShow) : nullptr) {
+        shown->SetVisible(true);
+        // Sorted from the bench, a rack never entered has never had a frame to free its sign.
+        shown->FrameMove(0);
+        shown->ClickUse();
+    }
     solved = 1;
     Unselect();
     for (ButtleSlot& slot : slots) {
@@ -205,8 +213,13 @@ void cCrimeLabButtles::OnWin() {
         slot.bottleItem->SetHighlightOnMouseHover(false);
         slot.bottleItem->SetSmoothFlash(true);
     }
-    ShowMessage("MSG_WINORDER");
-    Play("buttles_win");
+}
+
+void cCrimeLabButtles::SortForFinishedBench() {
+    if (solved)
+        return;
+    MarkSorted();
+    PutAllInPlace();
 }
 
 bool cCrimeLabButtles::ProcessAutoActions() {

@@ -12,6 +12,11 @@ namespace {
 
 const std::string Information = "INFORMATION";
 const std::string PhoneNumber = "PHONE_NUMBER";
+// A solve's words: what its look-ups found, and what they wait for before the first look-ups and
+// before the other two numbers.
+constexpr const char* SolvedLookUps = "MSG_SOLVEDLOOKUPS";
+constexpr const char* NeedsTheCards = "SEARCHER_NEEDS";
+constexpr const char* NeedsThePhones = "SEARCHER_NEEDS_PHONES";
 
 } // namespace
 
@@ -34,6 +39,9 @@ void cCrimeSearcherRoom::AfterLoadInit() {
     AddEntry(MessageWindow, "ESCAPE", MakeHandler(this, &cCrimeSearcherRoom::OnBackToMainMenu));
     m_pAnswer = GetItem("FIND_DLG");
     GrayEntry(MainMenu, "BTN_VICTIMID");
+    m_SolveCards.clear();
+    if (m_Ini.selectSection("Solve"))
+        m_Ini.getStringList(m_SolveCards, "cards");
 }
 
 void cCrimeSearcherRoom::Reset() {
@@ -66,6 +74,15 @@ void cCrimeSearcherRoom::SetItemOnCursor(CSpyItem* item, CSpyItem* roomForm,
 bool cCrimeSearcherRoom::HasPhoneNumber() const {
     return InventoryHas(PhoneNumber) || (m_pCursorItem && m_pCursorItem->GetName() == PhoneNumber) ||
            (IsChecked(LookPhone) && m_SecondFound && m_ThirdFound);
+}
+
+bool cCrimeSearcherRoom::HasTakenTheCards() const {
+    for (const std::string& name : m_SolveCards) {
+        const CSpyItem* card = ResolveFullName(name);
+        if (!card || !card->IsInInventory())
+            return false;
+    }
+    return true;
 }
 
 bool cCrimeSearcherRoom::OnBackToMainMenu(const GUI::EventArgs&) {
@@ -141,10 +158,15 @@ void cCrimeSearcherRoom::CheckName() {
         return;
     }
     ShowMessage("MSG_ABOUTNAME");
+    PrintProfile();
+}
+
+void cCrimeSearcherRoom::PrintProfile() {
     std::wstring profile;
-    for (int n = 1; n <= 10; ++n)
-        profile += str_toWString(DoubleToString(n)) +
-                   m_pResManager->GetString("NameRes" + DoubleToString(n), m_Name) + L"\n";
+    if (m_pResManager)
+        for (int n = 1; n <= 10; ++n)
+            profile += str_toWString(DoubleToString(n)) +
+                       m_pResManager->GetString("NameRes" + DoubleToString(n), m_Name) + L"\n";
     if (m_pAnswer)
         m_pAnswer->SetText(profile);
     SetChecked(LookName);
@@ -153,6 +175,10 @@ void cCrimeSearcherRoom::CheckName() {
 
 void cCrimeSearcherRoom::OnFirstNumberFound() {
     ShowMessage("MSG_ABOUTPHONE");
+    OpenFirstNumber();
+}
+
+void cCrimeSearcherRoom::OpenFirstNumber() {
     HideAllMenus();
     Menu(MessageWindow).SetVisible(true);
     if (m_FirstFound)
@@ -201,15 +227,30 @@ void cCrimeSearcherRoom::TakeInformation() {
         TakeAway(Information);
 }
 
+// The first look-ups end on the first number's answer screen, under words that name her in full.
 bool cCrimeSearcherRoom::ProcessAutoActions() {
-    if (!HasPhoneNumber()) {
-        OnFirstNumberFound();
-    } else {
-        OnSecondNumberFound();
-        OnThirdNumberFound();
+    if (!m_FirstFound) {
+        if (!HasTakenTheCards())
+            return false;
+        PrintProfile();
+        OpenFirstNumber();
+        ShowMessage(SolvedLookUps);
+        return true;
     }
+    if ((m_SecondFound && m_ThirdFound) || !HasPhoneNumber())
+        return false;
+    OnSecondNumberFound();
+    OnThirdNumberFound();
     ShowMainMenu();
     return true;
+}
+
+std::string cCrimeSearcherRoom::StillNeededText() const {
+    if (!m_FirstFound)
+        return NeedsTheCards;
+    if (!m_SecondFound || !m_ThirdFound)
+        return NeedsThePhones;
+    return cBaseVictimIdPuzzle::StillNeededText();
 }
 
 u8* cCrimeSearcherRoom::SaveSelf(SaveLoadSystem& sys, u8* pos) {

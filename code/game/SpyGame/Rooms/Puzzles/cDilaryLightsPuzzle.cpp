@@ -299,15 +299,19 @@ bool cDilaryLightsPuzzle::ProcessAutoActions() {
     return true;
 }
 
+// Every lamp ends in its own hole: a lamp set by hand into another hole leaves it, so that each hole
+// shows its own lamp alone.
 void cDilaryLightsPuzzle::ShowSolvedTable() {
     CPersonage* personage = CurrentPersonage();
     for (i32 i = 1; i <= m_LampCount; ++i) {
         if (personage)
             personage->GetInventory().RemoveItem(LampName(i));
-        // Without a table the pictures are found by their names.
-        CSpyItem* picture = m_bTableNeedsBuilding ? FindRoomItem(PictureName(i, i)) : Picture(i, i);
-        if (picture)
-            picture->SetVisible(true);
+        for (i32 j = 1; j <= m_LampCount; ++j) {
+            // Without a table the pictures are found by their names.
+            CSpyItem* picture = m_bTableNeedsBuilding ? FindRoomItem(PictureName(i, j)) : Picture(i, j);
+            if (picture)
+                picture->SetVisible(i == j);
+        }
     }
 }
 

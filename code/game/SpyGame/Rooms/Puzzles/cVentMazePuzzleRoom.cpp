@@ -160,6 +160,8 @@ void cVentMazePuzzleRoom::StopAmbient() {
 }
 
 bool cVentMazePuzzleRoom::ProcessAutoActions() {
+    if (m_bBothSeen)
+        return false;
     SeeDragon();
     SeeExit();
     m_bBothSeen = true;

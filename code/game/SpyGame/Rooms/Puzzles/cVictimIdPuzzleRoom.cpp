@@ -290,7 +290,7 @@ void cVictimIdPuzzleRoom::HideAllMenus() {
 }
 
 bool cVictimIdPuzzleRoom::ProcessAutoActions() {
-    if (m_Bar.IsRunning() || (!InventoryHas("FINGERPRINTS") && !IsChecked(IdDataBase)))
+    if (m_Solved || m_Bar.IsRunning() || (!InventoryHas("FINGERPRINTS") && !IsChecked(IdDataBase)))
         return false;
     for (Check check : {EnterName, IdDataBase, MissingPersons})
         SetChecked(check);

@@ -74,7 +74,8 @@ constexpr const char* BareComputers[][2] = {{"zoom_BareProfile", "VictimId2Puzzl
                                             {"zoom_BareSearcher", "CrimeSearcherRoom"}};
 
 // The victim-profile, victim-identification and search computers beside the hall, with the hub's
-// evidence ID_CARD, FINGERPRINTS, INFORMATION and PHONE_NUMBER lying hidden in the hall.
+// evidence ID_CARD, FINGERPRINTS, INFORMATION and PHONE_NUMBER lying hidden in the lab, a plain room
+// of the case.
 class LabComputersTest : public LabRoomsTest {
 protected:
     void SetUp() override {
@@ -89,7 +90,8 @@ protected:
                       "[ProgressInfo]\nmaintimer = 1.04\nrighttimer = 0.27\nlefttimer = 0.15\n",
                       "");
         writeComputer(
-            "zoom_CrimeSearcher", "Class = CrimeSearcherRoom\n",
+            "zoom_CrimeSearcher",
+            "Class = CrimeSearcherRoom\n[Solve]\ncards = room_Lab:ID_CARD, room_Lab:INFORMATION\n",
             "TRUE_PHONE1 = \"5551\"\nTRUE_PHONE2 = \"5552\"\nTRUE_PHONE3 = \"5553\"\n"
             "TRUE_NAME1 = \"Smith\"\nTRUE_NAME2 = \"Doe\"\nNameRes1 = \"Born here\"\nNameRes10 = \"Left\"\n"
             "MSG_PHONE2INFO = \"The docks\"\nMSG_PHONE3INFO = \"The tower\"\n");
@@ -98,18 +100,31 @@ protected:
         // Screens without a single item of theirs.
         for (const auto& [bare, className] : BareComputers)
             writeLabRoom(bare, std::string("Class = ") + className + "\n", "", "", {}, "");
+        std::string evidence;
+        for (const char* card : Evidence)
+            evidence += "[" + lower(card) + "]\nClass = image\nImage = dot\nX = 380\nY = 280\n";
+        writeLabRoom(Lab, "Class = RoomBase\n", evidence,
+                     itemsOver(std::vector<std::string>(std::begin(Evidence), std::end(Evidence)), "",
+                               "Visible = 0\n"),
+                     {}, "");
         for (const std::string& extra : extraRooms)
             writeLabRoom(extra, std::string("Class = ") + CRoomBase::GetClassStaticName() + "\n", "", "", {},
                          "");
         std::string list = "zoom_VictimId2\nzoom_VictimId2Plain\nzoom_VictimId\nzoom_CrimeSearcher\n"
-                           "zoom_VictimId2Keys\nzoom_BareProfile\nzoom_BareId\nzoom_BareSearcher\n";
+                           "zoom_VictimId2Keys\nzoom_BareProfile\nzoom_BareId\nzoom_BareSearcher\nroom_Lab\n";
         for (const std::string& extra : extraRooms)
             list += extra + "\n";
         platform::srand(3);
         play(objects({{"dot", 380, 280}}), "", "[ROOM]\n", list);
     }
 
-    // Plain rooms of the case besides the computers, for a fixture that needs one.
+    static constexpr const char* Lab = "room_Lab";
+    static constexpr const char* Evidence[] = {"ID_CARD", "FINGERPRINTS", "INFORMATION", "PHONE_NUMBER"};
+    static std::string lower(std::string name) {
+        std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+        return name;
+    }
+    // Plain rooms of the case besides the computers and the lab, for a fixture that needs one.
     std::vector<std::string> extraRooms;
 
     // The case lacks the net puzzle, or its keys: the look-up logs which, and the computer stays shut.
@@ -154,11 +169,9 @@ protected:
         writeLabRoom(name, roomIni, screenObjects(), screenItems(), onSelf, texts);
     }
 
-    // Evidence of that name, made in the hall and handed to Rusca.
+    // The lab's evidence of that name handed to Rusca.
     CSpyItem* give(const std::string& name) {
-        CSpyItem* evidence = hall->GetItemManager().HasItem(name)
-                                 ? hall->GetItem(name)
-                                 : hall->GetItemManager().CreateItem(name, "Hall", {380, 280}, 20, 20, false);
+        CSpyItem* evidence = rooms.GetItem(Lab, name);
         evidence->Reset();
         ann->GetInventory().AddItem(evidence);
         return evidence;
@@ -398,6 +411,7 @@ TEST_F(LabComputersTest, TheIdentificationComputerPrintsTheReportOnceBothChecksH
     EXPECT_TRUE(shown("ID_REPORT"));
     EXPECT_TRUE(shown("CHECK_VICKID"));
     EXPECT_TRUE(at("BTN_VICTIMID").IsDisabled()) << "printed: the report button is done";
+    EXPECT_FALSE(room->ProcessAutoActions()) << "identified already";
 }
 
 TEST_F(LabComputersTest, TheSearchTerminalFindsTheNumbersInTheirOrder) {
@@ -438,6 +452,38 @@ TEST_F(LabComputersTest, TheSearchTerminalFindsTheNumbersInTheirOrder) {
     EXPECT_EQ(messages(), (std::vector<std::string>{"MSG_ABOUTPHONE3"}));
     EXPECT_TRUE(shown("TWO_NUMBERS"));
     EXPECT_FALSE(ann->GetInventory().HasItem("PHONE_NUMBER"));
+}
+
+// A solve looks up what the cards it starts from give, once both are taken, and until then says so and
+// changes nothing. It finds the name and the first number at once and ends on the number's screen, under
+// words that name her in full; the other two numbers wait for the Phones card, and say so.
+TEST_F(LabComputersTest, TheSearchTerminalsSolveAsksForTheCardsItsLookUpsStartFrom) {
+    using Names = std::vector<std::string>;
+    auto* room = open<cCrimeSearcherRoom>("zoom_CrimeSearcher");
+    give("INFORMATION");
+    EXPECT_FALSE(room->SolveRoom());
+    EXPECT_EQ(messages(), Names{"SEARCHER_NEEDS"});
+    EXPECT_FALSE(shown("PHONE1"));
+    EXPECT_TRUE(ann->GetInventory().HasItem("INFORMATION"));
+    // The ID card counts once taken, also when another computer has used it up since.
+    give("ID_CARD");
+    ann->GetInventory().RemoveItem("ID_CARD");
+    EXPECT_TRUE(room->SolveRoom());
+    EXPECT_EQ(messages(), Names{"MSG_SOLVEDLOOKUPS"});
+    EXPECT_TRUE(shown("PHONE1"));
+    EXPECT_TRUE(shown("PROFILE_TITLE")) << "the number's answer screen";
+    EXPECT_EQ(at("FIND_DLG").GetText().substr(0, 10), L"1Born here") << "the name's profile printed";
+    EXPECT_FALSE(ann->GetInventory().HasItem("INFORMATION"));
+    EXPECT_FALSE(room->SolveRoom());
+    EXPECT_EQ(messages(), Names{"SEARCHER_NEEDS_PHONES"});
+    press("ESCAPE");
+    EXPECT_TRUE(shown("CHECK_LUN") && shown("CHECK_LUPN")) << "both look-ups made";
+    give("PHONE_NUMBER");
+    EXPECT_TRUE(room->SolveRoom());
+    EXPECT_TRUE(shown("TWO_NUMBERS"));
+    messages();
+    EXPECT_FALSE(room->SolveRoom());
+    EXPECT_EQ(messages(), Names{"SOLVE_NOTHING_LEFT"});
 }
 
 TEST_F(LabComputersTest, TheSearchTerminalTakesNamesInAnyCaseButExactly) {
@@ -486,6 +532,8 @@ TEST_F(LabComputersTest, TheScreenRecordFollowsTheRoomsAndReloadsToTheSameBytes)
     screen->SetItemOnCursor(card, nullptr);
     press("PROGRESS_BACK");
     expectResaveEqual("search running");
+    give("ID_CARD");
+    give("INFORMATION");
     open<cCrimeSearcherRoom>("zoom_CrimeSearcher")->ProcessAutoActions();
     expectResaveEqual("first number");
     give("PHONE_NUMBER");

@@ -263,11 +263,12 @@ TEST_F(Machine, AWrongThemePutsTheLineBack) {
 }
 
 TEST_F(Machine, TheSolveWinsEvenDuringTheShuffle) {
-    room->ProcessAutoActions();
+    EXPECT_TRUE(room->ProcessAutoActions());
     EXPECT_TRUE(room->m_bWon);
     EXPECT_EQ(room->m_CurrentTest, 0);
     EXPECT_EQ(line("THEME"), "COFFEE");
     EXPECT_FALSE(room->m_Timer.IsRunning());
+    EXPECT_FALSE(room->ProcessAutoActions()) << "a beaten machine has nothing left for a solve";
 }
 
 TEST_F(Machine, TheRecordKeepsTheMachineShufflingAndWithACoinRolling) {

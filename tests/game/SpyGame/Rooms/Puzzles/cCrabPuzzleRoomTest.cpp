@@ -296,6 +296,7 @@ TEST_F(CrabRoomTest, ABlockerRidesOnTheCursorByItsMiddleUnlessItsNameIsAnotherCa
 TEST_F(CrabRoomTest, SolvingLetsTheBasePutTheBlockersInThenCompletesTheCatch) {
     openBeach();
     EXPECT_FALSE(room->SolveRoom()) << "nothing to put in the holes";
+    EXPECT_EQ(shown(), std::vector<std::string>{"SOLVE_NOTHING_LEFT"}) << "no words of what it waits for";
     EXPECT_EQ(record().solved, 0);
     for (const char* name : {"APPLE", "CORK", "PACKET_OF_CIGARETTES", "LIGHTER"})
         ann->GetInventory().AddItem(&brought(name));

@@ -115,7 +115,7 @@ TEST_F(RackPlay, TheSolveShowsTheWinThenSortsAndAWonRackSolvesNoMore) {
     EXPECT_EQ(benchText("TB1"), "L2");
     EXPECT_TRUE(rackItem("SORTED").IsVisible());
     EXPECT_FALSE(rack->SolveRoom());
-    EXPECT_EQ(rack->shown.size(), 1u);
+    EXPECT_EQ(rack->shown, (Names{"MSG_WINORDER", "SOLVE_NOTHING_LEFT"}));
 }
 
 TEST_F(RackPlay, SharedTextsStillSortAndAShortOrderLeavesAPlaceExpectingItsOwnLabel) {

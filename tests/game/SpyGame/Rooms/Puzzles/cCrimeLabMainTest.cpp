@@ -178,6 +178,19 @@ TEST_F(Lab, SolvingFinishesTheSampleUnderTestOnly) {
     EXPECT_FALSE(bench->SolveRoom());
 }
 
+// The bench solved before its rack, never entered, was sorted sorts the rack with it: won and in order,
+// without the rack's word that sends the player back to test the vials, or the bench's task of that
+// next step.
+TEST_F(Lab, ASolveOfTheBenchSortsItsRackWithoutSendingThePlayerBack) {
+    ASSERT_FALSE(rack->IsOrderCorrect());
+    bench->SolveRoom();
+    EXPECT_TRUE(rack->IsOrderCorrect());
+    EXPECT_TRUE(rack->GetItem("SORTED")->IsWin());
+    EXPECT_EQ(rack->shown, Names{});
+    EXPECT_EQ(ann->GetRoomInfo(Bench).m_RoomTask, "LAB_TASK");
+    EXPECT_FALSE(rack->SolveRoom()) << "nothing left to sort";
+}
+
 TEST_F(Lab, EntryTakesTheListedItemsFromTheInventoryAndKeepsTheFirstTask) {
     bench->Leave();
     ann->GetInventory().AddItem(&benchItem("VIAL"));

@@ -179,12 +179,15 @@ TEST_F(LampsCentred, TheHolesAndTheLampsOwnPlacesAreWhereTheyShow) {
     EXPECT_EQ(shown(), (std::vector<i32>{0, 0, 1}));
 }
 
+// Lamps set by hand into other holes leave them: each hole shows its own lamp and no other.
 TEST_F(Lamps, TheSolveSetsEveryLampHomeAndASecondSolveIsTheBooksOwn) {
     put(2, 1);
+    put(3, 2);
     EXPECT_TRUE(room->ProcessAutoActions());
     EXPECT_TRUE(room->IsSolved());
     for (i32 i = 1; i <= Count; ++i) {
-        EXPECT_TRUE(picture(i, i).IsVisible());
+        for (i32 j = 1; j <= Count; ++j)
+            EXPECT_EQ(picture(i, j).IsVisible(), i == j) << i << "_IN_" << j;
         EXPECT_FALSE(inventory().HasItem(lamp(i)));
     }
     EXPECT_FALSE(room->ProcessAutoActions()) << "the room base has nothing to do";

@@ -165,6 +165,7 @@ TEST_F(VentMazeTest, SolvingShowsBothPlacesAtOnce) {
     EXPECT_TRUE(ventItem("FOTO_DRAGO").IsVisible());
     EXPECT_TRUE(ventItem("FOTO_EXIT").IsVisible());
     EXPECT_EQ(vent->shown, (std::vector<std::string>{"MSG_SEEDRAGONBEFOREEXIT", "MSG_SEEEXITAFTERDRAGON"}));
+    EXPECT_FALSE(vent->SolveRoom()) << "both places seen already";
 }
 
 TEST_F(VentMazeTest, TheRecordHoldsItsFieldsInOrderAndAWalkResumesAfterALoad) {
