@@ -243,6 +243,8 @@ void aApplication::idlePass() {
     if (m_inputServer)
         m_inputServer->update();
     if (fullscreenToggleRequested()) {
+        // The Enter is the switch's: no text box or button may take it as its own Enter as well.
+        m_inputServer->swallowKey(DIK_RETURN);
         m_graphServer->setFullscreen(!m_graphServer->isFullscreen());
         onDisplayModeChanged();
     } else if (!m_paused) {

@@ -277,13 +277,16 @@ TEST_F(aApplicationFrameTest, WindowMessages) {
     EXPECT_EQ(app.updates, 0);
 }
 
+// The Enter is the switch's alone: the updates see it up while it is held and when it is let go.
 TEST_F(aApplicationFrameTest, AltEnterTogglesOncePerPressInsteadOfAnUpdate) {
     ScriptedInput input;
-    new aInputServer;
+    auto* server = new aInputServer;
     input.keyDown(DIK_LMENU);
     input.keyDown(DIK_RETURN);
     bool fullscreenAfterPress = false;
+    std::vector<std::pair<u32, u32>> altAndEnter;
     app.onUpdate = [&] {
+        altAndEnter.emplace_back(server->keyStates[DIK_LMENU], server->keyStates[DIK_RETURN]);
         switch (app.updates) {
         case 1: // Enter still held: no second switch
             fullscreenAfterPress = graph.isFullscreen();
@@ -300,6 +303,8 @@ TEST_F(aApplicationFrameTest, AltEnterTogglesOncePerPressInsteadOfAnUpdate) {
     app.deleteInputServer();
     EXPECT_EQ(app.getInputServer(), nullptr);
     EXPECT_TRUE(fullscreenAfterPress);
+    EXPECT_EQ(altAndEnter,
+              (std::vector<std::pair<u32, u32>>{{KEY_HELD, KEY_UP}, {KEY_HELD, KEY_UP}, {KEY_HELD, KEY_UP}}));
     EXPECT_FALSE(graph.isFullscreen());
     EXPECT_EQ(app.modeChanges, 2);
     EXPECT_EQ(app.updates, 3);
