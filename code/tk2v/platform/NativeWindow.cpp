@@ -19,20 +19,30 @@ bool x11Info(void* sdlWindow, SDL_SysWMinfo& info) {
            info.subsystem == SDL_SYSWM_X11;
 }
 
-// The window a window property names; 0 when it names none.
-::Window windowProperty(Display* display, ::Window window, Atom property) {
+// The values of a window property of 32-bit items of the type (Xlib hands them out as longs); empty
+// unless the window has the property with exactly `count` of them.
+std::vector<unsigned long> propertyValues(Display* display, ::Window window, Atom property, Atom wanted,
+                                          long count) {
     Atom type = None;
     int format = 0;
-    unsigned long count = 0, after = 0;
+    unsigned long read = 0, after = 0;
     unsigned char* data = nullptr;
-    ::Window named = 0;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(display, window, property, 0, count, False, wanted, &type, &format, &read, &after,
                            &data) == Success &&
-        type == XA_WINDOW && format == 32 && count == 1)
-        named = *reinterpret_cast<const unsigned long*>(data);
+        type == wanted && format == 32 && read == static_cast<unsigned long>(count)) {
+        const auto* items = reinterpret_cast<const unsigned long*>(data);
+        values.assign(items, items + read);
+    }
     if (data)
         XFree(data);
-    return named;
+    return values;
+}
+
+// The window a window property names; 0 when it names none.
+::Window windowProperty(Display* display, ::Window window, Atom property) {
+    const std::vector<unsigned long> named = propertyValues(display, window, property, XA_WINDOW, 1);
+    return named.empty() ? 0 : named[0];
 }
 
 // A window named by a property may be gone; asking for it then is an X error, which must not end the
@@ -48,21 +58,12 @@ constexpr int kFrameAnswerMs = 250;
 
 // The window's _NET_FRAME_EXTENTS (left, right, top, bottom), once its window manager has set it.
 bool readFrameExtents(Display* display, ::Window window, FrameExtents& frame) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
-    const bool read = XGetWindowProperty(display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format,
-                                         &count, &after, &data) == Success &&
-                      type == XA_CARDINAL && format == 32 && count == 4;
-    if (read) {
-        const long* values = reinterpret_cast<const long*>(data);
-        frame = {i32(values[0]), i32(values[2]), i32(values[1]), i32(values[3])};
-    }
-    if (data)
-        XFree(data);
-    return read;
+    const std::vector<unsigned long> v =
+        propertyValues(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 4);
+    if (v.empty())
+        return false;
+    frame = {i32(v[0]), i32(v[2]), i32(v[1]), i32(v[3])};
+    return true;
 }
 
 // A client message to the root window about the window, as the desktop conventions send them.

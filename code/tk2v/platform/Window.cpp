@@ -135,6 +135,7 @@ u32 Window::id() const {
 // A full-screen request is the window manager's to carry out. Without one the window itself takes the
 // whole of its display, borderless; nothing else can come in front of it or take its keys there.
 void Window::setFullscreen() {
+    // Taken while the window still has its windowed frame.
     frameExtents();
     m_fullscreen = true;
     // Maximised by the window manager on the way here, it would come back maximised.

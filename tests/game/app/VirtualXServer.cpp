@@ -313,18 +313,18 @@ bool VirtualXServer::findApplication(unsigned long& window, unsigned long& topLe
 }
 
 bool VirtualXServer::findWindow(platform::Rect& out) {
-    unsigned long window = 0, topLevel = 0;
-    if (!findApplication(window, topLevel))
-        return false;
-    out = screenArea(display(m_display), window);
-    return true;
+    return findArea(false, out);
 }
 
 bool VirtualXServer::findFrame(platform::Rect& out) {
+    return findArea(true, out);
+}
+
+bool VirtualXServer::findArea(bool withFrame, platform::Rect& out) {
     unsigned long window = 0, topLevel = 0;
     if (!findApplication(window, topLevel))
         return false;
-    out = screenArea(display(m_display), topLevel);
+    out = screenArea(display(m_display), withFrame ? topLevel : window);
     return true;
 }
 

@@ -67,6 +67,7 @@ private:
 
     // The application window, and the window standing for it among the root window's children.
     bool findApplication(unsigned long& window, unsigned long& topLevel);
+    bool findArea(bool withFrame, platform::Rect& out);
     void sendState(const char* first, const char* second);
 
     pid_t m_pid = -1, m_windowManager = -1;
