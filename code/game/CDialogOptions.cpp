@@ -25,6 +25,12 @@ aMusicManager* music() {
     CResManager* res = resources();
     return res ? res->getMusicManager() : nullptr;
 }
+
+// The display mode in force: the graph server's, or the profile's while there is none.
+bool fullScreenMode() {
+    const aGraphServer* graph = aApplication::graphServer();
+    return graph ? graph->isFullscreen() : g_currentProfile.fullScreen;
+}
 } // namespace
 
 void CDialogOptions::Create() {
@@ -40,6 +46,7 @@ void CDialogOptions::Create() {
     SubscribeBinder(m_cancel, "Click", this, &CDialogOptions::OnCancel);
     SubscribeBinder(m_musicVolume, "PositionChanged", this, &CDialogOptions::OnMusicVolumeChanged);
     SubscribeBinder(m_soundVolume, "ThumbTrackFinished", this, &CDialogOptions::OnSoundVolumeReleased);
+    SubscribeBinder(m_rootWindow, "BeginRender", this, &CDialogOptions::OnBeginRender);
     CDialogBase::Create();
 }
 
@@ -54,7 +61,17 @@ void CDialogOptions::Show() {
         m_fullScreen->SetChecked(g_currentProfile.fullScreen);
     if (m_showTips)
         m_showTips->SetChecked(g_currentProfile.showTips);
+    m_modeSeen = fullScreenMode();
     CDialogBase::Show();
+}
+
+bool CDialogOptions::OnBeginRender(const GUI::EventArgs&) {
+    if (fullScreenMode() == m_modeSeen)
+        return true;
+    m_modeSeen = !m_modeSeen;
+    if (m_fullScreen)
+        m_fullScreen->SetChecked(m_modeSeen);
+    return true;
 }
 
 void CDialogOptions::ApplyOptions() {

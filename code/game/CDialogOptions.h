@@ -17,7 +17,9 @@ public:
     ~CDialogOptions() = default;
 
     void Create() override;
-    // The widgets take the current profile's values first.
+    // The widgets take the current profile's values first. While the dialog shows, its full-screen box
+    // follows every switch of the display made elsewhere (Alt+Enter, the maximise button), so that
+    // Apply keeps the mode in force.
     void Show() override;
 
     // The current profile's volumes to the sound and music managers, and its full-screen flag to the
@@ -29,6 +31,7 @@ private:
     bool OnCancel(const GUI::EventArgs& args);
     bool OnMusicVolumeChanged(const GUI::EventArgs& args);
     bool OnSoundVolumeReleased(const GUI::EventArgs& args);
+    bool OnBeginRender(const GUI::EventArgs& args);
 
     GUI::Slider* m_soundVolume = nullptr;
     GUI::Slider* m_musicVolume = nullptr;
@@ -36,4 +39,6 @@ private:
     GUI::Checkbox* m_showTips = nullptr;
     GUI::Widget* m_apply = nullptr;
     GUI::Widget* m_cancel = nullptr;
+    // The display mode when the box last took it.
+    bool m_modeSeen = false;
 };

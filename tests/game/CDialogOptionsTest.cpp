@@ -69,6 +69,13 @@ public:
     // Asked without testGraphServer(), which puts the server back into a window.
     static bool fullScreen() { return testApp().getGraphServer()->isFullscreen(); }
     f32 musicVolume() const { return res->getMusicManager()->getStreamVolume(0); }
+    // A frame drawn in whatever mode the server is in.
+    void draw() {
+        aGraphServer* graph = testApp().getGraphServer();
+        ASSERT_TRUE(graph->beginScene());
+        gui->Render();
+        graph->endScene();
+    }
     // Takes the slider's thumb 100 pixels to the right: half the track.
     void drag(GUI::Slider& s) {
         GUI::Widget* thumb = s.GetThumb();
@@ -122,6 +129,31 @@ TEST_F(OptionsTest, ApplyKeepsAndAppliesTheValues) {
     g_currentProfile.fullScreen = false;
     CDialogOptions::ApplyOptions();
     EXPECT_FALSE(fullScreen());
+}
+
+// The display switched while the dialog shows (Alt+Enter, the maximise button): the box shows the
+// mode in force from the next drawing on, and Apply keeps that mode. A box the player ticks between
+// switches stays as ticked.
+TEST_F(OptionsTest, TheFullScreenBoxFollowsASwitchWhileShownSoApplyKeepsIt) {
+    aGraphServer* graph = testApp().getGraphServer();
+    dialog.Show();
+    draw();
+    EXPECT_FALSE(check("fullscreen").IsChecked());
+    for (const bool fullScreen : {true, false, true}) {
+        graph->setFullscreen(fullScreen);
+        draw();
+        EXPECT_EQ(check("fullscreen").IsChecked(), fullScreen);
+    }
+    check("fullscreen").SetChecked(false);
+    draw();
+    EXPECT_FALSE(check("fullscreen").IsChecked());
+    for (const bool fullScreen : {false, true}) {
+        graph->setFullscreen(fullScreen);
+        draw();
+    }
+    click(find("btn_apply"));
+    EXPECT_TRUE(fullScreen());
+    EXPECT_TRUE(g_currentProfile.fullScreen);
 }
 
 TEST_F(OptionsTest, TheMusicFollowsItsSliderAndCancelPutsItBackLeavingTheSound) {

@@ -109,8 +109,18 @@ u32 aApplication::init(const char* name, void* instance, const char* cmdLine, co
     m_cmdLine = cmdLine ? m_cmdLineText.c_str() : nullptr;
     buildFolders(company);
     const std::string userData = m_fileServer.manglePath(m_userDataFolder);
-    if (!m_singleInstance.acquire(instanceName(m_name, userData)))
+    if (!m_singleInstance.acquire(instanceName(m_name, userData))) {
+        // Started again from a terminal, the player learns why no second window opens.
+        std::fprintf(stderr,
+                     "%s is already running with the data in \"%s\": its window is brought to the front.\n",
+                     m_name.c_str(), userData.c_str());
         return 1;
+    }
+    // Nothing is written for a game that cannot be shown.
+    if (!platform::displayAvailable()) {
+        showError(ERR_D3D_INIT);
+        return ERR_D3D_INIT;
+    }
     g_crashLogText = "\n\nCritical Error. File \"crash.dmp\" has been saved to\n" + userData + "\n";
     g_crashBoxText = errorMessage(ERR_CRASH_DUMP, userData);
     platform::installCrashHandler(userData + "crash.dmp", onCrash);
@@ -243,6 +253,8 @@ void aApplication::idlePass() {
     if (m_inputServer)
         m_inputServer->update();
     if (fullscreenToggleRequested()) {
+        // The Enter is the switch's: no text box or button may take it as its own Enter as well.
+        m_inputServer->swallowKey(DIK_RETURN);
         m_graphServer->setFullscreen(!m_graphServer->isFullscreen());
         onDisplayModeChanged();
     } else if (!m_paused) {
@@ -291,10 +303,8 @@ bool aApplication::fullscreenToggleRequested() {
 }
 
 void aApplication::answerRaiseRequest() {
-    if (m_singleInstance.pollRaiseRequest() && m_window) {
-        m_window->restore();
-        m_window->raise();
-    }
+    if (m_singleInstance.pollRaiseRequest() && m_window)
+        m_window->bringToFront();
 }
 
 void aApplication::reportFatalError() {
@@ -412,10 +422,15 @@ bool aApplication::setPriority(i32 priorityClass, i32 threadPriority) {
 std::string aApplication::errorMessage(u32 code, const std::string& userDataPath) {
     switch (code) {
     case ERR_D3D_INIT:
+        return "Could not open the game's window on the display.\n"
+               "To solve this problem you may want to check that the game\n"
+               "is started on a desktop and that the latest version of drivers\n"
+               "for your video card is correctly installed.";
     case ERR_D3D_DEVICE:
-        return "Could not initialize Direct3D.\nTo solve this problem you may want to check that the\n"
-               "latest version of DirectX and latest version of drivers\nfor your video card are correctly "
-               "installed.";
+        return "Could not initialize OpenGL.\n"
+               "To solve this problem you may want to check that the\n"
+               "latest version of drivers for your video card, with\n"
+               "OpenGL 3.3 or later, is correctly installed.";
     case ERR_DRIVER_INTERNAL:
         return "A serious problem occurred with the display driver.\nPlease install latest drivers.";
     case ERR_GAME:

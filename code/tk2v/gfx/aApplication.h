@@ -41,7 +41,8 @@ public:
     aApplication(const aApplication&) = delete;
     aApplication& operator=(const aApplication&) = delete;
 
-    // 0 on success, 1 when another instance runs (it has been asked to show its window).
+    // 0 on success, 1 when another instance runs (it has been asked to show its window), ERR_D3D_INIT
+    // (shown) when there is no display to show a window on.
     virtual u32 init(const char* name, void* instance, const char* cmdLine, const char* company);
     virtual u32 shutdown();
     // The quit code of the message loop.

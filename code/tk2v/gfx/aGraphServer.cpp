@@ -243,20 +243,23 @@ void aGraphServer::logCapabilities() {
     log("aGraphServer: HARDWARE_VERTEXPROCESSING");
 }
 
+// Where the work area cannot hold the frame and the back buffer, the client area is as large as it can
+// hold with the back buffer's aspect: the side that runs out takes all the room there is, and the
+// other follows from it, so that the whole window stays inside the work area.
 platform::Rect aGraphServer::calcWindowRect(const platform::Rect& workArea,
                                             const platform::FrameExtents& frame, u16 width, u16 height) {
-    // The client rectangle (0, 0, -1, -1) grown by the frame is one pixel short of the frame's size.
-    const i32 frameW = frame.left + frame.right - 1, frameH = frame.top + frame.bottom - 1;
-    const double scale = std::min(double(workArea.w - frameW) / std::max<u16>(width, 1),
-                                  double(workArea.h - frameH) / std::max<u16>(height, 1));
-    i32 clientW = width, clientH = height;
-    if (scale < 1) {
-        clientW = std::max(i32(width * scale), 1);
-        clientH = std::max(i32(height * scale), 1);
+    const i64 roomW = workArea.w - frame.left - frame.right, roomH = workArea.h - frame.top - frame.bottom;
+    const i64 backW = std::max<u16>(width, 1), backH = std::max<u16>(height, 1);
+    i64 clientW = backW, clientH = backH;
+    if (roomW < backW || roomH < backH) {
+        const bool widthRunsOut = roomW * backH < roomH * backW;
+        clientW = widthRunsOut ? roomW : roomH * backW / backH;
+        clientH = widthRunsOut ? roomW * backH / backW : roomH;
     }
-    const i32 windowW = frame.left + frame.right + clientW, windowH = frame.top + frame.bottom + clientH;
+    const i32 w = i32(std::max<i64>(clientW, 1)), h = i32(std::max<i64>(clientH, 1));
+    const i32 windowW = frame.left + frame.right + w, windowH = frame.top + frame.bottom + h;
     const i32 left = workArea.x + (workArea.w - windowW) / 2, top = workArea.y + (workArea.h - windowH) / 2;
-    return {left + frame.left, top + frame.top, clientW, clientH};
+    return {left + frame.left, top + frame.top, w, h};
 }
 
 void aGraphServer::calcWindowRect(platform::Rect& windowRect) {

@@ -48,6 +48,9 @@ public:
     bool isMouseButtonDown(u32 button) const;
     // Caps Lock, Num Lock or Scroll Lock (by scan code) is on.
     bool isKeyToggled(u8 scanCode) const;
+    // The key reads up, for everyone, until it is let go: a key press that has done its work (the
+    // Enter of Alt+Enter) reaches nothing else.
+    void swallowKey(u8 scanCode);
 
     // Read directly by the frame, the GUI and the game.
     aKeyState keyStates[256] = {};
@@ -77,6 +80,7 @@ private:
 
     std::unique_ptr<platform::InputDevices> m_devices;
     u8 m_keyBytes[256] = {};
+    bool m_swallowed[256] = {};
     u8 m_mouseButtonBytes[4] = {};
     i32 m_mouseX = 0, m_mouseY = 0;
     // The milliseconds a held pointer still waits for the window; 0 when none is held.

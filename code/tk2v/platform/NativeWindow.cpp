@@ -7,6 +7,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
+#include <thread>
+
 namespace platform {
 namespace {
 
@@ -16,20 +19,30 @@ bool x11Info(void* sdlWindow, SDL_SysWMinfo& info) {
            info.subsystem == SDL_SYSWM_X11;
 }
 
-// The window a window property names; 0 when it names none.
-::Window windowProperty(Display* display, ::Window window, Atom property) {
+// The values of a window property of 32-bit items of the type (Xlib hands them out as longs); empty
+// unless the window has the property with exactly `count` of them.
+std::vector<unsigned long> propertyValues(Display* display, ::Window window, Atom property, Atom wanted,
+                                          long count) {
     Atom type = None;
     int format = 0;
-    unsigned long count = 0, after = 0;
+    unsigned long read = 0, after = 0;
     unsigned char* data = nullptr;
-    ::Window named = 0;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(display, window, property, 0, count, False, wanted, &type, &format, &read, &after,
                            &data) == Success &&
-        type == XA_WINDOW && format == 32 && count == 1)
-        named = *reinterpret_cast<const unsigned long*>(data);
+        type == wanted && format == 32 && read == static_cast<unsigned long>(count)) {
+        const auto* items = reinterpret_cast<const unsigned long*>(data);
+        values.assign(items, items + read);
+    }
     if (data)
         XFree(data);
-    return named;
+    return values;
+}
+
+// The window a window property names; 0 when it names none.
+::Window windowProperty(Display* display, ::Window window, Atom property) {
+    const std::vector<unsigned long> named = propertyValues(display, window, property, XA_WINDOW, 1);
+    return named.empty() ? 0 : named[0];
 }
 
 // A window named by a property may be gone; asking for it then is an X error, which must not end the
@@ -39,6 +52,32 @@ int ignoreError(Display*, XErrorEvent*) {
 }
 
 bool g_copyRefused = false;
+
+// How long a window manager has to answer for the frame it will put around a window.
+constexpr int kFrameAnswerMs = 250;
+
+// The window's _NET_FRAME_EXTENTS (left, right, top, bottom), once its window manager has set it.
+bool readFrameExtents(Display* display, ::Window window, FrameExtents& frame) {
+    const std::vector<unsigned long> v =
+        propertyValues(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 4);
+    if (v.empty())
+        return false;
+    frame = {i32(v[0]), i32(v[2]), i32(v[1]), i32(v[3])};
+    return true;
+}
+
+// A client message to the root window about the window, as the desktop conventions send them.
+void sendToRoot(Display* display, ::Window window, const char* message, long first = 0) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, message, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = first;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask,
+               &event);
+    XFlush(display);
+}
 
 int noteRefusedCopy(Display*, XErrorEvent*) {
     g_copyRefused = true;
@@ -131,6 +170,46 @@ bool windowManagerRunning(void* sdlWindow) {
     XSync(display, False);
     XSetErrorHandler(previous);
     return running;
+}
+
+bool nativeFrameExtents(void* sdlWindow, FrameExtents& frame) {
+    SDL_SysWMinfo info;
+    if (!x11Info(sdlWindow, info) || !windowManagerRunning(sdlWindow))
+        return false;
+    Display* display = info.info.x11.display;
+    const ::Window window = info.info.x11.window;
+    sendToRoot(display, window, "_NET_REQUEST_FRAME_EXTENTS");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFrameAnswerMs);
+    while (!readFrameExtents(display, window, frame)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // SDL reads the frame from the property's change, which waits in its queue.
+    SDL_PumpEvents();
+    return true;
+}
+
+// Source 2 says the request comes from the player (here: starting the game again), which a window
+// manager carries out where it would refuse an application that asks for the focus by itself.
+bool nativeActivate(void* sdlWindow) {
+    SDL_SysWMinfo info;
+    if (!x11Info(sdlWindow, info))
+        return false;
+    Display* display = info.info.x11.display;
+    const ::Window window = info.info.x11.window;
+    if (windowManagerRunning(sdlWindow)) {
+        sendToRoot(display, window, "_NET_ACTIVE_WINDOW", 2);
+        return true;
+    }
+    XRaiseWindow(display, window);
+    // Focusing a window that is not shown is an X error, which must not end the program.
+    XSync(display, False);
+    const auto previous = XSetErrorHandler(ignoreError);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return true;
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 #include "tk2v/platform/Rect.h"
+#include "tk2v/platform/Window.h"
 
 #include <vector>
 
@@ -32,5 +33,15 @@ bool nativeCopyToWindow(void* sdlWindow, const std::vector<Rect>& areas, i32 hei
 // Whether a window manager that follows the desktop conventions manages the window's screen, and so
 // carries out a full-screen request; true where the window system is not X11.
 bool windowManagerRunning(void* sdlWindow);
+
+// The frame the window manager will put around the window, asked of it before the window is shown
+// (X11's _NET_REQUEST_FRAME_EXTENTS); false without a manager that answers within a moment, and where
+// the window system is not X11. Once it is answered, SDL knows the frame as well.
+bool nativeFrameExtents(void* sdlWindow, FrameExtents& frame);
+
+// Brings the window in front of the others with the keyboard: asked of the window manager as a
+// player's own request (_NET_ACTIVE_WINDOW), or raised and focused where none runs. False where the
+// window system is not X11.
+bool nativeActivate(void* sdlWindow);
 
 } // namespace platform

@@ -65,25 +65,44 @@ bool headlessDriverRequested() {
     return false;
 }
 
-std::unique_ptr<Window> Window::create(const WindowConfig& config) {
+namespace {
+
+// Without a display SDL falls back to a driver that shows nothing: a game nobody can see would run
+// until killed. Only a run that asks for such a driver (the tests) gets one.
+bool startVideo() {
     // Without this a poll stops at the marker of its last event pump, and a message posted since
     // then (a quit, say) would only show on a second look.
     SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return nullptr;
-    // Without a display SDL falls back to a driver that shows nothing: a game nobody can see would
-    // run until killed. Only a run that asks for such a driver (the tests) gets one.
+        return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && isHeadlessDriver(driver) && !headlessDriverRequested()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool displayAvailable() {
+    if (!startVideo())
+        return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+std::unique_ptr<Window> Window::create(const WindowConfig& config) {
+    if (!startVideo())
+        return nullptr;
     // Some drivers pick the drawing surface's format when the window is made; SDL's default asks for
     // a depth buffer, which nothing here uses and which makes a software rasteriser's every frame
     // into the window cost about twice as much.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    const u32 flags = SDL_WINDOW_OPENGL | (config.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    // Resizable, or the window manager offers no maximise button.
+    const u32 flags =
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (config.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
     SDL_Window* window = SDL_CreateWindow(config.title.c_str(), config.client.x, config.client.y,
                                           config.client.w > 0 ? config.client.w : 1,
                                           config.client.h > 0 ? config.client.h : 1, flags);
@@ -93,6 +112,9 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config) {
     }
     SDL_DisableScreenSaver();
     std::unique_ptr<Window> made(new Window(window));
+    made->m_askedSize = {config.client.w, config.client.h};
+    // Known before the window is first placed, the frame keeps the whole window inside the screen.
+    nativeFrameExtents(window, made->m_frame);
     if (config.fullscreen)
         made->setFullscreen();
     return made;
@@ -113,7 +135,12 @@ u32 Window::id() const {
 // A full-screen request is the window manager's to carry out. Without one the window itself takes the
 // whole of its display, borderless; nothing else can come in front of it or take its keys there.
 void Window::setFullscreen() {
+    // Taken while the window still has its windowed frame.
+    frameExtents();
     m_fullscreen = true;
+    // Maximised by the window manager on the way here, it would come back maximised.
+    if (SDL_GetWindowFlags(sdl(m_window)) & SDL_WINDOW_MAXIMIZED)
+        SDL_RestoreWindow(sdl(m_window));
     const int display = SDL_GetWindowDisplayIndex(sdl(m_window));
     SDL_Rect bounds{};
     const bool known =
@@ -129,6 +156,8 @@ void Window::setFullscreen() {
     SDL_SetWindowPosition(sdl(m_window), bounds.x, bounds.y);
 }
 
+// A window manager puts the frame where the window is asked to go, and SDL only takes off the part of
+// the frame it has seen: the rest is taken off here, so that the client area lands where it is asked.
 void Window::setWindowed(const Rect& client) {
     if (m_coversDisplay)
         SDL_SetWindowBordered(sdl(m_window), SDL_TRUE);
@@ -136,8 +165,11 @@ void Window::setWindowed(const Rect& client) {
         SDL_SetWindowFullscreen(sdl(m_window), 0);
     m_coversDisplay = false;
     m_askedSize = {client.w > 0 ? client.w : 1, client.h > 0 ? client.h : 1};
+    m_undoings = 0;
     SDL_SetWindowSize(sdl(m_window), m_askedSize.x, m_askedSize.y);
-    SDL_SetWindowPosition(sdl(m_window), client.x, client.y);
+    const FrameExtents seen = sdlFrame();
+    SDL_SetWindowPosition(sdl(m_window), client.x - m_frame.left + seen.left,
+                          client.y - m_frame.top + seen.top);
     m_fullscreen = false;
 }
 
@@ -165,6 +197,13 @@ void Window::raise() {
     SDL_RaiseWindow(sdl(m_window));
 }
 
+void Window::bringToFront() {
+    if (SDL_GetWindowFlags(sdl(m_window)) & SDL_WINDOW_MINIMIZED)
+        SDL_RestoreWindow(sdl(m_window));
+    if (!nativeActivate(m_window))
+        SDL_RaiseWindow(sdl(m_window));
+}
+
 Point Window::clientSize() const {
     Point size;
     if (!nativeWindowSize(m_window, size))
@@ -185,11 +224,22 @@ Rect Window::workArea() const {
     return displayRect(display < 0 ? 0 : display);
 }
 
-FrameExtents Window::frameExtents() const {
+FrameExtents Window::sdlFrame() const {
     FrameExtents f;
-    if (m_fullscreen || SDL_GetWindowBordersSize(sdl(m_window), &f.top, &f.left, &f.bottom, &f.right) != 0)
+    if (SDL_GetWindowBordersSize(sdl(m_window), &f.top, &f.left, &f.bottom, &f.right) != 0)
         return {};
     return f;
+}
+
+// The frame is taken from the window as it stands in its windowed form: full screen has none, a
+// maximised window has a slimmer one, and a window manager may report none for a moment after it gives
+// the window back its frame.
+FrameExtents Window::frameExtents() {
+    const FrameExtents seen = sdlFrame();
+    const bool maximised = SDL_GetWindowFlags(sdl(m_window)) & SDL_WINDOW_MAXIMIZED;
+    if (!m_fullscreen && !maximised && seen != FrameExtents{} && clientSize() == m_askedSize)
+        m_frame = seen;
+    return m_frame;
 }
 
 bool Window::cursorPosition(Point& out) const {
@@ -308,14 +358,33 @@ void Window::translateWindowEvent(const void* raw) {
         return queue(WM_SIZE, SIZE_RESTORED, makeLParam(size.x, size.y));
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         // Maximising and minimising report themselves; this is a plain resize.
-        if (!(flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+        if (!(flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
+            keepAskedSize(size);
             queue(WM_SIZE, SIZE_RESTORED, makeLParam(size.x, size.y));
+        }
         return;
     case SDL_WINDOWEVENT_ENTER:
         return queue(WM_SETCURSOR, 0, makeLParam(HTCLIENT, 0));
     default:
         return;
     }
+}
+
+// The window is resizable only so that the window manager offers to maximise it. A player dragging
+// its edge gives one size after another, each undone; a manager that holds the window to a size of
+// its own (a tiling one) answers every undoing with that size, and keeps it after a few.
+void Window::keepAskedSize(Point size) {
+    constexpr int kUndoings = 4;
+    if (m_fullscreen || size == m_askedSize) {
+        m_undoings = 0;
+        return;
+    }
+    if (size != m_refusedSize) {
+        m_refusedSize = size;
+        m_undoings = 0;
+    }
+    if (m_undoings++ < kUndoings)
+        SDL_SetWindowSize(sdl(m_window), m_askedSize.x, m_askedSize.y);
 }
 
 void Window::translateMouseMotion(const void* raw) {

@@ -58,6 +58,7 @@ using WindowProc = std::function<std::intptr_t(const WindowMessage&)>;
 // Space the frame takes around the client area, in pixels.
 struct FrameExtents {
     i32 left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const FrameExtents&) const = default;
 };
 
 struct WindowConfig {
@@ -73,8 +74,14 @@ struct WindowConfig {
 bool isHeadlessDriver(const std::string& driver);
 bool headlessDriverRequested();
 
+// Whether the game's window can be shown at all: the video system starts on a driver that shows
+// something, or on the headless one a run asked for. Leaves the video system as it found it.
+bool displayAvailable();
+
 // The game's one top-level window: a fixed-size captioned window or a borderless one covering the
-// desktop, with a message queue in the shape the engine's window procedure expects.
+// desktop, with a message queue in the shape the engine's window procedure expects. The window manager
+// may offer to resize the captioned window, as it must for its maximise button: a maximised window
+// reports WM_SIZE with SIZE_MAXIMIZED, and any other size it is given is undone.
 class Window {
 public:
     // Null when the video system or the window cannot be made, also when SDL could only fall back to
@@ -97,6 +104,9 @@ public:
     void minimise();
     void restore();
     void raise();
+    // In front of every other window, with the keyboard, restored if minimised: activated through the
+    // window manager, or raised and focused where none runs.
+    void bringToFront();
     // Width and height of the client area in window coordinates (mouse positions use these), as the
     // window really stands, also where SDL believes a size that the window system never gave it.
     Point clientSize() const;
@@ -104,8 +114,9 @@ public:
     Point drawableSize() const;
     // The usable desktop of the window's display (without panels and docks).
     Rect workArea() const;
-    // Zero until the window manager has framed the window.
-    FrameExtents frameExtents() const;
+    // The frame the window manager puts around the windowed form, also while full screen: asked of the
+    // manager before the window is first shown, then as it frames the window. Zero without a manager.
+    FrameExtents frameExtents();
     // The mouse position in client coordinates; false while the mouse is not over the window.
     bool cursorPosition(Point& out) const;
     void showCursor(bool visible);
@@ -135,6 +146,10 @@ private:
     void translateMouseMotion(const void* event);
     bool isPressMeantForUs(const void* event) const;
     void claimInputFocus();
+    // A size other than the one asked for, given to the windowed form, is undone.
+    void keepAskedSize(Point size);
+    // The frame SDL takes off a position it is given: none until it has seen the window framed.
+    FrameExtents sdlFrame() const;
     void queue(u32 id, std::uintptr_t wparam, std::intptr_t lparam) {
         m_pending.push_back({id, wparam, lparam});
     }
@@ -149,6 +164,10 @@ private:
     bool m_pictureLost = true;
     Point m_askedSize;
     Rect m_lastArea; // at the last call of settled()
+    FrameExtents m_frame;
+    // A window manager that answers every undoing with the same size of its own keeps it after a few.
+    Point m_refusedSize;
+    int m_undoings = 0;
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "game/ProfilesManager.h"
 #include "game/cMain.h"
 #include "support/StderrCapture.h"
+#include "support/TempDir.h"
 #include "tk2v/gfx/aApplication.h"
 #include "tk2v/gfx/aGraphServer.h"
 #include "tk2v/platform/SingleInstance.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <filesystem>
 
 namespace {
 
@@ -104,10 +106,12 @@ TEST(GameApp, ALanguageWithoutItsMainTextEndsAfterTheLogLineWithoutTheLoop) {
 }
 
 // SDL falls back to a driver that shows nothing when there is no display: unless asked for, that is
-// no window, and the start ends with the message and a failure status.
-TEST(GameApp, WithoutADisplayTheStartEndsWithItsMessageOnStderrAndAFailureStatus) {
+// no window, and the start ends with the message and a failure status, having written nothing.
+TEST(GameApp, WithoutADisplayTheStartEndsWithItsMessageOnStderrAndAFailureStatusWritingNothing) {
     GameHome home(gameIni(false));
-    GameHome::writeFile(GameHome::profilesFile(), testerProfilesFile());
+    TempDir dataHome;
+    const std::string testsDataHome = std::getenv("XDG_DATA_HOME");
+    setenv("XDG_DATA_HOME", dataHome.path().c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
@@ -115,25 +119,28 @@ TEST(GameApp, WithoutADisplayTheStartEndsWithItsMessageOnStderrAndAFailureStatus
     const int status = runGame();
     const std::string printed = stderrText.stop();
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("XDG_DATA_HOME", testsDataHome.c_str(), 1);
     EXPECT_EQ(status, 1);
     // SDL may say something of its own first (its look for a Wayland display).
     const std::string expected = "Error!: " + aApplication::errorMessage(ERR_D3D_INIT, "") +
                                  "\nNo display: neither DISPLAY nor WAYLAND_DISPLAY is set.\n";
     EXPECT_TRUE(printed.size() >= expected.size() && printed.ends_with(expected)) << printed;
-    const std::vector<std::string> log = GameHome::lastRunLog();
-    EXPECT_TRUE(logHas(log, "aGraphServer. Error create D3D object"));
-    EXPECT_TRUE(logHas(log, "tk2v Engine stopped"));
+    EXPECT_EQ(printed.find("Direct"), std::string::npos) << printed;
+    EXPECT_TRUE(std::filesystem::is_empty(dataHome.path()));
 }
 
-TEST(GameApp, ASecondCopyLeavesTheProfilesFileAlone) {
+// It says why no window opens, and its loop finds no window and ends at once with 1.
+TEST(GameApp, ASecondCopySaysTheGameRunsAndLeavesTheProfilesFileAlone) {
     GameHome home(gameIni(false));
     const std::string profiles = testerProfilesFile();
     GameHome::writeFile(GameHome::profilesFile(), profiles);
     platform::SingleInstance running;
     ASSERT_TRUE(running.acquire(aApplication::instanceName(SHORT_NAME, GameHome::userDataFolder())));
 
-    // Its loop finds no window and ends at once with 1.
+    StderrCapture stderrText;
     EXPECT_EQ(runGame(), 1);
+    EXPECT_EQ(stderrText.stop(), "RVH is already running with the data in \"" + GameHome::userDataFolder() +
+                                     "\": its window is brought to the front.\n");
     EXPECT_TRUE(running.pollRaiseRequest());
     EXPECT_EQ(GameHome::readFile(GameHome::profilesFile()), profiles);
 }

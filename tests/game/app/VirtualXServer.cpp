@@ -1,14 +1,17 @@
 #include "VirtualXServer.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -191,39 +194,219 @@ std::vector<u32> VirtualXServer::readScreen() {
 
 namespace {
 
-// The first viewable window at or below `window` that an application named (its class hint), with its
-// client area in root coordinates; a window manager's frames carry no class, and its own windows stand
-// outside its management.
-bool findApplicationWindow(Display* d, ::Window window, platform::Rect& out) {
+// The first viewable window at or below `window` that an application named (its class hint); 0 for
+// none. A window manager's frames carry no class, and its own windows stand outside its management.
+::Window applicationWindowBelow(Display* d, ::Window window) {
     XWindowAttributes a{};
     if (!XGetWindowAttributes(d, window, &a) || a.map_state != IsViewable || a.override_redirect)
-        return false;
+        return 0;
     XClassHint hint{};
     if (a.c_class == InputOutput && window != DefaultRootWindow(d) && XGetClassHint(d, window, &hint)) {
         XFree(hint.res_name);
         XFree(hint.res_class);
-        int x = 0, y = 0;
-        ::Window child = 0;
-        XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
-        out = {x, y, a.width, a.height};
-        return true;
+        return window;
     }
     ::Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(d, window, &root, &parent, &children, &count))
-        return false;
-    bool found = false;
+        return 0;
+    ::Window found = 0;
     for (unsigned i = count; i-- > 0 && !found;)
-        found = findApplicationWindow(d, children[i], out);
+        found = applicationWindowBelow(d, children[i]);
     if (children)
         XFree(children);
     return found;
 }
 
+// The window's place on the screen and its size.
+platform::Rect screenArea(Display* d, ::Window window) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(d, window, &a);
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    return {x, y, a.width, a.height};
+}
+
+// The atoms of a window's atom-list property.
+std::vector<Atom> atomList(Display* d, ::Window window, const char* property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<Atom> atoms;
+    if (XGetWindowProperty(d, window, XInternAtom(d, property, False), 0, 64, False, XA_ATOM, &type, &format,
+                           &count, &after, &data) == Success &&
+        type == XA_ATOM && format == 32)
+        for (unsigned long i = 0; i < count; ++i)
+            atoms.push_back(Atom(reinterpret_cast<const unsigned long*>(data)[i]));
+    if (data)
+        XFree(data);
+    return atoms;
+}
+
+bool hasAtom(Display* d, ::Window window, const char* property, const char* name) {
+    const std::vector<Atom> atoms = atomList(d, window, property);
+    return std::find(atoms.begin(), atoms.end(), XInternAtom(d, name, False)) != atoms.end();
+}
+
+::Window activeWindow(Display* d) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    ::Window active = 0;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        count == 1)
+        active = *reinterpret_cast<const unsigned long*>(data);
+    if (data)
+        XFree(data);
+    return active;
+}
+
+// The topmost viewable child of the root window that no window manager's own window is.
+::Window topmostWindow(Display* d) {
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return 0;
+    ::Window top = 0;
+    for (unsigned i = count; i-- > 0 && !top;) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && !a.override_redirect)
+            top = children[i];
+    }
+    if (children)
+        XFree(children);
+    return top;
+}
+
+bool waitUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ServerStartMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        pause(50);
+    }
+    return true;
+}
+
 } // namespace
 
+bool VirtualXServer::findApplication(unsigned long& window, unsigned long& topLevel) {
+    if (!m_display)
+        return false;
+    Display* d = display(m_display);
+    window = topLevel = applicationWindowBelow(d, DefaultRootWindow(d));
+    for (::Window at = window; at;) {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, at, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        topLevel = at;
+        at = parent == root ? 0 : parent;
+    }
+    return window != 0;
+}
+
 bool VirtualXServer::findWindow(platform::Rect& out) {
-    return m_display && findApplicationWindow(display(m_display), DefaultRootWindow(display(m_display)), out);
+    return findArea(false, out);
+}
+
+bool VirtualXServer::findFrame(platform::Rect& out) {
+    return findArea(true, out);
+}
+
+bool VirtualXServer::findArea(bool withFrame, platform::Rect& out) {
+    unsigned long window = 0, topLevel = 0;
+    if (!findApplication(window, topLevel))
+        return false;
+    out = screenArea(display(m_display), withFrame ? topLevel : window);
+    return true;
+}
+
+bool VirtualXServer::offers(const char* action) {
+    unsigned long window = 0, topLevel = 0;
+    return findApplication(window, topLevel) &&
+           hasAtom(display(m_display), window, "_NET_WM_ALLOWED_ACTIONS", action);
+}
+
+bool VirtualXServer::isInState(const char* state) {
+    unsigned long window = 0, topLevel = 0;
+    return findApplication(window, topLevel) && hasAtom(display(m_display), window, "_NET_WM_STATE", state);
+}
+
+void VirtualXServer::sendState(const char* first, const char* second) {
+    unsigned long window = 0, topLevel = 0;
+    if (!findApplication(window, topLevel))
+        return;
+    Display* d = display(m_display);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1; // add
+    event.xclient.data.l[1] = long(XInternAtom(d, first, False));
+    event.xclient.data.l[2] = long(XInternAtom(d, second, False));
+    event.xclient.data.l[3] = 2; // the player's own request
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
+    XFlush(d);
+}
+
+void VirtualXServer::maximise() {
+    sendState("_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+bool VirtualXServer::resize(i32 width, i32 height) {
+    unsigned long window = 0, topLevel = 0;
+    if (!findApplication(window, topLevel))
+        return false;
+    Display* d = display(m_display);
+    XSelectInput(d, window, StructureNotifyMask);
+    XResizeWindow(d, window, unsigned(width), unsigned(height));
+    XFlush(d);
+    XEvent event{};
+    return waitUntil([&] {
+        while (XCheckTypedWindowEvent(d, window, ConfigureNotify, &event))
+            if (event.xconfigure.width == width && event.xconfigure.height == height)
+                return true;
+        return false;
+    });
+}
+
+bool VirtualXServer::cover() {
+    if (!m_display)
+        return false;
+    Display* d = display(m_display);
+    const ::Window cover = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, unsigned(m_width),
+                                               unsigned(m_height), 0, 0, 0x336633);
+    XMapRaised(d, cover);
+    XFlush(d);
+    if (!waitUntil([&] {
+            XWindowAttributes a{};
+            return XGetWindowAttributes(d, cover, &a) && a.map_state == IsViewable;
+        }))
+        return false;
+    if (m_windowManager > 0)
+        return waitUntil([&] { return activeWindow(d) == cover; });
+    XSetInputFocus(d, cover, RevertToParent, CurrentTime);
+    XSync(d, False);
+    return true;
+}
+
+bool VirtualXServer::applicationInFront() {
+    unsigned long window = 0, topLevel = 0;
+    if (!findApplication(window, topLevel))
+        return false;
+    Display* d = display(m_display);
+    ::Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focused, &revert);
+    return topmostWindow(d) == topLevel && focused == window;
 }
 
 platform::Point VirtualXServer::pointer() {

@@ -33,6 +33,22 @@ public:
     // Where the client area of the one mapped application window stands on the screen, also inside a
     // window manager's frame; false while there is none.
     bool findWindow(platform::Rect& out);
+    // The whole of that window on the screen: its window manager's frame, or itself without one.
+    bool findFrame(platform::Rect& out);
+    // Whether the window manager offers the action (a name of _NET_WM_ALLOWED_ACTIONS, such as
+    // "_NET_WM_ACTION_MAXIMIZE_HORZ") for the application window, and whether the window is in the
+    // state ("_NET_WM_STATE_MAXIMIZED_VERT").
+    bool offers(const char* action);
+    bool isInState(const char* state);
+    // What the window manager does for the maximise button, and for a player dragging the window's
+    // edge to a new client size; true once the window has had that size.
+    void maximise();
+    bool resize(i32 width, i32 height);
+    // A window of the test's own over the whole screen, with the keyboard (a window manager has made
+    // it its active window once this returns true).
+    bool cover();
+    // The application window stands in front of every other window and has the keyboard.
+    bool applicationInFront();
     // The pointer as the X server's own input: moved to a screen position, then a left click there
     // (pressed, held a little, let go), a tap of the Print Screen key or of Alt+Enter.
     void movePointer(i32 x, i32 y);
@@ -48,6 +64,11 @@ public:
 private:
     void startServer(i32 width, i32 height);
     void tapKeys(const std::vector<unsigned long>& keysyms);
+
+    // The application window, and the window standing for it among the root window's children.
+    bool findApplication(unsigned long& window, unsigned long& topLevel);
+    bool findArea(bool withFrame, platform::Rect& out);
+    void sendState(const char* first, const char* second);
 
     pid_t m_pid = -1, m_windowManager = -1;
     std::string m_name;

@@ -8,6 +8,10 @@
 // Alt+Enter gives a 1024 x 768 window and Alt+Enter again the whole screen. Then a click at the Exit
 // button's place on the screen ends the game.
 //
+// On a screen too low for the back buffer the window fits whole, with and without a frame. With openbox
+// the maximise button switches to full screen and another size is undone. A second copy says that the
+// game runs, and the first copy's window comes to the front.
+//
 // With a window manager (openbox) and without one, in a puzzle room with an item carried, windowed
 // and full screen: the pointer moved by the X server in steps, the game's mouse follows every step
 // and nothing pulls the pointer back; Alt+Enter both ways keeps the pointer on the point of the
@@ -29,6 +33,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -91,10 +96,11 @@ private:
 };
 
 // The game running in a child process on the display, with a data home of its own; killed if it is
-// still running when this goes.
+// still running when this goes. What it writes to stderr goes to the file, when one is named.
 class GameProcess {
 public:
-    GameProcess(const std::string& program, const std::string& display, const std::string& dataHome) {
+    GameProcess(const std::string& program, const std::string& display, const std::string& dataHome,
+                const std::string& stderrFile = "") {
         std::vector<std::string> env = onTheXServer(display, dataHome);
         const size_t own = env.size();
         for (char** e = environ; *e; ++e) {
@@ -111,8 +117,14 @@ public:
         envp.push_back(nullptr);
         std::string name = program;
         char* argv[] = {name.data(), nullptr};
-        if (posix_spawn(&m_pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!stderrFile.empty())
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
             m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
     }
     ~GameProcess() {
         if (m_pid > 0 && !m_ended) {
@@ -250,6 +262,14 @@ bool logHasLine(const std::string& dataHome, const std::string& text) {
            std::string::npos;
 }
 
+// The menu is built once the GUI scripts are read; it shows in the frames after that. False when the
+// game ended first.
+bool waitForTheMenu(GameProcess& game, const std::string& dataHome) {
+    waitFor([&] { return game.ended() || logHasLine(dataHome, "'gui:index.agui' parsing finished"); },
+            StartSeconds);
+    return !game.ended() && logHasLine(dataHome, "'gui:index.agui' parsing finished");
+}
+
 // Waits until the window stands as `wanted` says.
 bool waitForWindow(VirtualXServer& x, Rect& window, const std::function<bool(const Rect&)>& wanted) {
     return waitFor([&] { return x.findWindow(window) && wanted(window); }, MenuSeconds);
@@ -268,11 +288,7 @@ void playOnXServer(bool fullScreen, i32 width, i32 height) {
     GameProcess game(folder.program(), x.name(), dataHome);
     ASSERT_TRUE(game.started());
 
-    // The menu is built once the GUI scripts are read; it shows in the frames after that.
-    ASSERT_TRUE(
-        waitFor([&] { return game.ended() || logHasLine(dataHome, "'gui:index.agui' parsing finished"); },
-                StartSeconds));
-    ASSERT_FALSE(game.ended()) << "the game ended before its menu showed";
+    ASSERT_TRUE(waitForTheMenu(game, dataHome)) << "the game ended before its menu showed";
     Rect window;
     ASSERT_TRUE(x.findWindow(window));
     // Keys go to the window under the pointer on a server without a window manager.
@@ -346,6 +362,111 @@ TEST(OnAnXServerWithoutAWindowManager, WindowedTheMenuFillsItsPictureAndAClickOn
     if (!VirtualXServer::installed())
         GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs it)";
     playOnXServer(false, 1280, 1024);
+}
+
+// The game started windowed on the X server, with a data home of its own, up to its menu.
+struct WindowedGame {
+    explicit WindowedGame(VirtualXServer& x) : dataHome(dataDir.path() + "data/") {
+        writeProfile(dataHome, false);
+        game.emplace(folder.program(), x.name(), dataHome);
+    }
+    TempDir dataDir;
+    std::string dataHome;
+    GameFolder folder;
+    std::optional<GameProcess> game;
+};
+
+// A screen wider than 4:3 and too low for the back buffer: the window fits it whole, with and without
+// a window manager's frame, as large as the screen lets it be, and shows the back buffer's 4:3.
+TEST(OnAnXServer, OnALowWideScreenTheWindowFitsWholeWithTheBackBuffersAspect) {
+    if (!VirtualXServer::installed() || !VirtualXServer::installed("openbox"))
+        GTEST_SKIP() << "Xvfb or openbox is not installed (tools/setup.sh installs them)";
+    constexpr i32 ScreenW = 1280, ScreenH = 720;
+    for (const bool windowManager : {false, true}) {
+        SCOPED_TRACE(windowManager ? "with a window manager" : "without a window manager");
+        VirtualXServer x(ScreenW, ScreenH);
+        ASSERT_TRUE(x.running()) << "Xvfb did not start";
+        if (windowManager) {
+            ASSERT_TRUE(x.startWindowManager()) << "openbox did not start";
+        }
+        WindowedGame run(x);
+        ASSERT_TRUE(waitForTheMenu(*run.game, run.dataHome)) << "the game ended before its menu showed";
+        Rect frame, client;
+        const bool fits = waitFor(
+            [&] {
+                return x.findFrame(frame) && x.findWindow(client) && frame.x >= 0 && frame.y >= 0 &&
+                       frame.x + frame.w <= ScreenW && frame.y + frame.h <= ScreenH;
+            },
+            MenuSeconds);
+        EXPECT_TRUE(fits) << "the window at " << frame.x << "," << frame.y << " " << frame.w << "x"
+                          << frame.h;
+        EXPECT_EQ(frame.h, ScreenH);
+        EXPECT_LE(std::abs(client.w * 3 - client.h * 4), 3) << client.w << "x" << client.h;
+        if (!windowManager) {
+            EXPECT_EQ(client, (Rect{160, 0, 960, 720}));
+        }
+    }
+}
+
+// The window manager offers the maximise button; maximised, the window goes full screen, and Alt+Enter
+// brings it back where it stood, not maximised. A size the player drags the window to is undone.
+TEST(OnAnXServer, TheMaximiseButtonSwitchesToFullScreenAndAnyOtherSizeIsUndone) {
+    if (!VirtualXServer::installed() || !VirtualXServer::installed("openbox"))
+        GTEST_SKIP() << "Xvfb or openbox is not installed (tools/setup.sh installs them)";
+    VirtualXServer x(1280, 1024);
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    ASSERT_TRUE(x.startWindowManager()) << "openbox did not start";
+    WindowedGame run(x);
+    ASSERT_TRUE(waitForTheMenu(*run.game, run.dataHome)) << "the game ended before its menu showed";
+    Rect window;
+    ASSERT_TRUE(waitForWindow(x, window, [](const Rect& w) { return w.w == BackW && w.h == BackH; }));
+    const Rect windowed = window;
+    EXPECT_TRUE(x.offers("_NET_WM_ACTION_MAXIMIZE_HORZ") && x.offers("_NET_WM_ACTION_MAXIMIZE_VERT"));
+
+    ASSERT_TRUE(x.resize(800, 600)) << "the window manager did not resize the window";
+    EXPECT_TRUE(waitForWindow(x, window, [&](const Rect& w) { return w == windowed; }))
+        << window.x << "," << window.y << " " << window.w << "x" << window.h;
+
+    x.maximise();
+    ASSERT_TRUE(waitForWindow(x, window, [&x](const Rect& w) { return coversTheScreen(x, w); }))
+        << "no full screen after maximising: " << window.x << "," << window.y << " " << window.w << "x"
+        << window.h;
+    EXPECT_TRUE(x.isInState("_NET_WM_STATE_FULLSCREEN"));
+    x.tapAltEnter();
+    EXPECT_TRUE(waitForWindow(x, window, [&](const Rect& w) { return w == windowed; }))
+        << window.x << "," << window.y << " " << window.w << "x" << window.h;
+    EXPECT_FALSE(x.isInState("_NET_WM_STATE_MAXIMIZED_VERT") || x.isInState("_NET_WM_STATE_FULLSCREEN"));
+    EXPECT_TRUE(x.offers("_NET_WM_ACTION_MAXIMIZE_HORZ"));
+    EXPECT_FALSE(run.game->ended());
+}
+
+// A second copy on the same data home says on stderr that the game runs and ends with 1; the first
+// copy's window comes in front of the window that covered it, with the keyboard.
+TEST(OnAnXServer, ASecondCopySaysTheGameRunsAndBringsTheFirstCopysWindowToTheFront) {
+    if (!VirtualXServer::installed() || !VirtualXServer::installed("openbox"))
+        GTEST_SKIP() << "Xvfb or openbox is not installed (tools/setup.sh installs them)";
+    for (const bool windowManager : {false, true}) {
+        SCOPED_TRACE(windowManager ? "with a window manager" : "without a window manager");
+        VirtualXServer x(1280, 1024);
+        ASSERT_TRUE(x.running()) << "Xvfb did not start";
+        if (windowManager) {
+            ASSERT_TRUE(x.startWindowManager()) << "openbox did not start";
+        }
+        WindowedGame first(x);
+        ASSERT_TRUE(waitForTheMenu(*first.game, first.dataHome)) << "the game ended before its menu showed";
+        ASSERT_TRUE(x.cover());
+        ASSERT_FALSE(x.applicationInFront());
+
+        const std::string printed = first.dataDir.path() + "second-copy.txt";
+        GameProcess second(first.folder.program(), x.name(), first.dataHome, printed);
+        ASSERT_TRUE(second.started());
+        ASSERT_TRUE(waitFor([&] { return second.ended(); }, StartSeconds));
+        EXPECT_TRUE(WIFEXITED(second.status()) && WEXITSTATUS(second.status()) == 1) << second.status();
+        EXPECT_NE(GameHome::readFile(printed).find("RVH is already running"), std::string::npos)
+            << GameHome::readFile(printed);
+        EXPECT_TRUE(waitFor([&] { return x.applicationInFront(); }, MenuSeconds));
+        EXPECT_FALSE(first.game->ended());
+    }
 }
 
 // The scenario runner played to a puzzle room with an item carried, on the X server, windowed; then

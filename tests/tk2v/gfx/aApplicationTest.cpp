@@ -58,13 +58,16 @@ struct aApplicationFrameTest : ::testing::Test {
 };
 
 TEST(aApplicationTest, ErrorMessages) {
-    const std::string direct3d =
-        "Could not initialize Direct3D.\nTo solve this problem you may want to check that "
-        "the\nlatest version of DirectX and latest version of drivers\nfor your video card "
-        "are correctly installed.";
+    // The window and the drawing device name what fails on this system.
     const std::pair<u32, std::string> cases[] = {
-        {0x8A760001, direct3d},
-        {0x8A760003, direct3d},
+        {0x8A760001, "Could not open the game's window on the display.\n"
+                     "To solve this problem you may want to check that the game\n"
+                     "is started on a desktop and that the latest version of drivers\n"
+                     "for your video card is correctly installed."},
+        {0x8A760003, "Could not initialize OpenGL.\n"
+                     "To solve this problem you may want to check that the\n"
+                     "latest version of drivers for your video card, with\n"
+                     "OpenGL 3.3 or later, is correctly installed."},
         {0x88760827, "A serious problem occurred with the display driver.\nPlease install latest drivers."},
         {0x8A760002, "Game error. Please reinstall."},
         {0x80070002, "Could not load required media."},
@@ -277,13 +280,16 @@ TEST_F(aApplicationFrameTest, WindowMessages) {
     EXPECT_EQ(app.updates, 0);
 }
 
+// The Enter is the switch's alone: the updates see it up while it is held and when it is let go.
 TEST_F(aApplicationFrameTest, AltEnterTogglesOncePerPressInsteadOfAnUpdate) {
     ScriptedInput input;
-    new aInputServer;
+    auto* server = new aInputServer;
     input.keyDown(DIK_LMENU);
     input.keyDown(DIK_RETURN);
     bool fullscreenAfterPress = false;
+    std::vector<std::pair<u32, u32>> altAndEnter;
     app.onUpdate = [&] {
+        altAndEnter.emplace_back(server->keyStates[DIK_LMENU], server->keyStates[DIK_RETURN]);
         switch (app.updates) {
         case 1: // Enter still held: no second switch
             fullscreenAfterPress = graph.isFullscreen();
@@ -300,6 +306,8 @@ TEST_F(aApplicationFrameTest, AltEnterTogglesOncePerPressInsteadOfAnUpdate) {
     app.deleteInputServer();
     EXPECT_EQ(app.getInputServer(), nullptr);
     EXPECT_TRUE(fullscreenAfterPress);
+    EXPECT_EQ(altAndEnter,
+              (std::vector<std::pair<u32, u32>>{{KEY_HELD, KEY_UP}, {KEY_HELD, KEY_UP}, {KEY_HELD, KEY_UP}}));
     EXPECT_FALSE(graph.isFullscreen());
     EXPECT_EQ(app.modeChanges, 2);
     EXPECT_EQ(app.updates, 3);

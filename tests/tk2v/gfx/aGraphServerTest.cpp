@@ -195,10 +195,16 @@ TEST(aGraphServerTest, WindowPlacementShrinksWithTheAspectKeptAndCentres) {
         // Room to spare: the back buffer's size, centred.
         {{0, 0, 1920, 1080}, {0, 0, 0, 0}, {448, 156, 1024, 768}},
         {{0, 0, 1920, 1050}, {4, 30, 4, 4}, {448, 154, 1024, 768}},
-        // Too small for the frame and the back buffer: 756 x 567 is 4:3; the half pixel rounds to 0.
-        {{0, 0, 800, 600}, {4, 30, 4, 4}, {22, 30, 756, 567}},
+        // Too small for the frame and the back buffer: the height runs out, 754 x 566 is as near 4:3
+        // as whole pixels come, and the frame ends at the work area's edges; the half pixel rounds to 0.
+        {{0, 0, 800, 600}, {4, 30, 4, 4}, {23, 30, 754, 566}},
+        // A screen wider than 4:3, with and without a frame: the window is never larger than it.
+        {{0, 0, 1280, 720}, {0, 0, 0, 0}, {160, 0, 960, 720}},
+        {{0, 0, 1280, 720}, {1, 20, 1, 1}, {174, 20, 932, 699}},
+        // The width runs out on a narrow one.
+        {{0, 0, 640, 1000}, {0, 0, 0, 0}, {0, 260, 640, 480}},
         // The work area's origin carries over.
-        {{100, 50, 800, 600}, {0, 0, 0, 0}, {100, 50, 801, 600}},
+        {{100, 50, 800, 600}, {0, 0, 0, 0}, {100, 50, 800, 600}},
         // Nothing left: the client keeps a pixel.
         {{0, 0, 4, 4}, {10, 10, 10, 10}, {2, 2, 1, 1}},
     };

@@ -99,6 +99,27 @@ TEST_F(InputServer, KeyAndButtonStatesFollowThePolls) {
     EXPECT_FALSE(server->isMouseButtonDown(3));
 }
 
+// A swallowed key reads up while it stays held and as it is let go; the next press is a press again.
+// Other keys go on as they are.
+TEST_F(InputServer, ASwallowedKeyReadsUpUntilItIsLetGo) {
+    constexpr u8 KEY_B = 0x30;
+    script.keyDown(KEY_A);
+    script.keyDown(KEY_B);
+    frame();
+    server->swallowKey(KEY_A);
+    EXPECT_EQ(server->keyStates[KEY_A], KEY_UP);
+    frame();
+    EXPECT_EQ(server->keyStates[KEY_A], KEY_UP);
+    EXPECT_EQ(server->keyStates[KEY_B], KEY_HELD);
+    EXPECT_FALSE(server->anyKeyPressed());
+    script.keyUp(KEY_A);
+    frame();
+    EXPECT_EQ(server->keyStates[KEY_A], KEY_UP);
+    script.tapKey(KEY_A);
+    frame();
+    EXPECT_EQ(server->keyStates[KEY_A], KEY_PRESSED);
+}
+
 TEST_F(InputServer, EveryTapIsAPressAlsoWhenTapsComeInFramesInARow) {
     // Six taps, each shorter than a frame and one in each frame, as quick key presses come.
     int keyPresses = 0, buttonPresses = 0;
