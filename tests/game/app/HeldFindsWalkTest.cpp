@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -151,6 +152,7 @@ public:
          const std::map<std::string, Key>& finds)
         : m_case(c), m_items(items), m_finds(finds),
           m_game(std::make_unique<demo::DemoGame>(RVH_DEMO_DATA, m_folder.path(), std::nullopt, c.name)) {
+        platform::srand(1);
         EXPECT_TRUE(m_game->play());
         EXPECT_TRUE(m_game->goThrough(c.door, c.hub));
     }
@@ -262,7 +264,10 @@ public:
     std::optional<platform::Point> stripPointOf(const std::string& find) {
         CInventory& strip = personage().GetInventory();
         const CSpyItem* held = strip.FindItem(find);
-        if (!held)
+        const auto& items = strip.GetItems();
+        const u32 index = u32(std::find(items.begin(), items.end(), held) - items.begin());
+        if (!held || index < strip.GetFirstVisible() ||
+            index >= strip.GetFirstVisible() + strip.GetVisibleCells())
             return std::nullopt;
         const i32 width = std::min<i32>(held->GetWidth(), CInventory::ClipWidth);
         const platform::Point at{i32(held->GetPos().x) + width / 2,
@@ -270,6 +275,24 @@ public:
         return strip.IsPointInArea(i16(at.x), i16(at.y)) ? std::optional(at) : std::nullopt;
     }
 
+    // The panel's Solve and Yes to it, once each shows, and whatever the Solve handed over taken in;
+    // false when a button does not show or play does not go on.
+    bool solve() {
+        if (!clickWidget("SpyGameInterface", "Solve") || !clickWidget("SolveConfirm", "Yes"))
+            return false;
+        static const std::map<u32, const char*> handOvers = {{CInvestigation::ItemPick, "PickItem"},
+                                                             {CInvestigation::EvidencePick, "PickEvidence"},
+                                                             {CInvestigation::InvCard, "InvCard"}};
+        for (int i = 0; i < 200 && state() != CInvestigation::Playing; ++i) {
+            const auto dialog = handOvers.find(state());
+            if (dialog == handOvers.end() || !clickWidget(dialog->second, "Continue"))
+                m_game->frame();
+        }
+        frames(2);
+        return state() == CInvestigation::Playing;
+    }
+
+    u32 state() { return m_game->investigation().GetState(); }
     void hideMessage() { m_game->game().GetPanel().GetMessage().Hide(); }
     std::string shownText() {
         GUI::Widget* window = GUI::Server::getSingleton()->GetRoot()->FindChild("Message", true);
@@ -279,6 +302,19 @@ public:
     }
 
 private:
+    // A click on the widget's middle once it shows, within a bound.
+    bool clickWidget(const std::string& window, const std::string& name) {
+        GUI::Widget* root = GUI::Server::getSingleton()->GetRoot()->FindChild(window, true);
+        GUI::Widget* widget = root ? root->FindChild(name, true) : nullptr;
+        for (int i = 0; i < 20 && widget && !widget->IsVisible(); ++i)
+            m_game->frame();
+        if (!widget || !widget->IsVisible())
+            return false;
+        clickAt(
+            {widget->GetScreenX() + widget->GetArea().w / 2, widget->GetScreenY() + widget->GetArea().h / 2});
+        return true;
+    }
+
     // The places from the hub to the room, by the items that lead there.
     std::vector<Key> pathTo(const std::string& target) const {
         std::map<std::string, Key> cameFrom;
@@ -460,6 +496,74 @@ TEST_P(HeldFindsWalk, EveryPlaceThatWaitsForAFindTakesItHeldCarriedOrDragged) {
             const Answer answer = expectHeldAnswer(walk, need, how, keptWhenHeld);
             if (how == How::EmptyHanded)
                 keptWhenHeld = answer.inStrip;
+        }
+    }
+}
+
+// What a Solve left in its room: the room's won items, the strip, whether a find is carried and
+// whether the room's lines are struck.
+struct AfterSolve {
+    std::set<std::string> won, strip;
+    bool carried = false, linesStruck = false;
+    bool operator==(const AfterSolve&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const AfterSolve& after) {
+    out << "won:";
+    for (const std::string& name : after.won)
+        out << " " << name;
+    out << "; strip:";
+    for (const std::string& name : after.strip)
+        out << " " << name;
+    return out << "; " << (after.carried ? "carrying" : "empty-handed")
+               << (after.linesStruck ? ", lines struck" : "");
+}
+
+// A room's Solve with a find its data uses there carried does what it does with the find in the
+// strip, and leaves nothing carried: for every room that shows Solve and every find used in it.
+TEST_P(HeldFindsWalk, ASolveWithAFindCarriedDoesWhatItDoesWithTheFindHeld) {
+    std::vector<Key> uses; // room, find
+    for (const Need& need : m_needs) {
+        const Key use{need.takes ? need.place.first : m_items.at(need.place).useRoom, need.find};
+        if ((need.takes || need.behind) && std::find(uses.begin(), uses.end(), use) == uses.end())
+            uses.push_back(use);
+    }
+    ASSERT_FALSE(uses.empty());
+    for (size_t i = size_t(GetParam().shard); i < uses.size(); i += size_t(GetParam().shards)) {
+        const auto& [room, find] = uses[i];
+        SCOPED_TRACE(room + " with " + find);
+        std::optional<AfterSolve> held;
+        for (const bool carry : {false, true}) {
+            Walk walk(*m_case, m_items, m_finds);
+            for (const Need& need : m_needs)
+                if (need.takes ? need.place.first == room : m_items.at(need.place).useRoom == room)
+                    walk.giveFor(need);
+            ASSERT_TRUE(walk.enter(m_needs, room)) << "the room is not reached";
+            if (!walk.room()->GetPropertys().SolveButtonShown)
+                break;
+            if (carry) {
+                // A room that lays the find out on entry leaves nothing of it to carry.
+                const std::optional<platform::Point> cell = walk.stripPointOf(find);
+                if (!cell)
+                    break;
+                walk.clickAt(*cell);
+                ASSERT_EQ(walk.room()->GetItemOnCursor(), &walk.item(m_finds.at(find)));
+            }
+            ASSERT_TRUE(walk.solve())
+                << (carry ? "carried" : "held") << ": in " << walk.roomName() << ", state " << walk.state();
+            AfterSolve after;
+            CSpyItemManager& items = walk.room()->GetItemManager();
+            for (size_t n = 0; n < items.GetItemCount(); ++n)
+                if (items.GetItemAt(n)->IsWin())
+                    after.won.insert(items.GetItemAt(n)->GetName());
+            for (const CSpyItem* inStrip : walk.strip())
+                after.strip.insert(inStrip->GetName());
+            after.carried = walk.room()->GetItemOnCursor() != nullptr;
+            after.linesStruck = walk.personage().IsRoomTaskListDone(room);
+            if (!carry)
+                held = after;
+            else
+                EXPECT_EQ(after, *held) << "carried, then held";
         }
     }
 }
