@@ -190,8 +190,9 @@ protected:
     void ClickItem(CSpyItem& item);
     // The carried item used on the target as where the player holds it counts: true when it was.
     bool UseCarriedItemOn(CSpyItem& target);
-    // Whether the target waits for the carried find itself: its lock waits for it, or it is a door or
-    // close-up that its rule (`use`) names or that leads into the room where its rule uses it.
+    // Whether the target waits for the carried find itself: its lock waits for it, it took it already,
+    // or it is a door or close-up that its rule (`use`) names or that leads into the room where its
+    // rule uses it.
     bool WaitsForCarriedItem(const CSpyItem& target, const std::pair<std::string, std::string>& use) const;
     // The carried find back into the strip, as a click on the strip puts it; anything else that is
     // carried stays. True when it went back.

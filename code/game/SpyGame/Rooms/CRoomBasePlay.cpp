@@ -267,7 +267,7 @@ bool CRoomBase::UseCarriedItemOn(CSpyItem& target) {
 bool CRoomBase::WaitsForCarriedItem(const CSpyItem& target, const CPersonage::ItemKey& use) const {
     if (!m_pCursorItem->IsQuestItem())
         return false;
-    if (target.LockWaitsFor(*m_pCursorItem))
+    if (target.LockWaitsFor(*m_pCursorItem) || target.HasTaken(m_pCursorItem->GetName()))
         return true;
     return IsDoorOrZoom(target) && (use == CPersonage::ItemKey(m_Name, target.GetName()) ||
                                     (!use.first.empty() && use.first == TargetRoom(target)));

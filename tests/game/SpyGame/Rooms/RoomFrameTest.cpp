@@ -326,6 +326,13 @@ TEST_F(HeldFinds, TheTorchOnTheRingInTheDarkDrainLightsTheDrainThenTakesTheRing)
     EXPECT_FALSE(item("RING").IsVisible()) << "taken up";
     EXPECT_EQ(strip(), (std::deque<CSpyItem*>{&item("TORCH")}));
     EXPECT_EQ(hall->GetItemOnCursor(), nullptr);
+
+    // The lit drain, which took the torch already, is looked at with the torch as without it.
+    carry("TORCH");
+    frame(103, 62);
+    clickAt(103, 62);
+    EXPECT_EQ(hall->shown.back(), "DRAIN_ABOUT");
+    EXPECT_EQ(strip(), (std::deque<CSpyItem*>{&item("TORCH")}));
 }
 
 // A find dragged from the strip and let go over a place is used there as a click uses it; let go where
