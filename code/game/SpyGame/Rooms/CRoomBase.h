@@ -186,6 +186,21 @@ protected:
     void PlayPickSound(const CSpyItem& item, const std::string& clickUse);
     bool ApplyInventoryItem(CPersonage& personage, CSpyItem& item,
                             std::set<std::pair<std::string, std::string>>& applied);
+    // A click on the item with the cursor empty, once the item is the one under the cursor.
+    void ClickItem(CSpyItem& item);
+    // The carried item used on the target as where the player holds it counts: true when it was.
+    bool UseCarriedItemOn(CSpyItem& target);
+    // Whether the target waits for the carried find itself: its lock waits for it, it took it already,
+    // or it is a door or close-up that its rule (`use`) names or that leads into the room where its
+    // rule uses it.
+    bool WaitsForCarriedItem(const CSpyItem& target, const std::pair<std::string, std::string>& use) const;
+    // The carried find back into the strip, as a click on the strip puts it; anything else that is
+    // carried stays. True when it went back.
+    bool PutCarriedFindBack();
+    // Notes where a press of the left button starts; a release in this frame of a press that started
+    // outside the room, over the panel's strip, is the end of a drag onto the room.
+    void NotePressStart();
+    bool IsDrop() const;
     // The current personage's bad-use text of the first item whose win is still to come, out of sight
     // or locked, and that has one; empty when there is none.
     virtual std::string StillNeededText() const;
@@ -242,6 +257,7 @@ protected:
     bool m_bSharedMouseInside = true;
     bool m_bSharedMouseOutside = true;
     CSpyItem* m_pCursorItem = nullptr;
+    bool m_bPressFromOutside = false;
     CSpyItem* m_pEntryItem = nullptr;
     CSpyItem* m_pHintItem = nullptr;
     f32 m_HintTime = 0;

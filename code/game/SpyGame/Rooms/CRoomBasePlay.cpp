@@ -27,9 +27,13 @@ constexpr f32 PickFadeFrom = 2.0f;
 constexpr f32 PickArrival = 3.0f;
 constexpr f32 HintSeconds = 4.0f;
 
-bool Clicked() {
+aKeyState LeftButton() {
     const aInputServer* input = aApplication::inputServer();
-    return input && input->mouseButtons[0] == KEY_PRESSED;
+    return input ? input->mouseButtons[0] : KEY_UP;
+}
+
+bool Clicked() {
+    return LeftButton() == KEY_PRESSED;
 }
 
 std::pair<i32, i32> MousePos() {
@@ -96,6 +100,7 @@ u32 CRoomBase::FrameMove(f32 dt, bool paused) {
         if (m_HintTime >= HintSeconds)
             StopHint();
     }
+    NotePressStart();
     if (m_State == Playing)
         AutoPickNextItem();
     if (m_State == Playing && !IsMouseOverPanel()) {
@@ -174,29 +179,32 @@ void CRoomBase::HandleInput(f32) {
             Play(m_Sounds[SoundOnBadClick]);
         return;
     }
-    if (!Clicked())
-        return;
+    if (Clicked())
+        ClickItem(*item);
+}
+
+void CRoomBase::ClickItem(CSpyItem& item) {
     CPersonage* personage = m_pPersonage;
     if (personage)
-        personage->SetFocusedItem(item->GetName());
-    if (item->IsLocked()) {
+        personage->SetFocusedItem(item.GetName());
+    if (item.IsLocked()) {
         if (personage)
             ShowMessage(personage->GetFocusedItemBadUse());
         return;
     }
     if (personage && personage->CanPickFocusedItem()) {
-        if (item->IsQuestItemBit2() && TakeItemOnCursor(item))
+        if (item.IsQuestItemBit2() && TakeItemOnCursor(&item))
             return;
-        if (PickItem(item, true))
+        if (PickItem(&item, true))
             return;
     }
     if (!personage || !personage->IsFocusedItemUsedOnSelf()) {
-        if (personage && !item->IsQuestItem())
+        if (personage && !item.IsQuestItem())
             ShowMessage(personage->GetFocusedItemAbout());
     } else if (OnClickUseItem()) {
         return;
     }
-    aSound* bad = item->GetSound(CSpyItem::BadClickUseSound);
+    aSound* bad = item.GetSound(CSpyItem::BadClickUseSound);
     if (!bad)
         bad = m_Sounds[SoundOnBadClick];
     aSound* message = m_Sounds[SoundMessageAppear];
@@ -216,16 +224,74 @@ void CRoomBase::HandleCursorItemInput(f32) {
     }
     if (m_pPersonage)
         m_pPersonage->SetFocusedItem(item->GetName());
-    if (!Clicked())
+    // A drag from the strip let go over an item is used as a click there; one that nothing takes
+    // leaves the item carried, as any release does.
+    if (!Clicked()) {
+        if (IsDrop())
+            UseCarriedItemOn(*item);
         return;
-    if (m_pPersonage &&
-        m_pPersonage->GetItemUseTo(m_pCursorItem->GetName()) ==
-            CPersonage::ItemKey(m_Name, item->GetName()) &&
-        ApplyCursorItemToItem())
+    }
+    if (UseCarriedItemOn(*item))
         return;
     if (m_pPersonage)
         ShowMessage(m_pPersonage->GetFocusedItemBadUse());
     Play(bad);
+}
+
+// Where the player holds a find counts as much as where it lies: a carried find is used on what its
+// rule names, or on the item that the target's lock waits for it to be used on; and a target that
+// waits for the find itself (a place that opens with it in the strip) takes the click as made with
+// the find back in the strip.
+bool CRoomBase::UseCarriedItemOn(CSpyItem& target) {
+    if (!m_pPersonage)
+        return false;
+    const CPersonage::ItemKey use = m_pPersonage->GetItemUseTo(m_pCursorItem->GetName());
+    if (use == CPersonage::ItemKey(m_Name, target.GetName()) && ApplyCursorItemToItem())
+        return true;
+    // What lies in the lock's item (a ring in a dark drain) is clicked on its way to the lock.
+    if (CSpyItem* access = target.GetAccessItem();
+        access && access->GetRoomName() == m_Name && use == CPersonage::ItemKey(m_Name, access->GetName())) {
+        m_pItemUnderCursor = access;
+        m_pPersonage->SetFocusedItem(access->GetName());
+        if (ApplyCursorItemToItem())
+            return true;
+        m_pItemUnderCursor = &target;
+        m_pPersonage->SetFocusedItem(target.GetName());
+    }
+    if (target.IsLocked() || !WaitsForCarriedItem(target, use))
+        return false;
+    PutCarriedFindBack();
+    ClickItem(target);
+    return true;
+}
+
+bool CRoomBase::WaitsForCarriedItem(const CSpyItem& target, const CPersonage::ItemKey& use) const {
+    if (!m_pCursorItem->IsQuestItem())
+        return false;
+    if (target.LockWaitsFor(*m_pCursorItem) || target.HasTaken(m_pCursorItem->GetName()))
+        return true;
+    return IsDoorOrZoom(target) && (use == CPersonage::ItemKey(m_Name, target.GetName()) ||
+                                    (!use.first.empty() && use.first == TargetRoom(target)));
+}
+
+bool CRoomBase::PutCarriedFindBack() {
+    CSpyItem* carried = m_pCursorItem;
+    CPersonage* personage = CurrentPersonage();
+    if (!carried || !carried->IsQuestItem() || !personage)
+        return false;
+    SetItemOnCursor(nullptr, nullptr);
+    if (!personage->GetInventory().HasItem(carried->GetName()))
+        personage->GetInventory().AddItem(carried);
+    return true;
+}
+
+void CRoomBase::NotePressStart() {
+    if (Clicked())
+        m_bPressFromOutside = !MouseInActiveRect() || IsMouseOverPanel();
+}
+
+bool CRoomBase::IsDrop() const {
+    return m_bPressFromOutside && LeftButton() == KEY_RELEASED;
 }
 
 bool CRoomBase::ApplyCursorItemToItem() {
@@ -397,6 +463,8 @@ bool CRoomBase::ProcessAutoActions() {
 // what the room still waits for, or, with nothing waited for, in the words every room shares that
 // nothing is left for a solve. Silence would leave the player's confirmed solve unanswered.
 bool CRoomBase::SolveRoom() {
+    // What the player carries is held as much as what lies in the strip: the solve finds it there.
+    PutCarriedFindBack();
     if (ProcessAutoActions())
         return true;
     const std::string needed = StillNeededText();

@@ -200,6 +200,172 @@ TEST_F(CarriedItem, AutoActionsTryEachPairOnceAndKeepWhatIsRefused) {
     EXPECT_EQ(hall->GetState(), 9u);
 }
 
+// Ann's finds and the places that wait for them: the beach opens once the twig is taken up, the shed
+// leads to where the keys are used, the lamp table waits for both lamps, the computer is what the card
+// is used on; the ring lies in the drain, dark until the torch is used on it; the vase and the exit
+// wait for nothing she carries.
+class HeldFinds : public RoomFrameTest {
+protected:
+    void SetUp() override {
+        play(objects({{"twig", 10, 10},
+                      {"beach", 50, 10},
+                      {"shed", 100, 10},
+                      {"keys", 150, 10},
+                      {"lamp1", 200, 10},
+                      {"lamp2", 230, 10},
+                      {"lamps", 260, 10},
+                      {"vase", 300, 10},
+                      {"exit", 340, 10},
+                      {"pc", 10, 60},
+                      {"card", 50, 60},
+                      {"drain", 100, 60},
+                      {"ring", 100, 60},
+                      {"torch", 150, 60}}),
+             "[TWIG]\nObject = twig\nIsQuestItem = 1\n"
+             "[BEACH]\nClass = ZoomRoom\nObject = beach\nUseRoom = Crab\nDependenceFromInvisibleItem = TWIG\n"
+             "[SHED]\nClass = ZoomRoom\nObject = shed\nUseRoom = Shed\n"
+             "[KEYS]\nObject = keys\nIsQuestItem = 1\n"
+             "[LAMP1]\nObject = lamp1\nIsQuestItem = 1\nGroup = PAIR\n"
+             "[LAMP2]\nObject = lamp2\nIsQuestItem = 1\nGroup = PAIR\n"
+             "[LAMPS]\nClass = ZoomRoom\nObject = lamps\nUseRoom = Table\n"
+             "DependenceFromInvisibleGroup = PAIR\n"
+             "[VASE]\nObject = vase\n[EXIT]\nClass = Door\nObject = exit\nUseRoom = Study\n"
+             "[PC]\nClass = ZoomRoom\nObject = pc\nUseRoom = Computer\n"
+             "[CARD]\nObject = card\nIsQuestItem = 1\n"
+             "[DRAIN]\nObject = drain\nUsedItem = TORCH\n"
+             "[RING]\nObject = ring\nIsQuestItem = 1\nDependenceFromAccessItem = DRAIN\n"
+             "[TORCH]\nObject = torch\nIsQuestItem = 1\nNotVanishOnApply = 1\n",
+             "[ROOM]\n[TWIG]\nUseTo = Crab:CRAB\n[BEACH]\nUseTo = Hall:ONESELF\nBadUse = BEACH_LOCKED\n"
+             "[SHED]\nUseTo = Hall:ONESELF\n[KEYS]\nUseTo = Shed:LOCK\n[LAMP1]\nUseTo = Hall:LAMP1\n"
+             "[LAMP2]\nUseTo = Hall:LAMP2\n[LAMPS]\nUseTo = Hall:ONESELF\nBadUse = LAMPS_LOCKED\n"
+             "[VASE]\nBadUse = NOT_THAT\n[EXIT]\nUseTo = Hall:ONESELF\nBadUse = NOT_OUT\n"
+             "[PC]\nUseTo = Hall:ONESELF\n[CARD]\nUseTo = Hall:PC\n"
+             "[DRAIN]\nAbout = DRAIN_ABOUT\nBadUse = DRAIN_DARK\n[RING]\nUseTo = NONE\nBadUse = DRAIN_DARK\n"
+             "[TORCH]\nUseTo = Hall:DRAIN\nSuccessApply = LIT\n");
+    }
+    // Into the strip, as a pick leaves them.
+    void hold(std::initializer_list<const char*> finds) {
+        for (const char* find : finds)
+            ann->GetInventory().AddItem(&item(find));
+    }
+    // Out of the strip onto the cursor, as a press on it takes it.
+    void carry(const char* find) {
+        ann->GetInventory().RemoveItem(find);
+        hall->SetItemOnCursor(&item(find), nullptr);
+    }
+    std::deque<CSpyItem*> strip() { return ann->GetInventory().GetItems(); }
+};
+
+// Carried onto a place that waits for it, a find opens the place as a click with it in the strip does,
+// and goes back into the strip.
+TEST_F(HeldFinds, APlaceThatWaitsForTheCarriedFindOpensWithItAndGivesItBack) {
+    hold({"TWIG", "KEYS", "LAMP1", "LAMP2", "CARD"});
+    const struct {
+        const char* find;
+        i32 x, y;
+        const char* room;
+        const char* why;
+    } rows[] = {{"TWIG", 55, 15, "Crab", "its lock waited for the find to be taken up"},
+                {"KEYS", 105, 15, "Shed", "it leads to where the find is used"},
+                {"LAMP1", 265, 15, "Table", "its lock waited for the find's group"},
+                {"CARD", 15, 65, "Computer", "the find's rule names it"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        carry(row.find);
+        frame(row.x, row.y);
+        EXPECT_EQ(clickAt(row.x, row.y), u32(CRoomBase::ZoomRoomRequested));
+        EXPECT_EQ(hall->GetRequestedZoomRoom(), row.room);
+        EXPECT_EQ(hall->GetItemOnCursor(), nullptr);
+        EXPECT_EQ(strip().back(), &item(row.find));
+        EXPECT_EQ(strip().size(), 5u);
+        hall->Enter("Demo", nullptr);
+    }
+    EXPECT_EQ(hall->shown, std::vector<std::string>{});
+    EXPECT_EQ(played(), Sounds{});
+}
+
+// What waits for something else, or for nothing the find is for, refuses it with its words and the
+// bad sound, and the find stays carried.
+TEST_F(HeldFinds, WhatWaitsForSomethingElseRefusesTheCarriedFind) {
+    hold({"KEYS", "LAMP1"});
+    const struct {
+        const char* find;
+        i32 x, y;
+        const char* words;
+    } rows[] = {
+        {"LAMP1", 265, 15, "LAMPS_LOCKED"}, {"KEYS", 345, 15, "NOT_OUT"}, {"KEYS", 305, 15, "NOT_THAT"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.words);
+        carry(row.find);
+        frame(row.x, row.y);
+        EXPECT_EQ(clickAt(row.x, row.y), u32(CRoomBase::Playing));
+        EXPECT_EQ(hall->shown.back(), row.words);
+        EXPECT_EQ(played(), (Sounds{"object_click_bad"}));
+        EXPECT_EQ(hall->GetItemOnCursor(), &item(row.find));
+        hall->SetItemOnCursor(nullptr, nullptr);
+        hold({row.find});
+    }
+}
+
+// The ring lies in the dark drain: the torch carried onto it lights the drain, and comes back; once the
+// drain is lit the torch carried onto the ring takes the ring up.
+TEST_F(HeldFinds, TheTorchOnTheRingInTheDarkDrainLightsTheDrainThenTakesTheRing) {
+    clickAt(105, 65);
+    EXPECT_EQ(hall->shown, std::vector<std::string>{"DRAIN_DARK"});
+    hold({"TORCH"});
+    carry("TORCH");
+    frame(105, 65);
+    clickAt(105, 65);
+    EXPECT_EQ(hall->shown.back(), "LIT");
+    EXPECT_EQ(hall->GetItemOnCursor(), nullptr);
+    EXPECT_EQ(strip(), (std::deque<CSpyItem*>{&item("TORCH")}));
+    frame(300, 200);
+    EXPECT_FALSE(item("RING").IsLocked());
+
+    carry("TORCH");
+    frame(105, 65);
+    clickAt(105, 65);
+    EXPECT_FALSE(item("RING").IsVisible()) << "taken up";
+    EXPECT_EQ(strip(), (std::deque<CSpyItem*>{&item("TORCH")}));
+    EXPECT_EQ(hall->GetItemOnCursor(), nullptr);
+
+    // The lit drain, which took the torch already, is looked at with the torch as without it.
+    carry("TORCH");
+    frame(103, 62);
+    clickAt(103, 62);
+    EXPECT_EQ(hall->shown.back(), "DRAIN_ABOUT");
+    EXPECT_EQ(strip(), (std::deque<CSpyItem*>{&item("TORCH")}));
+}
+
+// A find dragged from the strip and let go over a place is used there as a click uses it; let go where
+// nothing takes it, it stays carried without a word. A press and release inside the room is a click.
+TEST_F(HeldFinds, ADragFromTheStripLetGoOverAPlaceIsUsedThere) {
+    hold({"KEYS"});
+    const Input press{.down = {0}}, held{}, release{.up = {0}};
+    frame(600, 400, press);
+    carry("KEYS");
+    frame(300, 200, held);
+    frame(305, 15, held);
+    EXPECT_EQ(frame(305, 15, release), u32(CRoomBase::Playing));
+    EXPECT_EQ(hall->GetItemOnCursor(), &item("KEYS"));
+    EXPECT_EQ(hall->shown, std::vector<std::string>{});
+    EXPECT_EQ(played(), Sounds{});
+
+    clickAt(305, 15);
+    EXPECT_EQ(hall->shown, std::vector<std::string>{"NOT_THAT"});
+    frame(105, 15);
+    EXPECT_EQ(hall->GetItemOnCursor(), &item("KEYS")) << "a click's release is no drop";
+
+    hall->SetItemOnCursor(nullptr, nullptr);
+    hold({"KEYS"});
+    frame(600, 400, press);
+    carry("KEYS");
+    frame(105, 15, held);
+    EXPECT_EQ(frame(105, 15, release), u32(CRoomBase::ZoomRoomRequested));
+    EXPECT_EQ(hall->GetRequestedZoomRoom(), "Shed");
+    EXPECT_EQ(strip(), (std::deque<CSpyItem*>{&item("KEYS")}));
+}
+
 // Ann must look at the plate and take the prize, which lies in a box that her key opens: the box
 // opens a frame after the key turns, when its lock follows the key.
 class HintList : public RoomFrameTest {
@@ -273,6 +439,17 @@ TEST_F(SolveAnswer, ASolveThatChangesNothingSaysWhatTheRoomStillWaitsFor) {
     EXPECT_EQ(hall->shown, (std::vector<std::string>{"NEEDS_KEY", "SOLVE_NOTHING_LEFT"}))
         << "the prize is won";
     EXPECT_EQ(played(), (Sounds{"object_click_bad"}));
+}
+
+// A solve takes what is carried as what is held: the key on the cursor opens the box.
+TEST_F(SolveAnswer, ASolveWithTheKeyCarriedUsesIt) {
+    hall->SetItemOnCursor(&item("KEY"), nullptr);
+    EXPECT_TRUE(hall->SolveRoom());
+    frame(300, 200);
+    EXPECT_TRUE(item("PRIZE").IsWin());
+    EXPECT_EQ(hall->GetItemOnCursor(), nullptr);
+    EXPECT_TRUE(ann->GetInventory().GetItems().empty()) << "the key was used up";
+    EXPECT_EQ(hall->shown, std::vector<std::string>{});
 }
 
 class HandOver : public RoomFrameTest {

@@ -1,0 +1,580 @@
+// A walk over every place of the puzzle cases that waits for a find, as the cases' data makes them:
+// each find absent, held in the strip, carried onto the place from the strip by a click, and dragged
+// there from the strip.
+#include "game/SpyGame/CDialogMessage.h"
+#include "game/SpyGame/CDialogSpyGamePanel.h"
+#include "game/SpyGame/CInventory.h"
+#include "game/SpyGame/CPersonage.h"
+#include "game/SpyGame/CPersonagesManager.h"
+#include "game/SpyGame/Rooms/CRoomsManager.h"
+#include "support/TempDir.h"
+#include "support/game/DemoCases.h"
+#include "support/game/DemoGame.h"
+#include "tk2v/file/aOptionsFile.h"
+#include "tk2v/gui/Server.h"
+#include "tk2v/gui/Widget.h"
+#include "tk2v/platform/Random.h"
+#include "tk2v/util/str.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Key = std::pair<std::string, std::string>; // room, item
+
+// An item as its room's items.ini defines it.
+struct ItemData {
+    std::string room, name, kind, useRoom, usedItem, group;
+    bool quest = false;
+    std::string invisibleItem, invisibleGroup, accessItem;
+    bool isPlace() const { return kind == "Door" || kind == "ZoomRoom"; }
+};
+
+// What a place waits for of one find, as the data says: its lock waits for the find to be taken up
+// (or, through `access`, to be used on that item), it leads where the find's rule uses it, or it
+// takes the find applied.
+struct Need {
+    Key place;
+    std::string find;
+    bool lock = false, behind = false, takes = false;
+    std::string access;
+    std::string name() const { return place.first + ":" + place.second + " waits for " + find; }
+};
+
+// The "room:item" or plain item name of a dependence, as a key of the room it is written in.
+Key keyOf(const std::string& room, const std::string& name) {
+    const size_t colon = name.find(':');
+    return colon == std::string::npos ? Key{room, name} : Key{name.substr(0, colon), name.substr(colon + 1)};
+}
+
+std::vector<std::string> roomsOf(const std::string& folder) {
+    std::vector<std::string> rooms;
+    std::ifstream list(folder + "_rooms.list");
+    for (std::string line; std::getline(list, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        if (!line.empty())
+            rooms.push_back(line);
+    }
+    return rooms;
+}
+
+std::map<Key, ItemData> itemsOf(const std::string& folder) {
+    std::map<Key, ItemData> items;
+    for (const std::string& room : roomsOf(folder)) {
+        aOptionsFile ini;
+        if (!ini.loadIfExists(folder + room + "/items.ini"))
+            continue;
+        for (ini.first(); !ini.isEnd(); ini.nextSection()) {
+            ItemData item;
+            item.room = room;
+            item.name = ini.getSectionName();
+            const auto value = [&ini](const char* key) { return ini.hasKey(key) ? ini.getString(key) : ""; };
+            item.kind = value("Class");
+            item.useRoom = value("UseRoom");
+            item.usedItem = value("UsedItem");
+            item.group = value("Group");
+            item.quest = (aOptionsFile::toInt(value("IsQuestItem")) & 1) != 0;
+            item.invisibleItem = value("DependenceFromInvisibleItem");
+            item.invisibleGroup = value("DependenceFromInvisibleGroup");
+            item.accessItem = value("DependenceFromAccessItem");
+            items[{room, item.name}] = item;
+        }
+    }
+    return items;
+}
+
+// The place's entry in `needs` for the find, made when missing.
+Need& needOf(std::vector<Need>& needs, const Key& place, const std::string& find) {
+    for (Need& need : needs)
+        if (need.place == place && need.find == find)
+            return need;
+    Need need;
+    need.place = place;
+    need.find = find;
+    needs.push_back(need);
+    return needs.back();
+}
+
+// Every need of the case: from each item's lock and its needed item, and from each place with the
+// finds whose rule (`useOf`) sends them into the room it leads to, or names it.
+template <class UseOf>
+std::vector<Need> needsOf(const std::map<Key, ItemData>& items, const std::map<std::string, Key>& finds,
+                          UseOf useOf) {
+    std::vector<Need> needs;
+    const auto isFind = [&finds](const Key& key) {
+        const auto at = finds.find(key.second);
+        return at != finds.end() && at->second == key;
+    };
+    for (const auto& [key, item] : items) {
+        if (!item.invisibleItem.empty() && isFind(keyOf(item.room, item.invisibleItem)))
+            needOf(needs, key, keyOf(item.room, item.invisibleItem).second).lock = true;
+        for (const auto& [other, member] : items)
+            if (!item.invisibleGroup.empty() && other.first == item.room &&
+                member.group == item.invisibleGroup && isFind(other))
+                needOf(needs, key, member.name).lock = true;
+        if (!item.accessItem.empty()) {
+            const auto access = items.find(keyOf(item.room, item.accessItem));
+            if (access != items.end() && finds.count(access->second.usedItem)) {
+                Need& need = needOf(needs, key, access->second.usedItem);
+                need.lock = true;
+                need.access = item.accessItem;
+            }
+        }
+        if (finds.count(item.usedItem))
+            needOf(needs, key, item.usedItem).takes = true;
+        if (!item.isPlace())
+            continue;
+        for (const auto& [find, home] : finds) {
+            const Key use = useOf(find);
+            if (home.first != item.useRoom && (use.first == item.useRoom || use == key))
+                needOf(needs, key, find).behind = true;
+        }
+    }
+    return needs;
+}
+
+// One walk's game: the case from its start, in its hub.
+class Walk {
+public:
+    Walk(const demo::DemoCase& c, const std::map<Key, ItemData>& items,
+         const std::map<std::string, Key>& finds)
+        : m_case(c), m_items(items), m_finds(finds),
+          m_game(std::make_unique<demo::DemoGame>(RVH_DEMO_DATA, m_folder.path(), std::nullopt, c.name)) {
+        platform::srand(1);
+        EXPECT_TRUE(m_game->play());
+        EXPECT_TRUE(m_game->goThrough(c.door, c.hub));
+    }
+
+    CPersonage& personage() { return *m_game->game().GetPersonagesManager().GetCurrentPersonage(); }
+    CRoomBase* room() { return m_game->investigation().GetCurrentRoomPtr(); }
+    std::string roomName() { return room() ? room()->GetName() : std::string(); }
+    CSpyItem& item(const Key& key) {
+        return *m_game->game().GetRoomsManager().GetItem(key.first, key.second);
+    }
+    std::deque<CSpyItem*> strip() { return personage().GetInventory().GetItems(); }
+
+    // The find into the strip, as taking it up leaves it.
+    void give(const std::string& find) {
+        if (!personage().GetInventory().HasItem(find))
+            personage().GetInventory().AddItem(&item(m_finds.at(find)));
+    }
+    // The find given, and used on the item that a lock waits for, when it is one.
+    void giveFor(const Need& need) {
+        give(need.find);
+        if (need.access.empty())
+            return;
+        // Its lock follows in the frame of its own room, played or not.
+        CSpyItem& lock = item(keyOf(need.place.first, need.access));
+        lock.ApplyItem(need.find);
+        lock.FrameMove(0);
+    }
+    // Every find the place waits for but `except`, each as its need wants it.
+    void giveAllBut(const std::vector<Need>& needs, const Key& place, const std::string& except) {
+        for (const Need& other : needs)
+            if (other.place == place && other.find != except && (other.lock || other.takes))
+                giveFor(other);
+    }
+
+    // Into the room, from the hub through the places that lead there, each given what its lock waits
+    // for; false when a place on the way waits for `withheld`.
+    bool enter(const std::vector<Need>& needs, const std::string& target, const std::string& withheld = "") {
+        for (int i = 0; i < 5 && roomName() != m_case.hub && roomName() != target; ++i) {
+            if (m_game->investigation().GetState() == CInvestigation::OnMap)
+                m_game->goThrough(m_case.door, m_case.hub);
+            else
+                m_game->investigation().GoBack();
+            frames(3);
+        }
+        if (roomName() == target)
+            return true;
+        for (const Key& place : pathTo(target)) {
+            if (std::any_of(needs.begin(), needs.end(),
+                            [&](const Need& n) { return n.place == place && n.lock && n.find == withheld; }))
+                return false;
+            giveAllBut(needs, place, "");
+            frames(2);
+            if (!m_game->goThrough(place.second, m_items.at(place).useRoom))
+                return false;
+        }
+        return roomName() == target;
+    }
+
+    // The frames of a press and release at the point (back-buffer pixels), the pointer there a frame
+    // before.
+    void clickAt(platform::Point at) {
+        aInputServer& input = *aApplication::inputServer();
+        input.setMousePos(at.x, at.y);
+        frames(1);
+        for (aKeyState button : {KEY_PRESSED, KEY_RELEASED, KEY_UP}) {
+            input.mouseButtons[0] = button;
+            frameOfTheAct(button == KEY_PRESSED);
+        }
+    }
+    // Pressed at `from`, moved to `to` with the button held, let go there.
+    void dragFromTo(platform::Point from, platform::Point to) {
+        aInputServer& input = *aApplication::inputServer();
+        input.setMousePos(from.x, from.y);
+        frames(1);
+        input.mouseButtons[0] = KEY_PRESSED;
+        m_game->frame();
+        input.mouseButtons[0] = KEY_HELD;
+        for (int step = 1; step <= 8; ++step) {
+            input.setMousePos(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8);
+            m_game->frame();
+        }
+        input.mouseButtons[0] = KEY_RELEASED;
+        frameOfTheAct(true);
+        input.mouseButtons[0] = KEY_UP;
+        m_game->frame();
+    }
+    // A frame; the one that acts draws by chance as every walk's does, so that a close-up entered in it
+    // that lays out some finds by chance lays out the same ones whichever way it was entered.
+    void frameOfTheAct(bool acts) {
+        if (acts)
+            platform::srand(1);
+        m_game->frame();
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i)
+            m_game->frame();
+    }
+    // Frames until the room is the current one, at most a bound.
+    bool cameTo(const std::string& room) {
+        for (int i = 0; i < 20 && roomName() != room; ++i)
+            m_game->frame();
+        return roomName() == room;
+    }
+
+    std::optional<platform::Point> pointOf(const Key& key) {
+        return room() ? itemPoint(*room(), item(key), m_game->game().GetPanel()) : std::nullopt;
+    }
+    // The middle of the find's cell in the strip; none while it is not shown there.
+    std::optional<platform::Point> stripPointOf(const std::string& find) {
+        CInventory& strip = personage().GetInventory();
+        const CSpyItem* held = strip.FindItem(find);
+        const auto& items = strip.GetItems();
+        const u32 index = u32(std::find(items.begin(), items.end(), held) - items.begin());
+        if (!held || index < strip.GetFirstVisible() ||
+            index >= strip.GetFirstVisible() + strip.GetVisibleCells())
+            return std::nullopt;
+        const i32 width = std::min<i32>(held->GetWidth(), CInventory::ClipWidth);
+        const platform::Point at{i32(held->GetPos().x) + width / 2,
+                                 strip.GetArea().y + strip.GetArea().h / 2};
+        return strip.IsPointInArea(i16(at.x), i16(at.y)) ? std::optional(at) : std::nullopt;
+    }
+
+    // The panel's Solve and Yes to it, once each shows, and whatever the Solve handed over taken in;
+    // false when a button does not show or play does not go on.
+    bool solve() {
+        if (!clickWidget("SpyGameInterface", "Solve") || !clickWidget("SolveConfirm", "Yes"))
+            return false;
+        static const std::map<u32, const char*> handOvers = {{CInvestigation::ItemPick, "PickItem"},
+                                                             {CInvestigation::EvidencePick, "PickEvidence"},
+                                                             {CInvestigation::InvCard, "InvCard"}};
+        for (int i = 0; i < 200 && state() != CInvestigation::Playing; ++i) {
+            const auto dialog = handOvers.find(state());
+            if (dialog == handOvers.end() || !clickWidget(dialog->second, "Continue"))
+                m_game->frame();
+        }
+        frames(2);
+        return state() == CInvestigation::Playing;
+    }
+
+    u32 state() { return m_game->investigation().GetState(); }
+    void hideMessage() { m_game->game().GetPanel().GetMessage().Hide(); }
+    std::string shownText() {
+        GUI::Widget* window = GUI::Server::getSingleton()->GetRoot()->FindChild("Message", true);
+        const GUI::Widget* text = window ? window->FindChild("text", true) : nullptr;
+        return text && m_game->game().GetPanel().GetMessage().IsVisible() ? str_toString(text->GetText())
+                                                                          : "";
+    }
+
+private:
+    // A click on the widget's middle once it shows, within a bound.
+    bool clickWidget(const std::string& window, const std::string& name) {
+        GUI::Widget* root = GUI::Server::getSingleton()->GetRoot()->FindChild(window, true);
+        GUI::Widget* widget = root ? root->FindChild(name, true) : nullptr;
+        for (int i = 0; i < 20 && widget && !widget->IsVisible(); ++i)
+            m_game->frame();
+        if (!widget || !widget->IsVisible())
+            return false;
+        clickAt(
+            {widget->GetScreenX() + widget->GetArea().w / 2, widget->GetScreenY() + widget->GetArea().h / 2});
+        return true;
+    }
+
+    // The places from the hub to the room, by the items that lead there.
+    std::vector<Key> pathTo(const std::string& target) const {
+        std::map<std::string, Key> cameFrom;
+        std::deque<std::string> open{m_case.hub};
+        std::set<std::string> seen{m_case.hub};
+        while (!open.empty()) {
+            const std::string at = open.front();
+            open.pop_front();
+            for (const auto& [key, data] : m_items)
+                if (key.first == at && data.isPlace() && seen.insert(data.useRoom).second) {
+                    cameFrom[data.useRoom] = key;
+                    open.push_back(data.useRoom);
+                }
+        }
+        std::vector<Key> path;
+        for (std::string at = target; cameFrom.count(at); at = cameFrom.at(at).first)
+            path.insert(path.begin(), cameFrom.at(at));
+        return path;
+    }
+
+    const demo::DemoCase& m_case;
+    const std::map<Key, ItemData>& m_items;
+    const std::map<std::string, Key>& m_finds;
+    TempDir m_folder;
+    std::unique_ptr<demo::DemoGame> m_game;
+};
+
+// How a place answered a click: it opened its room, its find was taken up, it took the find applied,
+// it said its words of what it waits for; and what the message box shows after it.
+struct Answer {
+    // `silent`: the place has no words of what it waits for.
+    bool opened = false, takenUp = false, used = false, silent = false;
+    std::string words;
+    // Where the find is then: on the cursor, in the strip.
+    bool carried = false, inStrip = false;
+};
+
+// The needs of one case, or of every `shards`-th of them from `shard` on, so that a long walk runs
+// beside the others.
+struct Shard {
+    const char* name;
+    int shard = 0, shards = 1;
+};
+
+class HeldFindsWalk : public testing::TestWithParam<Shard> {
+protected:
+    void SetUp() override {
+        // Items take their hit areas from their pictures, which need the device.
+        m_graph = std::make_unique<aGraphServer>(1024, 768, false, true);
+        ASSERT_FALSE(m_graph->getFatalError());
+        for (const demo::DemoCase& c : demo::cases())
+            if (c.name == GetParam().name)
+                m_case = &c;
+        ASSERT_NE(m_case, nullptr);
+        const std::string folder =
+            std::string(RVH_DEMO_DATA) + "GameData/Investigations/" + m_case->name + "/";
+        m_items = itemsOf(folder);
+        for (const auto& [key, item] : m_items)
+            if (item.quest)
+                m_finds.emplace(item.name, key);
+        Walk rules(*m_case, m_items, m_finds);
+        m_needs = needsOf(m_items, m_finds,
+                          [&rules](const std::string& find) { return rules.personage().GetItemUseTo(find); });
+    }
+
+    enum class How { EmptyHanded, Carried, Dragged };
+    static const char* nameOf(How how) {
+        return how == How::EmptyHanded ? "held" : how == How::Carried ? "carried" : "dragged";
+    }
+    // Only an item that takes a find applied, and no place that opens with it.
+    static bool onlyTakes(const Need& need) { return need.takes && !need.lock && !need.behind; }
+
+    // The place clicked as `how` says, in a walk that stands in its room; how it answered.
+    Answer click(Walk& walk, const Need& need, How how) {
+        Answer answer;
+        const ItemData& place = m_items.at(need.place);
+        const u32 usesBefore = walk.personage().GetItemUseCount(need.place.first, need.place.second);
+        const std::optional<platform::Point> at = walk.pointOf(need.place);
+        const std::optional<platform::Point> cell = walk.stripPointOf(need.find);
+        if (!at || (how != How::EmptyHanded && !cell)) {
+            ADD_FAILURE() << (at ? "the find is not in the strip" : "no point of the place is reached");
+            return answer;
+        }
+        walk.hideMessage();
+        if (how == How::Carried) {
+            walk.clickAt(*cell);
+            EXPECT_EQ(walk.room()->GetItemOnCursor(), &walk.item(m_finds.at(need.find)))
+                << "taken from the strip";
+            walk.clickAt(*at);
+        } else if (how == How::Dragged) {
+            walk.dragFromTo(*cell, *at);
+        } else {
+            walk.clickAt(*at);
+        }
+        const CPersonage::CItemInfo* info = walk.personage().FindItemInfo(need.place);
+        answer.silent = !info || info->m_BadUse.empty();
+        answer.takenUp = !place.isPlace() && !walk.item(need.place).IsVisible();
+        answer.used = walk.personage().GetItemUseCount(need.place.first, need.place.second) > usesBefore;
+        answer.words = walk.shownText();
+        answer.opened = place.isPlace() && walk.cameTo(place.useRoom);
+        CSpyItem& find = walk.item(m_finds.at(need.find));
+        answer.carried = walk.room() && walk.room()->GetItemOnCursor() == &find;
+        const std::deque<CSpyItem*> strip = walk.strip();
+        answer.inStrip = std::find(strip.begin(), strip.end(), &find) != strip.end();
+        return answer;
+    }
+
+    // Without the find: a place that waits for it to open, or an item that takes it, says its words
+    // and does nothing; a place that only leads to where it is used opens.
+    void expectAbsentAnswer(const Need& need) {
+        Walk walk(*m_case, m_items, m_finds);
+        walk.giveAllBut(m_needs, need.place, need.find);
+        // A place on the way that waits for the find keeps the player out: nothing to click.
+        if (!walk.enter(m_needs, need.place.first, need.find))
+            return;
+        const Answer answer = click(walk, need, How::EmptyHanded);
+        if (need.lock || need.takes) {
+            EXPECT_FALSE(answer.opened || answer.takenUp || answer.used) << "absent: it did without the find";
+            EXPECT_NE(answer.words, "") << "absent: no words of what it waits for";
+        } else {
+            EXPECT_TRUE(answer.opened) << "absent: it does not lead on; says \"" << answer.words << "\"";
+        }
+    }
+
+    // With the find held as `how` says: the place opens, or is taken up; an item that takes the find
+    // uses it carried (or, in a room that works with the tool itself, an item without words of what it
+    // waits for leaves it in hand), and asks for it to be carried while it lies in the strip. Carried or
+    // dragged, the find ends where the place leaves it held: back in the strip, or taken by the room it
+    // opened.
+    Answer expectHeldAnswer(Walk& walk, const Need& need, How how, std::optional<bool> keptWhenHeld) {
+        const Answer answer = click(walk, need, how);
+        const std::string says = std::string(nameOf(how)) + ": says \"" + answer.words + "\"";
+        const CSpyItem& find = walk.item(m_finds.at(need.find));
+        if (onlyTakes(need) && how == How::EmptyHanded) {
+            EXPECT_FALSE(answer.used) << says;
+            EXPECT_TRUE(answer.inStrip) << says;
+        } else if (onlyTakes(need)) {
+            EXPECT_TRUE(answer.used || (answer.silent && answer.carried)) << "not used, " << says;
+            if (answer.used) {
+                EXPECT_FALSE(answer.carried) << says;
+                EXPECT_EQ(answer.inStrip, find.IsNotVanishOnApply()) << says;
+            }
+        } else {
+            if (m_items.at(need.place).isPlace())
+                EXPECT_TRUE(answer.opened) << "not opened, " << says;
+            else
+                EXPECT_TRUE(answer.takenUp || answer.used) << "not taken, " << says;
+            EXPECT_FALSE(answer.carried) << says;
+            if (keptWhenHeld) {
+                EXPECT_EQ(answer.inStrip, *keptWhenHeld)
+                    << "the find is not where the held one went, " << says;
+            }
+        }
+        return answer;
+    }
+
+    aApplication m_app;
+    std::unique_ptr<aGraphServer> m_graph;
+    const demo::DemoCase* m_case = nullptr;
+    std::map<Key, ItemData> m_items;
+    std::map<std::string, Key> m_finds;
+    std::vector<Need> m_needs;
+};
+
+// Each need of the case as its data makes it, with its find absent, held in the strip, carried onto
+// the place from the strip by a click and dragged there from the strip, each in a game of its own.
+TEST_P(HeldFindsWalk, EveryPlaceThatWaitsForAFindTakesItHeldCarriedOrDragged) {
+    ASSERT_FALSE(m_needs.empty());
+    for (size_t i = size_t(GetParam().shard); i < m_needs.size(); i += size_t(GetParam().shards)) {
+        const Need& need = m_needs[i];
+        SCOPED_TRACE(need.name());
+        expectAbsentAnswer(need);
+        std::optional<bool> keptWhenHeld;
+        for (How how : {How::EmptyHanded, How::Carried, How::Dragged}) {
+            Walk walk(*m_case, m_items, m_finds);
+            walk.giveAllBut(m_needs, need.place, need.find);
+            walk.giveFor(need);
+            ASSERT_TRUE(walk.enter(m_needs, need.place.first)) << "the room is not reached";
+            const Answer answer = expectHeldAnswer(walk, need, how, keptWhenHeld);
+            if (how == How::EmptyHanded)
+                keptWhenHeld = answer.inStrip;
+        }
+    }
+}
+
+// What a Solve left in its room: the room's won items, the strip, whether a find is carried and
+// whether the room's lines are struck.
+struct AfterSolve {
+    std::set<std::string> won, strip;
+    bool carried = false, linesStruck = false;
+    bool operator==(const AfterSolve&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const AfterSolve& after) {
+    out << "won:";
+    for (const std::string& name : after.won)
+        out << " " << name;
+    out << "; strip:";
+    for (const std::string& name : after.strip)
+        out << " " << name;
+    return out << "; " << (after.carried ? "carrying" : "empty-handed")
+               << (after.linesStruck ? ", lines struck" : "");
+}
+
+// A room's Solve with a find its data uses there carried does what it does with the find in the
+// strip, and leaves nothing carried: for every room that shows Solve and every find used in it.
+TEST_P(HeldFindsWalk, ASolveWithAFindCarriedDoesWhatItDoesWithTheFindHeld) {
+    std::vector<Key> uses; // room, find
+    for (const Need& need : m_needs) {
+        const Key use{need.takes ? need.place.first : m_items.at(need.place).useRoom, need.find};
+        if ((need.takes || need.behind) && std::find(uses.begin(), uses.end(), use) == uses.end())
+            uses.push_back(use);
+    }
+    ASSERT_FALSE(uses.empty());
+    for (size_t i = size_t(GetParam().shard); i < uses.size(); i += size_t(GetParam().shards)) {
+        const auto& [room, find] = uses[i];
+        SCOPED_TRACE(room + " with " + find);
+        std::optional<AfterSolve> held;
+        for (const bool carry : {false, true}) {
+            Walk walk(*m_case, m_items, m_finds);
+            for (const Need& need : m_needs)
+                if (need.takes ? need.place.first == room : m_items.at(need.place).useRoom == room)
+                    walk.giveFor(need);
+            ASSERT_TRUE(walk.enter(m_needs, room)) << "the room is not reached";
+            if (!walk.room()->GetPropertys().SolveButtonShown)
+                break;
+            if (carry) {
+                // A room that lays the find out on entry leaves nothing of it to carry.
+                const std::optional<platform::Point> cell = walk.stripPointOf(find);
+                if (!cell)
+                    break;
+                walk.clickAt(*cell);
+                ASSERT_EQ(walk.room()->GetItemOnCursor(), &walk.item(m_finds.at(find)));
+            }
+            ASSERT_TRUE(walk.solve())
+                << (carry ? "carried" : "held") << ": in " << walk.roomName() << ", state " << walk.state();
+            AfterSolve after;
+            CSpyItemManager& items = walk.room()->GetItemManager();
+            for (size_t n = 0; n < items.GetItemCount(); ++n)
+                if (items.GetItemAt(n)->IsWin())
+                    after.won.insert(items.GetItemAt(n)->GetName());
+            for (const CSpyItem* inStrip : walk.strip())
+                after.strip.insert(inStrip->GetName());
+            after.carried = walk.room()->GetItemOnCursor() != nullptr;
+            after.linesStruck = walk.personage().IsRoomTaskListDone(room);
+            if (!carry)
+                held = after;
+            else
+                EXPECT_EQ(after, *held) << "carried, then held";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PuzzleCases, HeldFindsWalk,
+                         testing::Values(Shard{"Lab"}, Shard{"Town", 0, 6}, Shard{"Town", 1, 6},
+                                         Shard{"Town", 2, 6}, Shard{"Town", 3, 6}, Shard{"Town", 4, 6},
+                                         Shard{"Town", 5, 6}),
+                         [](const testing::TestParamInfo<Shard>& info) {
+                             return std::string(info.param.name) +
+                                    (info.param.shards > 1 ? std::to_string(info.param.shard) : "");
+                         });
+
+} // namespace
