@@ -261,6 +261,12 @@ void CInvestigation::CloseMenu() {
         m_state = m_savedState;
 }
 
+bool CInvestigation::EnterMenu() {
+    if (IsPlayState(m_state))
+        Await(Menu);
+    return m_state == Menu;
+}
+
 u8* CInvestigation::SaveSelf(SaveLoadSystem& sys, u8* pos) {
     pos = sys.writeU32(pos, m_state);
     pos = sys.writeU32(pos, m_savedState);

@@ -53,12 +53,9 @@ f32 musicVolume() {
     return music->getStreamVolume(music->findTrack(name, group));
 }
 
-// The last run's log lines that look like failures are the graph server's start lines that every
-// machine without those display modes logs, or one of `allowed`.
-void expectOnlyTheseErrorLines(std::vector<std::string> allowed) {
-    const std::regex failure("[Ee]rror|not found|Cannot|failed|already|Not Initialized");
-    allowed.push_back("aGraphServer. 16 bit fullscreen mode not found");
-    allowed.push_back("aGraphServer. 32 bit fullscreen mode not found");
+// The last run's log lines that look like failures are one of `allowed`.
+void expectOnlyTheseErrorLines(const std::vector<std::string>& allowed) {
+    const std::regex failure("[Ee]rror|not found|Cannot|failed|already|Not Initialized|kept as|set aside");
     for (const std::string& line : GameHome::lastRunLog()) {
         if (std::regex_search(line, failure)) {
             EXPECT_NE(std::find(allowed.begin(), allowed.end(), line), allowed.end()) << line;
