@@ -63,13 +63,6 @@ void expectOnlyTheseErrorLines(const std::vector<std::string>& allowed) {
     }
 }
 
-// The lines a first Play logs for the player's saved game, which is not there yet.
-std::vector<std::string> missingSaveLines(const std::string& player) {
-    const std::string save = "userprof:Saved Games/Quarrybell Works/RVH/RVH_" + player + ".save";
-    return {"file_readFullAndMalloc. Error open file: " + save,
-            "SaveLoadSystem: file \"" + save + "\" load failed!"};
-}
-
 // The demo as shipped, splash screens included, for the player "Tester" in a window: the splash cut
 // short, the menu, Play as far as the map, save and exit, Exit.
 TEST(EndToEnd, FromTheSplashScreensThroughTheMenuToExit) {
@@ -83,7 +76,7 @@ TEST(EndToEnd, FromTheSplashScreensThroughTheMenuToExit) {
     EXPECT_EQ(runGame(), 0);
     EXPECT_EQ(player.failure(), "");
 
-    expectOnlyTheseErrorLines(missingSaveLines("Tester"));
+    expectOnlyTheseErrorLines({});
 
     ProfilesManager profiles;
     profiles.setFolders(GameHome::userDataFolder(), GameHome::userDataFolder());
@@ -214,12 +207,8 @@ TEST(EndToEnd, AFirstStartCreatesThePlayerAndTheNextStartGoesStraightToTheMenuIn
     // at most 0.04 s.
     EXPECT_GE(std::chrono::duration<double>(creditsEnd - creditsStart).count(), 20.2);
 
-    // Besides the graph server's start lines, only the missing profiles file of a first start.
-    const std::string profilesName = "userappdata:Quarrybell Works/RVH/RVH_profiles.dat";
-    std::vector<std::string> allowed = missingSaveLines("Tester");
-    allowed.push_back("file_readFullAndMalloc. Error open file: " + profilesName);
-    allowed.push_back("SaveLoadSystem: file \"" + profilesName + "\" load failed!");
-    expectOnlyTheseErrorLines(allowed);
+    // A first start, without a profiles file or a saved game, is no failure.
+    expectOnlyTheseErrorLines({});
 
     g_currentProfile = DEFAULT_PROFILE;
     ProfilesManager profiles;
@@ -492,14 +481,10 @@ TEST(EndToEnd, TheDemoCasePlaysFromANewGameThroughASavedGameToTheLabThatFollows)
     first.add("copy the save aside", 1,
               [&firstSave] { return firstSave = GameHome::readFile(saveFile()), true; });
     first.continueTheCase(false, resaves);
-    // Closing the window saves nothing: the next run finds the save just written again.
-    first.add("close the window", 1, [] {
-        aApplication::getInstance()->getWindow()->dispatch({platform::WM_CLOSE, 0, 0});
-        return true;
-    });
+    first.closeLeavingTheSaveAsItIs();
     EXPECT_EQ(runGame(), 0);
     EXPECT_EQ(first.failure(), "");
-    expectOnlyTheseErrorLines(missingSaveLines("Tester"));
+    expectOnlyTheseErrorLines({});
 
     // A process of its own, which shares nothing with this one but the files.
     RunnerProcess fresh(home.path(), GameHome::dataHome(), {"continue-and-save-again"});

@@ -194,6 +194,14 @@ public:
         clickOn("ConfirmSaveExit", "btn_yes");
         waitForState(CGameFlow::MAIN_MENU, 10);
     }
+    // The window's close button, once the game has left play, so that the way out saves nothing: the
+    // saved game stays what the steps before made it.
+    void closeLeavingTheSaveAsItIs() {
+        call("leave play unsaved", [] { game().CloseInvestigation(); });
+        call("close the window", [] {
+            aApplication::getInstance()->getWindow()->dispatch({platform::WM_CLOSE, 0, 0});
+        });
+    }
     // One key a frame, so that they arrive in order.
     void type(const std::vector<u8>& keys) {
         for (u8 key : keys)
