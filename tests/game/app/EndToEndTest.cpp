@@ -230,6 +230,75 @@ TEST(EndToEnd, AFirstStartCreatesThePlayerAndTheNextStartGoesStraightToTheMenuIn
     expectOnlyTheseErrorLines({});
 }
 
+// A file where a folder of the game's should be: the game names the folder and what it cannot keep
+// there, and plays on. Each write that fails says so where the player is: the players stay at the
+// menu until Exit is chosen again; the game stays in play until the window is closed, when the save
+// that fails is logged.
+TEST(EndToEnd, FoldersThatTakeNoFilesAreNamedAndPlayGoesOnWithEachFailedWriteTold) {
+    struct Case {
+        const char* what;
+        std::string blocked; // below the data home, a file in the folder's way
+    };
+    for (const Case& c :
+         {Case{"the data folder", "Quarrybell Works"}, Case{"the saves folder", "Saved Games"}}) {
+        SCOPED_TRACE(c.what);
+        GameHome home(gameIni(false));
+        const bool dataBlocked = c.blocked == "Quarrybell Works";
+        if (!dataBlocked)
+            GameHome::writeFile(GameHome::profilesFile(), testerProfilesFile());
+        std::filesystem::remove_all(GameHome::dataHome() + c.blocked);
+        GameHome::writeFile(GameHome::dataHome() + c.blocked, "in the way");
+
+        Scenario player;
+        if (dataBlocked) {
+            player.waitForState(CGameFlow::PROFILES, 30);
+            player.acknowledgeNotice(NOTICE_DATA_FOLDER, GameHome::userDataFolder());
+            player.add("shift down", 1, [&player] { return player.keyDown(DIK_LSHIFT), true; });
+            player.type(std::vector<u8>{DIK_T});
+            player.add("shift up", 1, [&player] { return player.keyUp(DIK_LSHIFT), true; });
+            player.type("ester\n");
+            player.acknowledgeNotice(NOTICE_PLAYERS_NOT_STORED, GameHome::profilesFile());
+            player.waitForState(CGameFlow::MAIN_MENU, 2);
+            player.clickOn("MainMenu", "Play");
+            player.waitForInvestigation(CInvestigation::OnMap, 60);
+            player.saveAndExit();
+            player.clickOn("MainMenu", "Exit");
+            player.acknowledgeNotice(NOTICE_PLAYERS_NOT_STORED_AT_EXIT, GameHome::profilesFile());
+            player.waitForState(CGameFlow::MAIN_MENU, 2);
+            player.clickOn("MainMenu", "Exit");
+        } else {
+            player.waitForState(CGameFlow::MAIN_MENU, 30);
+            player.acknowledgeNotice(NOTICE_SAVES_FOLDER, GameHome::savesFolder());
+            player.clickOn("MainMenu", "Play");
+            player.waitForInvestigation(CInvestigation::OnMap, 60);
+            player.clickOn("SpyGameInterface", "Menu");
+            player.clickOn("InGameMenu", "exit");
+            player.clickOn("ConfirmSaveExit", "btn_yes");
+            player.acknowledgeNotice(NOTICE_GAME_NOT_SAVED, GameHome::savesFolder() + "RVH_Tester.save");
+            player.add("still in the game's menu", 2, [] {
+                return Scenario::flowState() == CGameFlow::GAME &&
+                       Scenario::game().GetState() == CSpyMain::IN_GAME_MENU;
+            });
+            player.call("close the window", [] {
+                aApplication::getInstance()->getWindow()->dispatch({platform::WM_CLOSE, 0, 0});
+            });
+        }
+        EXPECT_EQ(runGame(), 0);
+        EXPECT_EQ(player.failure(), "");
+        if (dataBlocked) {
+            EXPECT_TRUE(std::filesystem::exists(GameHome::savesFolder() + "RVH_Tester.save"));
+        } else {
+            const std::string save = "userprof:Saved Games/Quarrybell Works/RVH/RVH_Tester.save";
+            const std::string saveFailed = "SaveLoadSystem: file \"" + save + "\" save failed!";
+            const std::vector<std::string> log = GameHome::lastRunLog();
+            EXPECT_EQ(std::count(log.begin(), log.end(), saveFailed), 2)
+                << "at save and exit, and at the close";
+            EXPECT_EQ(std::count(log.begin(), log.end(), "tk2v Engine stopped"), 1);
+        }
+        std::filesystem::remove(GameHome::dataHome() + c.blocked);
+    }
+}
+
 } // namespace
 
 namespace {

@@ -64,7 +64,7 @@ namespace {
 
 const char* const kPointNames[] = {"TempWritten", "BeforeRename", "AfterRename", "BeforeSetAside",
                                    "AfterSetAside"};
-constexpr u8 DIK_RETURN = 0x1C, DIK_T = 0x14, DIK_LSHIFT = 0x2A;
+constexpr u8 DIK_T = 0x14, DIK_LSHIFT = 0x2A;
 
 struct Options {
     std::string scenario;
@@ -212,17 +212,13 @@ void endInPlay(Scenario& player, std::function<void()> end) {
 // A notice shown within a few frames is acknowledged with its Enter; none may show.
 void acknowledgeAnyNotice(Scenario& player) {
     player.add("a notice, if any", 1, [&player, frames = 0]() mutable {
-        const auto* app = dynamic_cast<cMain*>(aApplication::getInstance());
-        if (app->getGameFlow()->GetNotice().IsVisible()) {
+        if (Scenario::flow()->GetNotice().IsVisible()) {
             player.tapKey(DIK_RETURN);
             return true;
         }
         return ++frames > 5;
     });
-    player.add("no notice", 2, [] {
-        const auto* app = dynamic_cast<cMain*>(aApplication::getInstance());
-        return !app->getGameFlow()->GetNotice().IsVisible();
-    });
+    player.add("no notice", 2, [] { return !Scenario::flow()->GetNotice().IsVisible(); });
 }
 
 void unreadablePlayers(Scenario& player) {
