@@ -262,7 +262,10 @@ void CInvestigation::CloseMenu() {
 }
 
 bool CInvestigation::EnterMenu() {
-    if (IsPlayState(m_state))
+    // A tip only points at the play under it: the menu takes its place, and play resumes without it.
+    if ((m_state == Tip || m_state == PersonagesHelp) && IsPlayState(m_savedState))
+        m_state = Menu;
+    else if (IsPlayState(m_state))
         Await(Menu);
     return m_state == Menu;
 }

@@ -450,8 +450,8 @@ TEST_F(SpyMainTest, ASaveAndExitThatCannotBeWrittenStaysInTheGameAndSaysWhereItS
 }
 
 // The window closed in play saves what save-and-exit saves: the investigation in its menu, on its way
-// back to where it was played. At the main menu there is nothing to save, and a story dialog is not
-// saved with the game, which no continue could resume in it.
+// back to where it was played, also from under a tip. At the main menu there is nothing to save, and a
+// story dialog is not saved with the game, which no continue could resume in it.
 TEST_F(SpyMainTest, ClosingTheWindowInPlaySavesAsSaveAndExitDoesButNotOverAStoryDialog) {
     toMenu();
     flow->SaveOnClose();
@@ -463,8 +463,22 @@ TEST_F(SpyMainTest, ClosingTheWindowInPlaySavesAsSaveAndExitDoesButNotOverAStory
     EXPECT_EQ(u8(onMap[0]), CInvestigation::Menu);
     EXPECT_EQ(u8(onMap[4]), CInvestigation::OnMap);
 
+    // A tip only points at the play under it: the menu takes its place, and play resumes without it.
     investigation().CloseMenu();
+    g_currentProfile.showTips = true;
     clickItem(room("_GlobalMap"), "HALL");
+    for (int i = 0; i < 200 && investigation().GetState() != CInvestigation::Tip; ++i)
+        frame();
+    ASSERT_EQ(investigation().GetState(), CInvestigation::Tip);
+    flow->SaveOnClose();
+    const std::string inTheHall = savedRecord("Investigation : Demo");
+    ASSERT_GE(inTheHall.size(), 8u);
+    EXPECT_EQ(u8(inTheHall[0]), CInvestigation::Menu);
+    EXPECT_EQ(u8(inTheHall[4]), CInvestigation::Playing);
+
+    investigation().CloseMenu();
+    g_currentProfile.showTips = false;
+    click(widget("ToolTip")->FindChild("close", true));
     waitForRoom("room_Hall");
     clickItem(room("room_Hall"), "DESK");
     waitForRoom("zoom_Desk");
@@ -474,7 +488,7 @@ TEST_F(SpyMainTest, ClosingTheWindowInPlaySavesAsSaveAndExitDoesButNotOverAStory
     ASSERT_EQ(investigation().GetState(), CInvestigation::ItemPick);
     capture.clear();
     flow->SaveOnClose();
-    EXPECT_EQ(savedRecord("Investigation : Demo"), onMap);
+    EXPECT_EQ(savedRecord("Investigation : Demo"), inTheHall);
     EXPECT_EQ(
         capture.messages(),
         std::vector<std::string>{"CSpyMain::SaveOnClose(). Closed without saving: a story dialog is open"});
