@@ -143,8 +143,9 @@ TEST_F(ProfilesManagerTest, AnUnreadableFileIsKeptAsideToldAndLeavesAnEmptyList)
         EXPECT_EQ(profiles.GetNotices().Take(), (std::vector<Notice>{{NOTICE_PLAYERS_DAMAGED, kept}}));
         EXPECT_FALSE(std::filesystem::exists(profilesFile()));
         EXPECT_EQ(std::filesystem::is_directory(kept), c.folder);
-        if (!c.folder)
+        if (!c.folder) {
             EXPECT_TRUE(dir.read("RVH_profiles.dat.damaged-1") == c.bytes);
+        }
     }
 
     // The folder of the last case is still kept; the next damaged file goes beside it.

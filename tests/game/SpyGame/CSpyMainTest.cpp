@@ -203,8 +203,9 @@ TEST_F(SpyMainTest, ContinueResumesOnlyAListedInvestigationAndSetsAnUnreadableSa
         EXPECT_EQ(std::filesystem::exists(saveFile()), c.lay && !c.keptAside);
         if (c.keptAside) {
             EXPECT_EQ(std::filesystem::is_directory(kept), folder);
-            if (!folder)
+            if (!folder) {
                 EXPECT_EQ(readFile(kept), bytes);
+            }
         }
     }
 }

@@ -233,21 +233,26 @@ TEST(EndToEnd, AFirstStartCreatesThePlayerAndTheNextStartGoesStraightToTheMenuIn
 // A file where a folder of the game's should be: the game names the folder and what it cannot keep
 // there, and plays on. Each write that fails says so where the player is: the players stay at the
 // menu until Exit is chosen again; the game stays in play until the window is closed, when the save
-// that fails is logged.
+// that fails is logged. A folder where the log should be is named too.
 TEST(EndToEnd, FoldersThatTakeNoFilesAreNamedAndPlayGoesOnWithEachFailedWriteTold) {
     struct Case {
         const char* what;
-        std::string blocked; // below the data home, a file in the folder's way
+        std::string blocked; // below the data home: a file in the folder's way, or a folder in the log's
     };
-    for (const Case& c :
-         {Case{"the data folder", "Quarrybell Works"}, Case{"the saves folder", "Saved Games"}}) {
+    const Case cases[] = {{"the data folder", "Quarrybell Works"},
+                          {"the saves folder", "Saved Games"},
+                          {"the log", "Quarrybell Works/RVH/tk2v.log"}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameHome home(gameIni(false));
-        const bool dataBlocked = c.blocked == "Quarrybell Works";
+        const bool dataBlocked = c.blocked == "Quarrybell Works", logBlocked = c.blocked.ends_with(".log");
         if (!dataBlocked)
             GameHome::writeFile(GameHome::profilesFile(), testerProfilesFile());
         std::filesystem::remove_all(GameHome::dataHome() + c.blocked);
-        GameHome::writeFile(GameHome::dataHome() + c.blocked, "in the way");
+        if (logBlocked)
+            std::filesystem::create_directories(GameHome::dataHome() + c.blocked);
+        else
+            GameHome::writeFile(GameHome::dataHome() + c.blocked, "in the way");
 
         Scenario player;
         if (dataBlocked) {
@@ -265,6 +270,10 @@ TEST(EndToEnd, FoldersThatTakeNoFilesAreNamedAndPlayGoesOnWithEachFailedWriteTol
             player.clickOn("MainMenu", "Exit");
             player.acknowledgeNotice(NOTICE_PLAYERS_NOT_STORED_AT_EXIT, GameHome::profilesFile());
             player.waitForState(CGameFlow::MAIN_MENU, 2);
+            player.clickOn("MainMenu", "Exit");
+        } else if (logBlocked) {
+            player.waitForState(CGameFlow::MAIN_MENU, 30);
+            player.acknowledgeNotice(NOTICE_LOG, GameHome::userDataFolder() + "tk2v.log");
             player.clickOn("MainMenu", "Exit");
         } else {
             player.waitForState(CGameFlow::MAIN_MENU, 30);
@@ -287,7 +296,7 @@ TEST(EndToEnd, FoldersThatTakeNoFilesAreNamedAndPlayGoesOnWithEachFailedWriteTol
         EXPECT_EQ(player.failure(), "");
         if (dataBlocked) {
             EXPECT_TRUE(std::filesystem::exists(GameHome::savesFolder() + "RVH_Tester.save"));
-        } else {
+        } else if (!logBlocked) {
             const std::string save = "userprof:Saved Games/Quarrybell Works/RVH/RVH_Tester.save";
             const std::string saveFailed = "SaveLoadSystem: file \"" + save + "\" save failed!";
             const std::vector<std::string> log = GameHome::lastRunLog();
@@ -295,7 +304,7 @@ TEST(EndToEnd, FoldersThatTakeNoFilesAreNamedAndPlayGoesOnWithEachFailedWriteTol
                 << "at save and exit, and at the close";
             EXPECT_EQ(std::count(log.begin(), log.end(), "tk2v Engine stopped"), 1);
         }
-        std::filesystem::remove(GameHome::dataHome() + c.blocked);
+        std::filesystem::remove_all(GameHome::dataHome() + c.blocked);
     }
 }
 

@@ -399,8 +399,9 @@ TEST(KillTest, AKillDuringTheSaveOnTheWayOutLeavesNoSaveOrAWholeOne) {
                        SCOPED_TRACE(what + ", then a whole run");
                        checkWholeRun(data, status);
                        EXPECT_EQ(loggedTimes(data, "tk2v Engine stopped"), 1);
-                       if (c.signal)
+                       if (c.signal) {
                            EXPECT_EQ(loggedTimes(data, c.signal), 1);
+                       }
                    }});
     }
     playChains(home.path(), chains);
