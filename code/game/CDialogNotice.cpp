@@ -2,12 +2,15 @@
 
 #include "game/GameConstants.h"
 #include "game/SpyGame/DialogText.h"
+#include "tk2v/gfx/aApplication.h"
 #include "tk2v/gui/Server.h"
 #include "tk2v/gui/StaticText.h"
+#include "tk2v/input/aInputServer.h"
 #include "tk2v/util/str.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -21,6 +24,16 @@ GUI::StaticText* staticText(GUI::Widget* widget) {
 u16 textHeight(GUI::Widget* widget) {
     GUI::StaticText* text = staticText(widget);
     return text ? u16(std::ceil(text->GetTextHeight())) : 0;
+}
+
+// No key and no mouse button down: what is pressed next is meant for what shows now.
+bool nothingHeld() {
+    const aInputServer* input = aApplication::inputServer();
+    if (!input)
+        return true;
+    const auto down = [](aKeyState state) { return state >= KEY_PRESSED; };
+    return std::none_of(std::begin(input->keyStates), std::end(input->keyStates), down) &&
+           std::none_of(std::begin(input->mouseButtons), std::end(input->mouseButtons), down);
 }
 
 // A folder name longer than what is left of a line would run past the window: the line breaks after
@@ -74,6 +87,12 @@ void CDialogNotice::Post(const Notice& notice) {
 void CDialogNotice::Update() {
     if (m_state == STATE_NOT_CREATED)
         return;
+    // The Enter or the click that caused the notice may still be down, and would answer it unread.
+    if (IsVisible() && !m_answerable) {
+        m_answerable = nothingHeld();
+        if (m_state == CMD_OK)
+            m_state = STATE_SHOWN;
+    }
     if (IsVisible() && m_state == CMD_OK) {
         m_queue.pop_front();
         Hide();
@@ -90,6 +109,7 @@ void CDialogNotice::Update() {
 
 void CDialogNotice::ShowFirst() {
     Layout(m_queue.front());
+    m_answerable = false;
     if (!m_holdsFocus && GUI::Server::exists()) {
         GUI::Server* gui = GUI::Server::getSingleton();
         m_focusBefore = gui->GetFocus();

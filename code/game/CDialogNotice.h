@@ -8,7 +8,7 @@
 // alike: a text of the language and, below it, the file or folder it speaks of. Notices wait in line
 // and show one at a time, the window sized to its texts; one that is shown or waits already is not
 // queued again. While a notice shows it holds the keyboard, which goes back where it was after the
-// last one.
+// last one; a key or button already down when it showed does not answer it.
 class CDialogNotice : public CDialogBase {
 public:
     enum Command : i32 { CMD_OK = 3 };
@@ -36,4 +36,6 @@ private:
     GUI::Widget* m_focusBefore = nullptr;
     bool m_holdsFocus = false;
     bool m_drawn = false;
+    // Once nothing was held down since the notice showed: only a press made after it answers it.
+    bool m_answerable = false;
 };

@@ -207,7 +207,7 @@ TEST_F(GameFlowTest, TheMenuMusicStartsOnceItsTrackIsKnownWhileLoading) {
     EXPECT_EQ(res->getMusicManager()->getCurrent(group), "menu_theme");
 }
 
-constexpr u8 DIK_RETURN = 0x1C, DIK_ESCAPE = 0x01;
+constexpr u8 DIK_ESCAPE = 0x01;
 
 // The players' file could not be read: that is told first, over the page that asks for the first
 // player. The keys are the notice's until it is acknowledged (Escape would make the default player
@@ -229,6 +229,28 @@ TEST_F(GameFlowTest, AnUnreadablePlayersFileIsToldBeforeTheFirstPlayerIsAskedFor
     frame();
     EXPECT_FALSE(flow->GetNotice().IsVisible());
     EXPECT_EQ(gui->GetFocus(), widget("create_new_profile")->FindChild("name", true));
+}
+
+// The Enter that makes the first player, still held when the players cannot be stored, does not
+// answer the notice that says so: only a press made after it does.
+TEST_F(GameFlowTest, TheKeyThatCausedANoticeDoesNotAnswerIt) {
+    start(options(false), false);
+    ASSERT_EQ(toMenu(), CGameFlow::PROFILES);
+    std::filesystem::create_directory(dir.file("RVH_profiles.dat"));
+    widget("create_new_profile")->FindChild("name", true)->SetText(L"Ann");
+    input.keyDown(DIK_RETURN);
+    for (int i = 0; i < 5; ++i)
+        frame();
+    ASSERT_EQ(profiles->getProfiles().size(), 1u);
+    ASSERT_TRUE(flow->GetNotice().IsVisible());
+    EXPECT_EQ(flow->GetNotice().Current()->textKey, NOTICE_PLAYERS_NOT_STORED);
+    input.keyUp(DIK_RETURN);
+    frame();
+    EXPECT_TRUE(flow->GetNotice().IsVisible());
+    input.tapKey(DIK_RETURN);
+    frame();
+    frame();
+    EXPECT_FALSE(flow->GetNotice().IsVisible());
 }
 
 // Options and Exit store the players. A folder in the file's place: each failure is told; Exit stays
