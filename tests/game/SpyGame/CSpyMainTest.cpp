@@ -454,15 +454,19 @@ TEST_F(SpyMainTest, ASaveAndExitThatCannotBeWrittenStaysInTheGameAndSaysWhereItS
 // back to where it was played, also from under a tip. At the main menu there is nothing to save, and a
 // story dialog is not saved with the game, which no continue could resume in it.
 TEST_F(SpyMainTest, ClosingTheWindowInPlaySavesAsSaveAndExitDoesButNotOverAStoryDialog) {
+    // The investigation's record as the close saves it: its menu's state over the one play returns to.
+    const auto savedOnClose = [this](u32 returnsTo) {
+        flow->SaveOnClose();
+        const std::string record = savedRecord("Investigation : Demo");
+        const std::string head{char(CInvestigation::Menu), 0, 0, 0, char(returnsTo), 0, 0, 0};
+        EXPECT_EQ(record.substr(0, 8), head);
+        return record;
+    };
     toMenu();
     flow->SaveOnClose();
     EXPECT_FALSE(std::filesystem::exists(saveFile()));
     play();
-    flow->SaveOnClose();
-    const std::string onMap = savedRecord("Investigation : Demo");
-    ASSERT_GE(onMap.size(), 8u);
-    EXPECT_EQ(u8(onMap[0]), CInvestigation::Menu);
-    EXPECT_EQ(u8(onMap[4]), CInvestigation::OnMap);
+    savedOnClose(CInvestigation::OnMap);
 
     // A tip only points at the play under it: the menu takes its place, and play resumes without it.
     investigation().CloseMenu();
@@ -471,11 +475,7 @@ TEST_F(SpyMainTest, ClosingTheWindowInPlaySavesAsSaveAndExitDoesButNotOverAStory
     for (int i = 0; i < 200 && investigation().GetState() != CInvestigation::Tip; ++i)
         frame();
     ASSERT_EQ(investigation().GetState(), CInvestigation::Tip);
-    flow->SaveOnClose();
-    const std::string inTheHall = savedRecord("Investigation : Demo");
-    ASSERT_GE(inTheHall.size(), 8u);
-    EXPECT_EQ(u8(inTheHall[0]), CInvestigation::Menu);
-    EXPECT_EQ(u8(inTheHall[4]), CInvestigation::Playing);
+    const std::string inTheHall = savedOnClose(CInvestigation::Playing);
 
     investigation().CloseMenu();
     g_currentProfile.showTips = false;
