@@ -73,6 +73,8 @@ void CGameFlow::Init(ProfilesManager* profiles) {
 }
 
 u32 CGameFlow::Update(f32 dt) {
+    if (holdForNotice(dt))
+        return m_state;
     switch (m_state) {
     case SPLASH:
         updateSplash(dt);
@@ -117,7 +119,26 @@ u32 CGameFlow::Update(f32 dt) {
     default:
         break;
     }
+    showNotices();
     return m_state;
+}
+
+bool CGameFlow::holdForNotice(f32 dt) {
+    if (!m_notice.IsVisible())
+        return false;
+    m_gui->Update(dt);
+    m_notice.Update();
+    return true;
+}
+
+// Shown in the frame that found them, so the player sees them before anything else happens.
+void CGameFlow::showNotices() {
+    if (m_profiles)
+        for (const Notice& notice : m_profiles->GetNotices().Take())
+            m_notice.Post(notice);
+    for (const Notice& notice : m_game.GetNotices().Take())
+        m_notice.Post(notice);
+    m_notice.Update();
 }
 
 void CGameFlow::updateSplash(f32 dt) {
@@ -167,6 +188,7 @@ void CGameFlow::buildGui() {
     m_gui->InitializeWidgets();
     m_credits = std::make_shared<UCredits>(CreditsScript, m_res->getImageManager());
     m_menuScreen.Create();
+    m_notice.Create();
     m_menuScreen.GetMainMenu().SetUserName(g_currentProfile.name);
     m_game.OnResourcesLoaded();
     m_state = GUI_BUILT;
@@ -218,7 +240,7 @@ void CGameFlow::updateMenu(f32 dt) {
         StartCredits();
         break;
     case CDialogMainMenu::CMD_EXIT:
-        Quit();
+        exitGame();
         break;
     case CDialogMainMenu::CMD_CHANGE_PROFILE:
         m_profiles->ShowDialog(false);
@@ -227,6 +249,16 @@ void CGameFlow::updateMenu(f32 dt) {
     default:
         break;
     }
+}
+
+// The players are stored before the game ends, so that a failure can still be told; the player who
+// was told and exits again leaves without them.
+void CGameFlow::exitGame() {
+    if (!m_profiles || m_profiles->Save(NOTICE_PLAYERS_NOT_STORED_AT_EXIT) || m_exitRefused) {
+        Quit();
+        return;
+    }
+    m_exitRefused = true;
 }
 
 void CGameFlow::updateProfiles(f32 dt) {
@@ -246,6 +278,8 @@ void CGameFlow::updateOptions(f32 dt) {
         options.Show();
     m_menuScreen.Update(dt);
     const i32 command = options.GetState();
+    if (command == CDialogOptions::CMD_APPLY && m_profiles)
+        m_profiles->Save();
     if (command == CDialogOptions::CMD_CANCEL || command == CDialogOptions::CMD_APPLY) {
         options.Hide();
         m_state = MAIN_MENU;
@@ -320,6 +354,7 @@ void CGameFlow::Render() {
     default:
         break;
     }
+    m_notice.RenderIfUnseen();
 }
 
 void CGameFlow::renderCredits() {

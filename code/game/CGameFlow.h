@@ -1,4 +1,5 @@
 #pragma once
+#include "game/CDialogNotice.h"
 #include "game/CMainMenuScreen.h"
 #include "game/CResLoader.h"
 #include "game/SpyGame/CSpyMain.h"
@@ -54,13 +55,23 @@ public:
     void ReturnToMenu();
     void StartCredits();
     void Quit();
+    // Told as soon as the GUI stands; until the player acknowledges it nothing else moves.
+    void PostNotice(const Notice& notice) { m_notice.Post(notice); }
+    // The window is closing: the game in play is saved as save-and-exit saves it.
+    void SaveOnClose() { m_game.SaveOnClose(); }
 
     u32 GetState() const { return m_state; }
     CSpyMain& GetGame() { return m_game; }
     CMainMenuScreen& GetMenuScreen() { return m_menuScreen; }
     CResLoader& GetLoader() { return m_loader; }
+    CDialogNotice& GetNotice() { return m_notice; }
 
 private:
+    // While a notice is shown the flow holds, and only the GUI runs, to take the player's answer.
+    bool holdForNotice(f32 dt);
+    // Queues what the profiles and the game have to tell, and shows the first.
+    void showNotices();
+    void exitGame();
     void updateSplash(f32 dt);
     void updateLoading(f32 dt);
     void startMenuMusic();
@@ -86,4 +97,7 @@ private:
     bool m_firstReturn = true;
     bool m_firstMusic = false;
     ProfilesManager* m_profiles = nullptr;
+    CDialogNotice m_notice;
+    // Exit was refused once because the players could not be stored; the next one leaves anyway.
+    bool m_exitRefused = false;
 };

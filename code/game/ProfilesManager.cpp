@@ -84,13 +84,37 @@ std::string ProfilesManager::TrimSpaces(const std::string& name) {
 
 void ProfilesManager::Load() {
     m_profiles.clear();
+    m_selected = -1;
     m_loadRan = true;
-    if (SaveLoadSystem::Load(GetProfilesFileName(), FileHeader)) {
-        LoadEntity(*this);
-        Finish();
-        m_selected = FindProfile(g_currentProfile.name);
-    }
+    const std::string fileName = GetProfilesFileName();
+    // Kept where the player can find it, and out of the way of the next write, which would replace it.
+    if (file_existsPlain(fileName) && !readFile(fileName))
+        m_notices.Add({NOTICE_PLAYERS_DAMAGED,
+                       SetAside(fileName, DamagedTag, "ProfilesManager::Load(). Unreadable profiles file")});
     logList();
+}
+
+bool ProfilesManager::readFile(const std::string& fileName) {
+    if (!SaveLoadSystem::Load(fileName, FileHeader))
+        return false;
+    m_recordWhole = false;
+    const bool found = LoadEntity(*this);
+    Finish();
+    if (!found || !m_recordWhole)
+        return false;
+    m_selected = FindProfile(g_currentProfile.name);
+    return true;
+}
+
+std::string ProfilesManager::SetAside(const std::string& fileName, const char* tag, const std::string& what) {
+    std::string kept;
+    if (file_setAside(fileName, tag, kept)) {
+        log("%s kept as %s", what.c_str(), kept.c_str());
+        return kept;
+    }
+    kept = aFileServer::resolve(fileName);
+    log("%s could not be set aside: %s", what.c_str(), kept.c_str());
+    return kept;
 }
 
 void ProfilesManager::logList() const {
@@ -99,16 +123,40 @@ void ProfilesManager::logList() const {
         log("%c %s", i32(i) == m_selected ? '*' : ' ', m_profiles[i].name.c_str());
 }
 
-bool ProfilesManager::Save() {
-    if (hasSelection()) {
-        if (m_dialogState != 0)
-            g_currentProfile = m_profiles[size_t(m_selected)];
-        else
-            m_profiles[size_t(m_selected)] = g_currentProfile;
-    }
+void ProfilesManager::syncSelection() {
+    if (!hasSelection())
+        return;
+    if (m_dialogState != DIALOG_CLOSED)
+        g_currentProfile = m_profiles[size_t(m_selected)];
+    else
+        m_profiles[size_t(m_selected)] = g_currentProfile;
+}
+
+bool ProfilesManager::Save(const std::string& failureNotice) {
+    syncSelection();
     BeginSave(GetProfilesFileName(), FileHeader);
     SaveEntity(*this);
-    return Finish();
+    if (Finish()) {
+        m_written.emplace(g_currentProfile, m_profiles);
+        return true;
+    }
+    m_notices.Add({failureNotice, aFileServer::resolve(GetProfilesFileName())});
+    return false;
+}
+
+bool ProfilesManager::SaveChanges() {
+    syncSelection();
+    if (m_written && m_written->first == g_currentProfile && m_written->second == m_profiles)
+        return true;
+    return Save();
+}
+
+void ProfilesManager::StoreDisplayMode(bool fullScreen) {
+    g_currentProfile.fullScreen = fullScreen;
+    // While the dialog is open its selection is the player in use, whom the save makes current.
+    if (m_dialogState != DIALOG_CLOSED && hasSelection())
+        m_profiles[size_t(m_selected)].fullScreen = fullScreen;
+    Save();
 }
 
 // Nothing is taken unless the whole record holds together: a count the record cannot hold, or a
@@ -131,6 +179,7 @@ const u8* ProfilesManager::LoadSelf(SaveLoadSystem& sys, const u8* pos) {
         log("ProfilesManager::LoadSelf(). Corrupt profiles record, %u profiles claimed", count);
         return pos;
     }
+    m_recordWhole = true;
     g_currentProfile = current;
     m_profiles = std::move(profiles);
     return pos;
@@ -366,8 +415,15 @@ void ProfilesManager::addProfile(const Profile& profile) {
     m_selected = i32(m_profiles.size());
     m_profiles.push_back(profile);
     log("Created new profile \"%s\"", profile.name.c_str());
-    // A new player never inherits an old game kept under the same name.
-    DeleteSaveFile(profile);
+    setAsideOldSave(profile);
+}
+
+// A new player never inherits an old game kept under the same name, nor destroys it: that game may be
+// the player's own, left behind by a list of players that could not be read.
+void ProfilesManager::setAsideOldSave(const Profile& profile) const {
+    const std::string path = GetSaveFileName(profile);
+    if (file_existsPlain(path))
+        SetAside(path, ReplacedTag, "ProfilesManager::addProfile(). Saved game of \"" + profile.name + "\"");
 }
 
 void ProfilesManager::hideCreatePage() {

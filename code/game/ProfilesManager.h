@@ -1,10 +1,13 @@
 #pragma once
+#include "game/Notice.h"
 #include "game/Profile.h"
 #include "game/SaveLoadEntity.h"
 #include "game/SaveLoadSystem.h"
 #include "tk2v/gui/MemberSubscriptions.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace GUI {
@@ -20,6 +23,10 @@ public:
     // The smallest stored profile: an empty name's NUL and 15 bytes of settings.
     static constexpr u32 MinProfileBytes = 16;
     static constexpr u32 FileHeader = 1;
+    // What a file set aside is called after: "<file>.<tag>-<n>". A profiles file that cannot be read
+    // is damaged; the saved game a new player of its name would take over is old.
+    static constexpr const char* DamagedTag = "damaged";
+    static constexpr const char* ReplacedTag = "old";
 
     ProfilesManager();
     ~ProfilesManager() override = default;
@@ -28,13 +35,21 @@ public:
     void setFolders(const std::string& dataFolder, const std::string& savesFolder);
     std::string GetProfilesFileName() const;
 
-    // Reads the profiles file into the list and the current profile; a missing or bad file leaves
-    // an empty list and the current profile as it was.
+    // Reads the profiles file into the list and the current profile. No file is a first start; a file
+    // that cannot be read is set aside beside it and told. Either leaves an empty list and the current
+    // profile as it was.
     void Load();
     // Whether Load has run: an instance that never loaded must not overwrite the file.
     bool WasLoaded() const { return m_loadRan; }
-    // Syncs the selected entry with the current profile, then writes the file.
-    bool Save();
+    // Syncs the selected entry with the current profile, then writes the file; a write that fails is
+    // told with the given notice.
+    bool Save(const std::string& failureNotice = NOTICE_PLAYERS_NOT_STORED);
+    // Save, unless the current profile and the list are what this manager last wrote.
+    bool SaveChanges();
+    // The display mode the player in use has switched to, stored at once.
+    void StoreDisplayMode(bool fullScreen);
+    // What the player must be told: a file that could not be read or written.
+    NoticeList& GetNotices() { return m_notices; }
 
     // The saved game of the profile. Characters that would leave the folder or break the path
     // (slashes, backslashes, control characters) become "_" here; the stored name keeps them.
@@ -48,6 +63,9 @@ public:
     static bool IsAcceptableName(const std::string& name);
     // Leading and trailing spaces go; other white space stays.
     static std::string TrimSpaces(const std::string& name);
+    // Sets the file aside with the tag and logs it after `what` ("... kept as <path>"); the real path
+    // where it lies now, which is where it was when it could not be moved.
+    static std::string SetAside(const std::string& fileName, const char* tag, const std::string& what);
 
     // Dialog states.
     enum DialogState : i32 { DIALOG_CLOSED = 0, DIALOG_FIRST_PROFILE = 1, DIALOG_LIST = 2 };
@@ -93,11 +111,16 @@ public:
 private:
     static const u8* readProfile(SaveLoadSystem& sys, const u8* pos, Profile& out);
     static u8* writeProfile(SaveLoadSystem& sys, u8* pos, const Profile& profile);
+    // False when the file does not hold a whole profiles record.
+    bool readFile(const std::string& fileName);
+    // The saved game of a new player's name goes aside, so that the new player starts anew.
+    void setAsideOldSave(const Profile& profile) const;
+    void syncSelection();
     void logList() const;
     bool hasSelection() const { return m_selected >= 0 && m_selected < i32(m_profiles.size()); }
     void bindSlots();
     template <class H> void bind(GUI::Widget* widget, const char* eventName, H handler);
-    // Appends the profile, selects it, and drops any old saved game of its name.
+    // Appends the profile, selects it, and sets any old saved game of its name aside.
     void addProfile(const Profile& profile);
     void createNamed();
     void hideCreatePage();
@@ -107,6 +130,11 @@ private:
     i32 m_dialogState = 0;
     std::string m_dataFolder, m_savesFolder;
     bool m_loadRan = false;
+    // Set by LoadSelf: the record held together and was taken.
+    bool m_recordWhole = false;
+    // The current profile and the list as last written by this manager.
+    std::optional<std::pair<Profile, std::vector<Profile>>> m_written;
+    NoticeList m_notices;
 
     // The dialog's widgets, owned by the GUI server; null when the scripts lack them.
     GUI::Widget* m_listWindow = nullptr;

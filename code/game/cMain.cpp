@@ -80,7 +80,19 @@ u32 cMain::init(const char* name, void* instance, const char* cmdLine, const cha
     m_gui = std::make_unique<GUI::Server>(m_res->getImageManager(), m_res->getSoundManager());
     m_gameFlow = std::make_unique<CGameFlow>();
     m_gameFlow->Init(&m_profiles);
+    postStorageNotices();
     return 0;
+}
+
+void cMain::postStorageNotices() {
+    for (const std::string& folder : getUnwritableFolders())
+        m_gameFlow->PostNotice({folder == getSavedGamesFolder() ? NOTICE_SAVES_FOLDER : NOTICE_DATA_FOLDER,
+                                aFileServer::resolve(folder)});
+    // A data folder that takes no files has been told, the log among what it cannot keep.
+    const auto& unwritable = getUnwritableFolders();
+    if (!isLogOpen() &&
+        std::find(unwritable.begin(), unwritable.end(), getUserDataFolder()) == unwritable.end())
+        m_gameFlow->PostNotice({NOTICE_LOG, aFileServer::resolve(getUserDataFolder() + getLogFileName())});
 }
 
 // False when the graph server could not start.
@@ -123,16 +135,24 @@ std::intptr_t cMain::wndProc(platform::Window* window, u32 message, std::uintptr
     return aApplication::wndProc(window, message, wparam, lparam);
 }
 
+// Stored at once, so that a later crash cannot undo the switch.
 void cMain::onDisplayModeChanged() {
-    if (m_graph)
+    if (!m_graph)
+        return;
+    if (m_profiles.WasLoaded())
+        m_profiles.StoreDisplayMode(m_graph->isFullscreen());
+    else
         g_currentProfile.fullScreen = m_graph->isFullscreen();
 }
 
 u32 cMain::shutdown() {
+    // However the window was closed, the game in play is not lost.
+    if (m_gameFlow)
+        m_gameFlow->SaveOnClose();
     // A copy that never loaded the profiles (another one runs) must leave the file alone; one whose
     // load found no file writes the first.
     if (m_profiles.WasLoaded())
-        m_profiles.Save();
+        m_profiles.SaveChanges();
     destroyObjects();
     const i32 result = i32(aApplication::shutdown());
     return result < 0 ? u32(result) : 0;

@@ -46,6 +46,8 @@ public:
 
 private:
     bool createServers();
+    // What the folders that cannot be written into will not keep, told once the menus stand.
+    void postStorageNotices();
     // The game's objects in the reverse order of their making; each only once.
     void destroyObjects();
 

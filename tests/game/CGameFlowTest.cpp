@@ -4,6 +4,7 @@
 #include "game/CGameIni.h"
 #include "game/CParticleManager.h"
 #include "game/CResManager.h"
+#include "game/Notice.h"
 #include "game/ProfilesManager.h"
 #include "game/cMain.h"
 #include "support/FakeClock.h"
@@ -18,6 +19,7 @@
 #include "tk2v/gfx/aGraphServer.h"
 #include "tk2v/gfx/aImageManager.h"
 #include "tk2v/gui/Server.h"
+#include "tk2v/gui/StaticText.h"
 #include "tk2v/gui/Widget.h"
 #include "tk2v/input/aInputServer.h"
 #include "tk2v/platform/Clock.h"
@@ -203,6 +205,131 @@ TEST_F(GameFlowTest, TheMenuMusicStartsOnceItsTrackIsKnownWhileLoading) {
     ASSERT_TRUE(res->getMusicManager()->addTrack(aFileServer::resolve("music:menu_theme.wav"), ""));
     frame();
     EXPECT_EQ(res->getMusicManager()->getCurrent(group), "menu_theme");
+}
+
+constexpr u8 DIK_ESCAPE = 0x01;
+
+// The players' file could not be read: that is told first, over the page that asks for the first
+// player. The keys are the notice's until it is acknowledged (Escape would make the default player
+// on the page behind), then go back to the name field.
+TEST_F(GameFlowTest, AnUnreadablePlayersFileIsToldBeforeTheFirstPlayerIsAskedFor) {
+    dir.write("RVH_profiles.dat", "damaged");
+    start(options(false), false);
+    ASSERT_EQ(toMenu(), CGameFlow::PROFILES);
+    ASSERT_TRUE(flow->GetNotice().IsVisible());
+    EXPECT_EQ(*flow->GetNotice().Current(), (Notice{NOTICE_PLAYERS_DAMAGED, dir.file("RVH_profiles.dat.damaged-1")}));
+    EXPECT_EQ(dir.read("RVH_profiles.dat.damaged-1"), "damaged");
+    input.tapKey(DIK_ESCAPE);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(frame(), CGameFlow::PROFILES);
+    EXPECT_TRUE(profiles->getProfiles().empty());
+    EXPECT_EQ(profiles->getDialogState(), ProfilesManager::DIALOG_FIRST_PROFILE);
+    input.tapKey(DIK_RETURN);
+    frame();
+    frame();
+    EXPECT_FALSE(flow->GetNotice().IsVisible());
+    EXPECT_EQ(gui->GetFocus(), widget("create_new_profile")->FindChild("name", true));
+}
+
+// The Enter that makes the first player, still held when the players cannot be stored, does not
+// answer the notice that says so: only a press made after it does.
+TEST_F(GameFlowTest, TheKeyThatCausedANoticeDoesNotAnswerIt) {
+    start(options(false), false);
+    ASSERT_EQ(toMenu(), CGameFlow::PROFILES);
+    std::filesystem::create_directory(dir.file("RVH_profiles.dat"));
+    widget("create_new_profile")->FindChild("name", true)->SetText(L"Ann");
+    input.keyDown(DIK_RETURN);
+    for (int i = 0; i < 5; ++i)
+        frame();
+    ASSERT_EQ(profiles->getProfiles().size(), 1u);
+    ASSERT_TRUE(flow->GetNotice().IsVisible());
+    EXPECT_EQ(flow->GetNotice().Current()->textKey, NOTICE_PLAYERS_NOT_STORED);
+    input.keyUp(DIK_RETURN);
+    frame();
+    EXPECT_TRUE(flow->GetNotice().IsVisible());
+    input.tapKey(DIK_RETURN);
+    frame();
+    frame();
+    EXPECT_FALSE(flow->GetNotice().IsVisible());
+}
+
+// Options and Exit store the players. A folder in the file's place: each failure is told; Exit stays
+// at the menu the first time, where the player may make room, and leaves the second.
+TEST_F(GameFlowTest, PlayersThatCannotBeStoredAreToldAndExitLeavesOnlyWhenChosenAgain) {
+    start(options(false), true);
+    ASSERT_EQ(toMenu(), CGameFlow::MAIN_MENU);
+    std::filesystem::remove(dir.file("RVH_profiles.dat"));
+    click(menuWidget("Options"));
+    frame();
+    click(widget("OptionsMenu")->FindChild("btn_apply", true));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("RVH_profiles.dat"))) << "applied options are stored at once";
+
+    std::filesystem::remove(dir.file("RVH_profiles.dat"));
+    std::filesystem::create_directory(dir.file("RVH_profiles.dat"));
+    click(menuWidget("Options"));
+    frame();
+    click(widget("OptionsMenu")->FindChild("btn_apply", true));
+    EXPECT_EQ(flow->GetState(), CGameFlow::MAIN_MENU);
+    ASSERT_TRUE(flow->GetNotice().IsVisible());
+    EXPECT_EQ(*flow->GetNotice().Current(), (Notice{NOTICE_PLAYERS_NOT_STORED, dir.file("RVH_profiles.dat")}));
+    click(widget("Notice")->FindChild("Ok", true));
+    EXPECT_FALSE(flow->GetNotice().IsVisible());
+
+    click(menuWidget("Exit"));
+    EXPECT_EQ(flow->GetState(), CGameFlow::MAIN_MENU);
+    ASSERT_TRUE(flow->GetNotice().IsVisible());
+    EXPECT_EQ(flow->GetNotice().Current()->textKey, NOTICE_PLAYERS_NOT_STORED_AT_EXIT);
+    click(widget("Notice")->FindChild("Ok", true));
+    click(menuWidget("Exit"));
+    EXPECT_EQ(flow->GetState(), CGameFlow::QUIT);
+}
+
+// Notices of the start wait for the menu, then show one at a time, a repeated one once; while one is
+// up the menu behind takes no click.
+TEST_F(GameFlowTest, NoticesOfTheStartShowOneAtATimeOverTheMenuAndHoldIt) {
+    start(options(false), true);
+    const Notice data{NOTICE_DATA_FOLDER, "/home/someone/.local/share/Quarrybell Works/RVH/"};
+    const Notice saves{NOTICE_SAVES_FOLDER, "/home/someone/.local/share/Saved Games/Quarrybell Works/RVH/"};
+    flow->PostNotice(data);
+    flow->PostNotice(saves);
+    flow->PostNotice(data);
+    ASSERT_EQ(toMenu(), CGameFlow::MAIN_MENU);
+    for (const Notice& shown : {data, saves}) {
+        ASSERT_TRUE(flow->GetNotice().IsVisible());
+        EXPECT_EQ(*flow->GetNotice().Current(), shown);
+        click(menuWidget("Exit"));
+        EXPECT_EQ(flow->GetState(), CGameFlow::MAIN_MENU);
+        click(widget("Notice")->FindChild("Ok", true));
+    }
+    EXPECT_FALSE(flow->GetNotice().IsVisible());
+    click(menuWidget("Exit"));
+    EXPECT_EQ(flow->GetState(), CGameFlow::QUIT);
+}
+
+// However long the path, its lines fit the window, broken after slashes where its blanks do not do;
+// the window grows around the texts and stays on the screen, the button below them.
+TEST_F(GameFlowTest, ANoticeFitsItsWindowToALongPath) {
+    start(options(false), true);
+    std::string path = "/";
+    for (int i = 0; i < 14; ++i)
+        path += "folder_number_" + std::to_string(i) + "/";
+    flow->PostNotice({NOTICE_GAME_NOT_SAVED, path + "RVH_Tester.save"});
+    ASSERT_EQ(toMenu(), CGameFlow::MAIN_MENU);
+    ASSERT_TRUE(flow->GetNotice().IsVisible());
+    GUI::Widget* window = widget("Notice");
+    auto* text = static_cast<GUI::StaticText*>(window->FindChild("text", true));
+    auto* shownPath = static_cast<GUI::StaticText*>(window->FindChild("path", true));
+    GUI::Widget* ok = window->FindChild("Ok", true);
+    EXPECT_LE(shownPath->GetTextWidth(), f32(shownPath->GetArea().w));
+    EXPECT_GE(shownPath->GetLayout().lines().size(), 3u);
+    std::wstring joined = shownPath->GetText();
+    std::erase(joined, L'\n');
+    EXPECT_EQ(joined, std::wstring(path.begin(), path.end()) + L"RVH_Tester.save");
+    EXPECT_GE(shownPath->GetArea().y, text->GetArea().y + text->GetArea().h);
+    EXPECT_GE(ok->GetArea().y, shownPath->GetArea().y + i32(shownPath->GetTextHeight()));
+    EXPECT_LE(ok->GetArea().y + ok->GetArea().h, window->GetArea().h);
+    EXPECT_GE(window->GetArea().y, 0);
+    EXPECT_LE(window->GetArea().y + window->GetArea().h, 768);
 }
 
 } // namespace

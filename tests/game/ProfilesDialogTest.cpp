@@ -360,12 +360,44 @@ TEST_F(ProfilesDialogTest, DeletingSelectsTheNextOneOrTheOneBeforeTheLastAndRemo
     }
 }
 
-TEST_F(ProfilesDialogTest, ANewPlayerNeverInheritsAnOldSavedGame) {
+// The old game may be the player's own, left by a list of players that could not be read: it goes
+// aside, named in the log, and the new player starts anew. Never replaced, a second one goes beside it.
+TEST_F(ProfilesDialogTest, ANewPlayerNeverInheritsAnOldSavedGameNorDestroysIt) {
+    dir.write("saves/RVH_Ann.save.old-1", "older game");
     dir.write("saves/RVH_Ann.save", "old game");
     profiles.ShowDialog(true);
     type(L"Ann");
     enter();
     EXPECT_FALSE(std::filesystem::exists(saveFile("Ann")));
+    EXPECT_EQ(dir.read("saves/RVH_Ann.save.old-1"), "older game");
+    EXPECT_EQ(dir.read("saves/RVH_Ann.save.old-2"), "old game");
+    EXPECT_TRUE(log.contains("ProfilesManager::addProfile(). Saved game of \"Ann\" kept as " +
+                             saveFile("Ann") + ".old-2"));
+}
+
+// Alt+Enter's mode belongs to the player in use, and is written at once: with the list open that is
+// the selected player, whom the write makes current.
+TEST_F(ProfilesDialogTest, ASwitchedDisplayModeIsStoredAtOnceForThePlayerInUse) {
+    seed({"Ann", "Bob"});
+    g_currentProfile = named("Ann");
+    for (const bool listOpen : {false, true}) {
+        SCOPED_TRACE(listOpen);
+        if (listOpen) {
+            ASSERT_TRUE(profiles.ShowDialog(false));
+            GUI::MouseEventArgs press(slot(1));
+            slot(1)->OnMouseDown(press);
+        }
+        // Every player starts in full screen; the one in use switches to the window.
+        profiles.StoreDisplayMode(false);
+        ProfilesManager written;
+        written.setFolders(dir.path(), dir.path() + "saves/");
+        const Profile inUse = g_currentProfile;
+        written.Load();
+        EXPECT_EQ(g_currentProfile.name, listOpen ? "Bob" : "Ann");
+        EXPECT_FALSE(g_currentProfile.fullScreen);
+        EXPECT_FALSE(written.getProfiles()[listOpen ? 1 : 0].fullScreen);
+        g_currentProfile = inUse;
+    }
 }
 
 TEST_F(ProfilesDialogTest, AFileWithNoPlayersStillGivesTheCurrentSettingsToTheFirstOne) {

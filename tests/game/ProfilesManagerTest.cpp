@@ -77,45 +77,115 @@ TEST_F(ProfilesManagerTest, SaveSyncsTheSelectedEntryWithTheCurrentProfile) {
     EXPECT_EQ(again.getProfiles()[0].musicVolume, 0.9f);
 }
 
-TEST_F(ProfilesManagerTest, MissingOrBadFilesLeaveAnEmptyListAndTheCurrentProfile) {
+// No file is a first start, which logs no failure and tells nothing.
+TEST_F(ProfilesManagerTest, NoFileIsAFirstStartWithoutAFailure) {
+    profiles.Load();
+    EXPECT_TRUE(profiles.getProfiles().empty());
+    EXPECT_EQ(g_currentProfile, DEFAULT_PROFILE);
+    EXPECT_EQ(capture.messages(), std::vector<std::string>{"Profiles list"});
+    EXPECT_TRUE(profiles.GetNotices().Take().empty());
+    EXPECT_FALSE(std::filesystem::exists(profilesFile()));
+}
+
+// Whatever is wrong with the file, nothing of it is taken, and it is kept aside whole under a name of
+// its own, which the player is told; the next damaged file goes beside it.
+TEST_F(ProfilesManagerTest, AnUnreadableFileIsKeptAsideToldAndLeavesAnEmptyList) {
     struct Case {
         const char* what;
-        std::string bytes; // empty: no file
-        std::vector<std::string> log;
+        std::string bytes; // empty with `folder`: a folder in the file's place
+        std::vector<std::string> lines;
+        bool folder = false;
     };
     const std::string corrupt = "ProfilesManager::LoadSelf(). Corrupt profiles record, ";
     const std::string failed = "SaveLoadSystem: file \"" + profilesFile() + "\" load failed!";
-    const std::string missing = "file_readFullAndMalloc. Error open file: " + profilesFile();
     const Case cases[] = {
-        {"no file", "", {missing, failed, "Profiles list"}},
-        {"saved-game header", seal(hex("d8 0f 00 00 00 00 00 00")), {failed, "Profiles list"}},
+        {"saved-game header", seal(hex("d8 0f 00 00 00 00 00 00")), {failed}},
         // 0xFFFFFFFF profiles of at least 16 bytes each in a record of 26 bytes.
         {"huge count",
          seal(hex(recordHead + "1a 00 00 00 " + tester + "ff ff ff ff")),
-         {corrupt + "4294967295 profiles claimed", "Profiles list"}},
+         {corrupt + "4294967295 profiles claimed"}},
         {"count past the record",
          seal(hex(recordHead + "30 00 00 00 " + tester + "02 00 00 00 " + tester)),
-         {corrupt + "2 profiles claimed", "Profiles list"}},
+         {corrupt + "2 profiles claimed"}},
         // 18 bytes left for one profile, but its name runs on into the next record, which the
         // reader must not take for the rest of it.
         {"profile runs into the next record",
          seal(hex("01 00 00 00 02 00 00 00 3c 70 72 6f 66 69 6c 65 73 3e 00 2c 00 00 00 " + tester +
                   "01 00 00 00 41 42 43 44 45 46 47 48 49 4a 4b 4c 4d 4e 4f 50 51 52 78 00 16 00 00 00 " +
                   tester)),
-         {corrupt + "1 profiles claimed", "Profiles list"}},
+         {corrupt + "1 profiles claimed"}},
+        {"no profiles record", seal(hex("01 00 00 00 01 00 00 00 3c 6f 74 68 65 72 3e 00 00 00 00 00")), {}},
+        {"truncated", testerFile.substr(0, 40), {failed}},
+        {"random bytes", "\x13\x99\x05\xfe random bytes \x01\x02", {failed}},
+        {"empty", "", {failed}},
+        {"a folder in its place",
+         "",
+         {"file_readFullAndMalloc. Error open file: " + profilesFile(), failed},
+         true},
     };
     for (const Case& c : cases) {
-        if (c.bytes.empty())
-            std::filesystem::remove(profilesFile());
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(profilesFile() + ".damaged-1");
+        if (c.folder)
+            std::filesystem::create_directories(profilesFile() + "/inner");
         else
             dir.write("RVH_profiles.dat", c.bytes);
         capture.clear();
         profiles.Load();
-        EXPECT_TRUE(profiles.getProfiles().empty()) << c.what;
-        EXPECT_EQ(g_currentProfile, DEFAULT_PROFILE) << c.what;
-        EXPECT_EQ(profiles.getSelected(), -1) << c.what;
-        EXPECT_EQ(capture.messages(), c.log) << c.what;
+        EXPECT_TRUE(profiles.getProfiles().empty());
+        EXPECT_EQ(g_currentProfile, DEFAULT_PROFILE);
+        EXPECT_EQ(profiles.getSelected(), -1);
+        const std::string kept = profilesFile() + ".damaged-1";
+        std::vector<std::string> lines = c.lines;
+        lines.push_back("ProfilesManager::Load(). Unreadable profiles file kept as " + kept);
+        lines.push_back("Profiles list");
+        EXPECT_EQ(capture.messages(), lines);
+        EXPECT_EQ(profiles.GetNotices().Take(), (std::vector<Notice>{{NOTICE_PLAYERS_DAMAGED, kept}}));
+        EXPECT_FALSE(std::filesystem::exists(profilesFile()));
+        EXPECT_EQ(std::filesystem::is_directory(kept), c.folder);
+        if (!c.folder) {
+            EXPECT_TRUE(dir.read("RVH_profiles.dat.damaged-1") == c.bytes);
+        }
     }
+
+    // The folder of the last case is still kept; the next damaged file goes beside it.
+    dir.write("RVH_profiles.dat", "damaged again");
+    profiles.Load();
+    EXPECT_TRUE(std::filesystem::is_directory(profilesFile() + ".damaged-1/inner"));
+    EXPECT_EQ(dir.read("RVH_profiles.dat.damaged-2"), "damaged again");
+}
+
+// A write that cannot be made is told with the file it should have gone to, in the words the caller
+// chooses; the file's folder is no place for it while a folder stands in its place.
+TEST_F(ProfilesManagerTest, AFailedWriteIsToldWithWhereItShouldHaveGone) {
+    std::filesystem::create_directory(profilesFile());
+    EXPECT_FALSE(profiles.Save());
+    EXPECT_FALSE(profiles.Save(NOTICE_PLAYERS_NOT_STORED_AT_EXIT));
+    EXPECT_EQ(profiles.GetNotices().Take(),
+              (std::vector<Notice>{{NOTICE_PLAYERS_NOT_STORED, profilesFile()},
+                                   {NOTICE_PLAYERS_NOT_STORED_AT_EXIT, profilesFile()}}));
+    std::filesystem::remove(profilesFile());
+    EXPECT_TRUE(profiles.Save());
+    EXPECT_TRUE(profiles.GetNotices().Take().empty());
+}
+
+// The shutdown writes only what changed since this manager's last write; a first start, whose load
+// found no file, writes the first one.
+TEST_F(ProfilesManagerTest, SaveChangesWritesOnlyWhatDiffersFromTheLastWrite) {
+    profiles.Load();
+    ASSERT_TRUE(profiles.SaveChanges());
+    EXPECT_TRUE(std::filesystem::exists(profilesFile()));
+    std::filesystem::remove(profilesFile());
+    ASSERT_TRUE(profiles.SaveChanges());
+    EXPECT_FALSE(std::filesystem::exists(profilesFile()));
+    g_currentProfile.showTips = false;
+    ASSERT_TRUE(profiles.SaveChanges());
+    ASSERT_TRUE(std::filesystem::exists(profilesFile()));
+    ProfilesManager again;
+    again.setFolders(dir.path(), dir.path());
+    g_currentProfile = DEFAULT_PROFILE;
+    again.Load();
+    EXPECT_FALSE(g_currentProfile.showTips);
 }
 
 TEST_F(ProfilesManagerTest, ACountOfZeroStillRestoresTheCurrentProfile) {

@@ -261,6 +261,15 @@ void CInvestigation::CloseMenu() {
         m_state = m_savedState;
 }
 
+bool CInvestigation::EnterMenu() {
+    // A tip only points at the play under it: the menu takes its place, and play resumes without it.
+    if ((m_state == Tip || m_state == PersonagesHelp) && IsPlayState(m_savedState))
+        m_state = Menu;
+    else if (IsPlayState(m_state))
+        Await(Menu);
+    return m_state == Menu;
+}
+
 u8* CInvestigation::SaveSelf(SaveLoadSystem& sys, u8* pos) {
     pos = sys.writeU32(pos, m_state);
     pos = sys.writeU32(pos, m_savedState);

@@ -82,6 +82,10 @@ public:
     void Stop();
     void Close();
     void CloseMenu();
+    // Play stops in the menu's state, as the panel's Menu button stops it, also from under a tip,
+    // which it drops; true when it stands there now. A story dialog holds play, and no menu opens
+    // over it.
+    bool EnterMenu();
     void Render();
 
     // The frame and the ways between rooms.

@@ -8,6 +8,7 @@
 #include "game/Profile.h"
 #include "game/ProfilesManager.h"
 #include "game/SpyGame/Rooms/CRoomBase.h"
+#include "tk2v/file/aFileServer.h"
 #include "tk2v/file/file.h"
 #include "tk2v/gfx/aApplication.h"
 #include "tk2v/gfx/aImage.h"
@@ -95,17 +96,27 @@ void CSpyMain::ContinuePlay() {
         return;
     }
     CloseOpenSave();
-    if (m_saveDriver.Load(GetSaveFileName(), SaveHeader)) {
-        // The driver stays open: the investigation's records are read once it is loaded.
-        if (m_saveDriver.LoadEntity(*this) && m_currentName != END_GAME_NAME) {
-            if (HasInvestigation(m_currentName)) {
-                m_startMode = CONTINUED;
-                m_state = CHOSEN;
-                return;
-            }
-            log("CSpyMain::ContinuePlay(). Investigation '%s' not found!", m_currentName.c_str());
+    m_damagedSave.reset();
+    // No saved game yet is a first play, not a failure.
+    const std::string saveFile = GetSaveFileName();
+    if (file_existsPlain(saveFile)) {
+        const bool read = m_saveDriver.Load(saveFile, SaveHeader) && m_saveDriver.LoadEntity(*this);
+        const bool finished = read && m_currentName == END_GAME_NAME;
+        if (read && !finished && HasInvestigation(m_currentName)) {
+            // The driver stays open: the investigation's records are read once it is loaded.
+            m_startMode = CONTINUED;
+            m_state = CHOSEN;
+            return;
         }
+        if (read && !finished)
+            log("CSpyMain::ContinuePlay(). Investigation '%s' not found!", m_currentName.c_str());
         m_saveDriver.Finish();
+        // The case starts anew, and its first save would replace a game that may yet be read.
+        if (!finished)
+            m_damagedSave =
+                Notice{NOTICE_SAVE_DAMAGED,
+                       ProfilesManager::SetAside(saveFile, ProfilesManager::DamagedTag,
+                                                 "CSpyMain::ContinuePlay(). Unreadable saved game")};
     }
     ChooseFirst();
 }
@@ -183,6 +194,7 @@ void CSpyMain::UpdateLoadingSteps(f32 dt) {
         return;
     }
     // The investigation could not be made (it logged why and closed itself): back to the menu.
+    TellDamagedSave();
     CloseOpenSave();
     HideLoadingScreen();
     m_state = BACK_TO_MENU;
@@ -213,7 +225,14 @@ void CSpyMain::StartChosen() {
         break;
     }
     HideLoadingScreen();
+    TellDamagedSave();
     m_state = PLAYING;
+}
+
+void CSpyMain::TellDamagedSave() {
+    if (m_damagedSave)
+        m_notices.Add(*m_damagedSave);
+    m_damagedSave.reset();
 }
 
 void CSpyMain::UpdateMenu(f32 dt) {
@@ -251,6 +270,8 @@ void CSpyMain::UpdateOptions(f32 dt) {
         m_pOptionsDialog->Show();
     m_panel.Update(dt);
     const i32 word = m_pOptionsDialog->GetState();
+    if (word == CDialogOptions::CMD_APPLY && m_profiles)
+        m_profiles->Save();
     if (word == CDialogOptions::CMD_CANCEL || word == CDialogOptions::CMD_APPLY) {
         m_pOptionsDialog->Hide();
         m_state = IN_GAME_MENU;
@@ -264,8 +285,12 @@ void CSpyMain::UpdateConfirmSaveExit(f32 dt) {
     m_panel.Update(dt);
     switch (confirm.GetState()) {
     case CInGameDialog::CMD_YES:
-        // A failed write is logged by the save driver and leaves the old save whole.
-        SaveGame();
+        // A game that could not be saved is not left: the player is told and stays in it.
+        if (!SaveGame()) {
+            confirm.Hide();
+            m_state = IN_GAME_MENU;
+            break;
+        }
         m_investigation.Stop();
         HidePanel();
         m_state = BACK_TO_MENU;
@@ -283,7 +308,22 @@ bool CSpyMain::SaveGame() {
     m_saveDriver.BeginSave(GetSaveFileName(), SaveHeader);
     m_saveDriver.SaveEntity(*this);
     m_saveDriver.SaveEntity(m_investigation);
-    return m_saveDriver.Finish();
+    if (m_saveDriver.Finish())
+        return true;
+    // The write left the saved game that was there whole.
+    m_notices.Add({NOTICE_GAME_NOT_SAVED, aFileServer::resolve(GetSaveFileName())});
+    return false;
+}
+
+void CSpyMain::SaveOnClose() {
+    if (m_state < PLAYING || m_state > CONFIRM_SAVE_EXIT)
+        return;
+    // A continue resumes only play or its menu: what a story dialog shows now is not saved with it.
+    if (!m_investigation.EnterMenu()) {
+        log("CSpyMain::SaveOnClose(). Closed without saving: a story dialog is open");
+        return;
+    }
+    SaveGame();
 }
 
 bool CSpyMain::StartNextInvestigation() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/GameConstants.h"
+#include "game/Notice.h"
 #include "game/SaveLoadEntity.h"
 #include "game/SaveLoadSystem.h"
 #include "game/SpyGame/CDialogSpyGamePanel.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class CDialogBase;
@@ -56,8 +58,8 @@ public:
 
     void Init(CDialogBase* optionsDialog);
     // Whose saved game is continued and written: the profiles' current player. Without one, the
-    // application's saved-games folder.
-    void SetProfilesManager(const ProfilesManager* profiles) { m_profiles = profiles; }
+    // application's saved-games folder. Options applied in the game are stored through it.
+    void SetProfilesManager(ProfilesManager* profiles) { m_profiles = profiles; }
     void LoadCommonData();
     // Only once the loading pass is done.
     void OnResourcesLoaded();
@@ -68,7 +70,11 @@ public:
     // Window messages change nothing that play, drawing or saving reads.
     std::intptr_t WndProc(platform::Window* window, u32 message, std::uintptr_t wparam, std::intptr_t lparam);
     void CloseInvestigation();
+    // A save that fails is told; the game goes on as it stood.
     bool SaveGame();
+    // The window is closing: the game in play is saved as save-and-exit saves it. A save that fails is
+    // logged, and the saved game that was there stays.
+    void SaveOnClose();
     bool StartNextInvestigation();
 
     i32 GetInvestigationIndex();
@@ -84,6 +90,8 @@ public:
     CPersonagesManager& GetPersonagesManager() { return m_personages; }
     CDialogSpyGamePanel& GetPanel() { return m_panel; }
     const aStringList& GetInvestigationList() const { return m_investigations; }
+    // What the player must be told: a saved game that could not be read or written.
+    NoticeList& GetNotices() { return m_notices; }
 
     // Runs once a continued game's records are read and the save is closed, before the loaded state
     // decides how play resumes. Tests save the game again there.
@@ -97,6 +105,8 @@ private:
     void UpdateOptions(f32 dt);
     void UpdateConfirmSaveExit(f32 dt);
     void CloseOpenSave();
+    // A saved game found unreadable by the continue is told once its case has started anew.
+    void TellDamagedSave();
     // The line of that name, leaving the list cursor on it; -1 when absent.
     i32 IndexOf(const std::string& name);
     void HideLoadingScreen();
@@ -117,6 +127,9 @@ private:
     CPersonagesManager m_personages;
     CDialogSpyGamePanel m_panel;
     std::string m_currentName;
-    const ProfilesManager* m_profiles = nullptr;
+    ProfilesManager* m_profiles = nullptr;
     std::function<void()> m_afterContinueLoad;
+    NoticeList m_notices;
+    // A saved game found unreadable by the last continue, told once the case has started anew.
+    std::optional<Notice> m_damagedSave;
 };

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
@@ -328,6 +329,21 @@ void syncFolder(const std::string& folder) {
     }
 }
 
+// Renames without ever replacing: where the file system cannot promise that, a name found taken is
+// skipped, and only a rename racing another process's new entry could still replace it.
+bool renameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 // The target in its existing folder, found without regard to case when the exact one is missing.
 std::string writeTarget(const std::string& path) {
     size_t sep = lastSeparator(path);
@@ -401,6 +417,28 @@ bool file_writeFull(const std::string& name, const void* data, u32 size) {
     return true;
 }
 
+bool file_setAside(const std::string& name, const std::string& tag, std::string& keptAs) {
+    const std::string path = existingPath(aFileServer::resolve(name));
+    if (path.empty())
+        return false;
+    probe(FileWritePoint::BeforeSetAside, path);
+    // More than a person could leave in a folder by hand; past it something else is wrong.
+    constexpr int kMaxKept = 10000;
+    for (int n = 1; n <= kMaxKept; ++n) {
+        const std::string candidate = path + "." + tag + "-" + std::to_string(n);
+        if (renameNoReplace(path, candidate)) {
+            probe(FileWritePoint::AfterSetAside, path);
+            const size_t sep = lastSeparator(path);
+            syncFolder(sep == std::string::npos ? std::string() : path.substr(0, sep + 1));
+            keptAs = candidate;
+            return true;
+        }
+        if (errno != EEXIST && errno != ENOTEMPTY)
+            return false;
+    }
+    return false;
+}
+
 void file_setWriteProbe(FileWriteProbe probe) {
     g_writeProbe = probe;
 }
@@ -446,6 +484,11 @@ bool file_dirExists(const std::string& name) {
 
 bool file_dirExistsEx(const std::string& name, bool alsoInPacks) {
     return alsoInPacks ? file_dirExists(name) : file_dirExistsPlain(name);
+}
+
+bool file_dirWritablePlain(const std::string& name) {
+    const std::string path = plainPath(withoutTrailingSeparator(aFileServer::resolve(name)), true);
+    return !path.empty() && ::access(path.c_str(), W_OK | X_OK) == 0;
 }
 
 std::string file_getDir(const std::string& name) {

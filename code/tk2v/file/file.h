@@ -20,12 +20,18 @@ bool file_readFullIfExists(const std::string& name, void*& data, u32& size);
 // that file behind, so each write first removes those of the same target whose writer is gone.
 bool file_writeFull(const std::string& name, const void* data, u32 size);
 
+// Moves the plain file or folder out of the way to "<name>.<tag>-<n>" beside it, with the lowest n
+// from 1 that names nothing yet: nothing is ever replaced. `keptAs` gets the real path it now has.
+// False, leaving the entry where it was, when there is none or it cannot be moved.
+bool file_setAside(const std::string& name, const std::string& tag, std::string& keptAs);
+
 // Where a whole-file write stands when a kill there must still leave the target whole: the temporary
-// file written and synced, then closed and about to be renamed, then renamed over the target.
-enum class FileWritePoint { TempWritten, BeforeRename, AfterRename };
+// file written and synced, then closed and about to be renamed, then renamed over the target. A file
+// set aside stands before and after its one rename.
+enum class FileWritePoint { TempWritten, BeforeRename, AfterRename, BeforeSetAside, AfterSetAside };
 using FileWriteProbe = void (*)(FileWritePoint point, const std::string& target);
-// Test hook: while set, every file_writeFull calls it at each point with the resolved target, so
-// that a test can stop the process there; null (the default) turns it off.
+// Test hook: while set, every file_writeFull and file_setAside calls it at each of its points with the
+// resolved target, so that a test can stop the process there; null (the default) turns it off.
 void file_setWriteProbe(FileWriteProbe probe);
 // The size in bytes of the plain file or of the packed member, whose name must match exactly.
 u32 file_getSize(const std::string& name);
@@ -36,6 +42,8 @@ bool file_existsEx(const std::string& name, bool alsoInPacks);
 bool file_dirExistsPlain(const std::string& name);
 bool file_dirExists(const std::string& name);
 bool file_dirExistsEx(const std::string& name, bool alsoInPacks);
+// The plain folder exists and new files can be made in it.
+bool file_dirWritablePlain(const std::string& name);
 
 std::string file_getDir(const std::string& name);
 std::string file_getName(const std::string& name);

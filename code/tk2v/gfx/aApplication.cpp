@@ -8,6 +8,7 @@
 #include "tk2v/platform/Clock.h"
 #include "tk2v/platform/CrashHandler.h"
 #include "tk2v/platform/MessageBox.h"
+#include "tk2v/platform/QuitSignals.h"
 #include "tk2v/platform/SystemInfo.h"
 #include "tk2v/util/log.h"
 
@@ -76,6 +77,7 @@ aApplication::aApplication() : m_exeDir(aFileServer::getExeDir()) {
 }
 
 aApplication::~aApplication() {
+    platform::uninstallQuitSignals();
     if (m_loadingThread.joinable())
         m_loadingThread.join();
     // The window's last message must not reach an object that is going.
@@ -124,12 +126,25 @@ u32 aApplication::init(const char* name, void* instance, const char* cmdLine, co
     g_crashLogText = "\n\nCritical Error. File \"crash.dmp\" has been saved to\n" + userData + "\n";
     g_crashBoxText = errorMessage(ERR_CRASH_DUMP, userData);
     platform::installCrashHandler(userData + "crash.dmp", onCrash);
+    platform::installQuitSignals();
     for (const std::string* folder : {&m_userDataFolder, &m_sharedDataFolder, &m_savedGamesFolder})
         if (!file_dirExistsPlain(*folder))
             m_fileServer.makeDir(*folder);
     openLog();
+    checkFolders();
     readWorkArea();
     return 0;
+}
+
+// Told by the game, which knows what it keeps where: a failure to write is not the installation's.
+void aApplication::checkFolders() {
+    m_unwritableFolders.clear();
+    for (const std::string* folder : {&m_userDataFolder, &m_savedGamesFolder}) {
+        if (file_dirWritablePlain(*folder))
+            continue;
+        m_unwritableFolders.push_back(*folder);
+        log("aApplication. Cannot write into folder %s", aFileServer::resolve(*folder).c_str());
+    }
 }
 
 std::string aApplication::instanceName(const std::string& name, const std::string& userDataPath) {
@@ -152,10 +167,8 @@ void aApplication::openLog() {
         std::fclose(m_logFile);
         m_logFile = std::fopen(path.c_str(), "w+");
     }
-    if (!m_logFile) {
-        showError(ERR_GAME);
+    if (!m_logFile)
         return;
-    }
     a_logSetFile(m_logFile);
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -205,6 +218,7 @@ void aApplication::logSystemConfiguration() {
 }
 
 u32 aApplication::shutdown() {
+    platform::uninstallQuitSignals();
     m_window.reset();
     logDashes();
     log("tk2v Engine stopped");
@@ -237,12 +251,25 @@ i32 aApplication::run() {
 
 // A blocking wait while inactive would leave another copy's request to show the window unanswered.
 bool aApplication::takeMessage(platform::Window& window, platform::WindowMessage& message) {
+    if (takeQuitSignal(message))
+        return true;
     if (m_active)
         return window.peek(message);
     while (!window.peek(message)) {
+        if (takeQuitSignal(message))
+            return true;
         answerRaiseRequest();
         platform::sleepMs(kInactiveWaitMs);
     }
+    return true;
+}
+
+bool aApplication::takeQuitSignal(platform::WindowMessage& message) {
+    const int sig = platform::takeQuitSignal();
+    if (sig == 0)
+        return false;
+    log("aApplication. %s received, closing the window", platform::quitSignalName(sig));
+    message = {platform::WM_CLOSE, 0, 0};
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 class aAnim;
 class aGraphServer;
@@ -102,6 +103,10 @@ public:
     const std::string& getSavedGamesFolder() const { return m_savedGamesFolder; }
     const std::string& getSharedDataFolder() const { return m_sharedDataFolder; }
     const std::string& getScreenshotFolder() const { return m_screenshotFolder; }
+    // The user data and saved-games folders that init could not make or cannot write into, as assign
+    // paths. The game goes on without what they would keep.
+    const std::vector<std::string>& getUnwritableFolders() const { return m_unwritableFolders; }
+    bool isLogOpen() const { return m_logFile != nullptr; }
 
     // The window is made by the graph server and owned here; shutdown destroys it.
     platform::Window* getWindow() const { return m_window.get(); }
@@ -128,8 +133,11 @@ protected:
     // Hands WM_CLOSE to the window procedure at once.
     void closeWindow();
     // The message to dispatch, or false when none waits while active. While inactive it waits, and
-    // answers another copy's requests to show the window meanwhile.
+    // answers another copy's requests to show the window meanwhile. A signal asking the program to
+    // end comes as a close message, as the window's close button sends.
     bool takeMessage(platform::Window& window, platform::WindowMessage& message);
+    bool takeQuitSignal(platform::WindowMessage& message);
+    void checkFolders();
     void idlePass();
     void capFrameRate();
     bool fullscreenToggleRequested();
@@ -169,6 +177,7 @@ protected:
     std::string m_logFileName = "tk2v.log";
     std::FILE* m_logFile = nullptr;
     std::string m_userDataFolder, m_savedGamesFolder, m_sharedDataFolder, m_screenshotFolder;
+    std::vector<std::string> m_unwritableFolders;
 
     static inline aApplication* s_instance = nullptr;
     static inline platform::Rect s_workArea{};

@@ -184,8 +184,9 @@ bool aGraphServer::readDesktopMode() {
     return m_desktopMode.width != 0;
 }
 
-// The display never offers a 16-bit mode here, so only the 32-bit one can be found; full screen
-// covers the desktop in whatever mode it has.
+// The display never offers a 16-bit mode here, so only the 32-bit one can be found. Full screen
+// covers the desktop in whatever mode it has, the picture scaled to it: only without a desktop mode is
+// there no full screen to be had, and only then are the modes reported missing.
 void aGraphServer::chooseFullscreenModes() {
     m_mode16 = m_mode32 = -1;
     const std::vector<platform::DisplayMode> modes = platform::displayModes();
@@ -200,11 +201,14 @@ void aGraphServer::chooseFullscreenModes() {
             best = mode.refreshRate;
         }
     }
-    log("aGraphServer. 16 bit fullscreen mode not found");
-    if (m_mode32 >= 0)
+    if (m_mode32 >= 0) {
         logMode("Selected fullscreen 32 bit mode:", modes[size_t(m_mode32)]);
-    else
+    } else if (m_desktopMode.width != 0) {
+        logMode("Selected fullscreen 32 bit mode:", m_desktopMode);
+    } else {
+        log("aGraphServer. 16 bit fullscreen mode not found");
         log("aGraphServer. 32 bit fullscreen mode not found");
+    }
 }
 
 // The answers are those of the GL device: it renders windowed, keeps a copy of every texture

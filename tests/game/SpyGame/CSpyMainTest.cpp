@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <regex>
@@ -134,39 +135,109 @@ protected:
     }
 };
 
-TEST_F(SpyMainTest, ContinueResumesOnlyAListedInvestigationAndStartsTheFirstAnewOtherwise) {
+// No saved game is a first play and logs nothing. A saved game that cannot be read, whatever is wrong
+// with it, is set aside with its bytes and the case starts anew; one that names a finished story is no
+// failure and stays.
+TEST_F(SpyMainTest, ContinueResumesOnlyAListedInvestigationAndSetsAnUnreadableSaveAside) {
     struct Case {
         const char* what;
-        const char* saved; // null: no saved game
+        std::function<void()> lay; // the saved game as the test leaves it; none when empty
         u32 mode;
-        const char* line;
-        const char* record = "<SpyMain>";
+        std::vector<std::string> lines;
+        bool keptAside;
+    };
+    const std::string loadFailed = "SaveLoadSystem: file \"" + saveFile() + "\" load failed!";
+    const std::string unreadable =
+        "CSpyMain::ContinuePlay(). Unreadable saved game kept as " + saveFile() + ".damaged-1";
+    const auto cutTo = [this](size_t size) {
+        return [this, size] {
+            writeSave("Demo");
+            dir.write("saves/RVH_Tester.save", readFile(saveFile()).substr(0, size));
+        };
     };
     const Case cases[] = {
-        {"no saved game", nullptr, CSpyMain::NEW_GAME, " load failed!"},
-        {"every investigation finished", "EndGame", CSpyMain::NEW_GAME, nullptr},
-        {"an investigation not in the list", "Gone", CSpyMain::NEW_GAME,
-         "CSpyMain::ContinuePlay(). Investigation 'Gone' not found!"},
-        {"a listed investigation", "Demo", CSpyMain::CONTINUED, nullptr},
-        {"a save without the game object's record", "Demo", CSpyMain::NEW_GAME, nullptr, "<Other>"},
+        {"no saved game", {}, CSpyMain::NEW_GAME, {}, false},
+        {"every investigation finished", [this] { writeSave("EndGame"); }, CSpyMain::NEW_GAME, {}, false},
+        {"an investigation not in the list",
+         [this] { writeSave("Gone"); },
+         CSpyMain::NEW_GAME,
+         {"CSpyMain::ContinuePlay(). Investigation 'Gone' not found!", unreadable},
+         true},
+        {"a listed investigation", [this] { writeSave("Demo"); }, CSpyMain::CONTINUED, {}, false},
+        {"a save without the game object's record",
+         [this] { writeSave("Demo", "<Other>"); },
+         CSpyMain::NEW_GAME,
+         {unreadable},
+         true},
+        {"truncated", cutTo(20), CSpyMain::NEW_GAME, {loadFailed, unreadable}, true},
+        {"empty", cutTo(0), CSpyMain::NEW_GAME, {loadFailed, unreadable}, true},
+        {"random bytes",
+         [this] { dir.write("saves/RVH_Tester.save", "\x13\x99\x05\xfe random bytes \x01\x02"); },
+         CSpyMain::NEW_GAME,
+         {loadFailed, unreadable},
+         true},
+        {"a folder in its place",
+         [this] { std::filesystem::create_directories(saveFile() + "/inner"); },
+         CSpyMain::NEW_GAME,
+         {"file_readFullAndMalloc. Error open file: " + saveFile(), loadFailed, unreadable},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
+        std::filesystem::remove_all(dir.path() + "saves");
         SetUp();
-        if (c.saved)
-            writeSave(c.saved, c.record);
+        if (c.lay)
+            c.lay();
+        const bool folder = std::filesystem::is_directory(saveFile());
+        const std::string bytes = folder ? "" : readFile(saveFile());
         toMenu();
         capture.clear();
         click(menuWidget("Play"));
         EXPECT_EQ(game().GetState(), CSpyMain::CHOSEN);
         EXPECT_EQ(game().GetStartMode(), c.mode);
         EXPECT_EQ(game().GetCurrentInvestigation(), "Demo");
-        EXPECT_EQ(loggedWith(" load failed!") + loggedWith(" not found!"), c.line ? 1 : 0);
-        if (c.line) {
-            EXPECT_EQ(loggedWith(c.line), 1) << c.line;
+        EXPECT_EQ(capture.messages(), c.lines);
+        const std::string kept = saveFile() + ".damaged-1";
+        EXPECT_EQ(std::filesystem::exists(kept), c.keptAside);
+        EXPECT_EQ(std::filesystem::exists(saveFile()), c.lay && !c.keptAside);
+        if (c.keptAside) {
+            EXPECT_EQ(std::filesystem::is_directory(kept), folder);
+            if (!folder) {
+                EXPECT_EQ(readFile(kept), bytes);
+            }
         }
     }
+}
+
+// Told once, over the case that starts anew; the next saves go to the save's own name and leave the
+// damaged one where it was kept, and a second damaged save is kept beside the first.
+TEST_F(SpyMainTest, AnUnreadableSaveIsToldOnceTheCaseStartsAnewAndIsNeverOverwritten) {
+    dir.write("saves/RVH_Tester.save", "damaged");
+    toMenu();
+    play();
+    frame();
+    const std::string kept = saveFile() + ".damaged-1";
+    ASSERT_NE(flow->GetNotice().Current(), nullptr);
+    EXPECT_EQ(*flow->GetNotice().Current(), (Notice{NOTICE_SAVE_DAMAGED, kept}));
+    EXPECT_TRUE(flow->GetNotice().IsVisible());
+    const std::wstring text = widget("Notice")->FindChild("text", true)->GetText();
+    EXPECT_EQ(text.rfind(L"The saved game could not be read", 0), 0u)
+        << std::string(text.begin(), text.end());
+    // Nothing moves behind it until it is acknowledged.
+    click(panelWidget("Menu"));
+    EXPECT_EQ(game().GetState(), CSpyMain::PLAYING);
+    click(widget("Notice")->FindChild("Ok", true));
+    EXPECT_FALSE(flow->GetNotice().IsVisible());
+    EXPECT_EQ(flow->GetNotice().Current(), nullptr);
+
+    ASSERT_TRUE(game().SaveGame());
+    EXPECT_EQ(readFile(kept), "damaged");
+    dir.write("saves/RVH_Tester.save", "damaged again");
+    game().ResetMapAndCardsRooms();
+    game().ContinuePlay();
+    EXPECT_EQ(readFile(kept), "damaged");
+    EXPECT_EQ(readFile(saveFile() + ".damaged-2"), "damaged again");
 }
 
 TEST_F(SpyMainTest, TheInvestigationListIsReadExactly) {
@@ -345,6 +416,83 @@ TEST_F(SpyMainTest, SaveAndExitThenContinueSkipsTheLoadingAndResumesTheSavedRoom
     ASSERT_EQ(investigation().GetHistory().size(), 1u) << "the map is not a way back";
     EXPECT_EQ(investigation().GetHistory()[0]->GetName(), "room_Hall");
     EXPECT_EQ(investigation().GetState(), CInvestigation::Playing) << "the menu it was saved in is closed";
+}
+
+// A folder where the saved game should go: the question is answered, the player is told where the
+// game should have gone and stays in it, at the in-game menu; once the way is clear it saves and leaves.
+TEST_F(SpyMainTest, ASaveAndExitThatCannotBeWrittenStaysInTheGameAndSaysWhereItShouldHaveGone) {
+    toMenu();
+    play();
+    std::filesystem::create_directory(saveFile());
+    const auto saveAndExit = [this] {
+        click(panelWidget("Menu"));
+        click(widget("InGameMenu")->FindChild("exit", true));
+        click(widget("ConfirmSaveExit")->FindChild("btn_yes", true));
+    };
+    saveAndExit();
+    EXPECT_EQ(flow->GetState(), CGameFlow::GAME);
+    EXPECT_EQ(game().GetState(), CSpyMain::IN_GAME_MENU);
+    EXPECT_EQ(investigation().GetState(), CInvestigation::Menu);
+    ASSERT_NE(flow->GetNotice().Current(), nullptr);
+    EXPECT_EQ(*flow->GetNotice().Current(), (Notice{NOTICE_GAME_NOT_SAVED, saveFile()}));
+    EXPECT_TRUE(flow->GetNotice().IsVisible());
+    EXPECT_FALSE(widget("ConfirmSaveExit")->IsVisible());
+    click(widget("Notice")->FindChild("Ok", true));
+    EXPECT_FALSE(flow->GetNotice().IsVisible());
+    EXPECT_TRUE(widget("InGameMenu")->IsVisible());
+    click(widget("InGameMenu")->FindChild("resume", true));
+    EXPECT_EQ(investigation().GetState(), CInvestigation::OnMap);
+
+    std::filesystem::remove(saveFile());
+    saveAndExit();
+    EXPECT_EQ(flow->GetState(), CGameFlow::MAIN_MENU);
+    EXPECT_EQ(flow->GetNotice().Current(), nullptr);
+    EXPECT_EQ(savedRecord("<SpyMain>"), std::string("Demo", 5));
+}
+
+// The window closed in play saves what save-and-exit saves: the investigation in its menu, on its way
+// back to where it was played, also from under a tip. At the main menu there is nothing to save, and a
+// story dialog is not saved with the game, which no continue could resume in it.
+TEST_F(SpyMainTest, ClosingTheWindowInPlaySavesAsSaveAndExitDoesButNotOverAStoryDialog) {
+    // The investigation's record as the close saves it: its menu's state over the one play returns to.
+    const auto savedOnClose = [this](u32 returnsTo) {
+        flow->SaveOnClose();
+        const std::string record = savedRecord("Investigation : Demo");
+        const std::string head{char(CInvestigation::Menu), 0, 0, 0, char(returnsTo), 0, 0, 0};
+        EXPECT_EQ(record.substr(0, 8), head);
+        return record;
+    };
+    toMenu();
+    flow->SaveOnClose();
+    EXPECT_FALSE(std::filesystem::exists(saveFile()));
+    play();
+    savedOnClose(CInvestigation::OnMap);
+
+    // A tip only points at the play under it: the menu takes its place, and play resumes without it.
+    investigation().CloseMenu();
+    g_currentProfile.showTips = true;
+    clickItem(room("_GlobalMap"), "HALL");
+    for (int i = 0; i < 200 && investigation().GetState() != CInvestigation::Tip; ++i)
+        frame();
+    ASSERT_EQ(investigation().GetState(), CInvestigation::Tip);
+    const std::string inTheHall = savedOnClose(CInvestigation::Playing);
+
+    investigation().CloseMenu();
+    g_currentProfile.showTips = false;
+    click(widget("ToolTip")->FindChild("close", true));
+    waitForRoom("room_Hall");
+    clickItem(room("room_Hall"), "DESK");
+    waitForRoom("zoom_Desk");
+    clickItem(room("zoom_Desk"), "KEY");
+    for (int i = 0; i < 1000 && investigation().GetState() != CInvestigation::ItemPick; ++i)
+        frame();
+    ASSERT_EQ(investigation().GetState(), CInvestigation::ItemPick);
+    capture.clear();
+    flow->SaveOnClose();
+    EXPECT_EQ(savedRecord("Investigation : Demo"), inTheHall);
+    EXPECT_EQ(
+        capture.messages(),
+        std::vector<std::string>{"CSpyMain::SaveOnClose(). Closed without saving: a story dialog is open"});
 }
 
 // Entering a room passes its inventory setting to the strip: the hall unlocks it, the evidence box

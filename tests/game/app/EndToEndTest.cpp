@@ -54,24 +54,14 @@ f32 musicVolume() {
     return music->getStreamVolume(music->findTrack(name, group));
 }
 
-// The last run's log lines that look like failures are the graph server's start lines that every
-// machine without those display modes logs, or one of `allowed`.
-void expectOnlyTheseErrorLines(std::vector<std::string> allowed) {
-    const std::regex failure("[Ee]rror|not found|Cannot|failed|already|Not Initialized");
-    allowed.push_back("aGraphServer. 16 bit fullscreen mode not found");
-    allowed.push_back("aGraphServer. 32 bit fullscreen mode not found");
+// The last run's log lines that look like failures are one of `allowed`.
+void expectOnlyTheseErrorLines(const std::vector<std::string>& allowed) {
+    const std::regex failure("[Ee]rror|not found|Cannot|failed|already|Not Initialized|kept as|set aside");
     for (const std::string& line : GameHome::lastRunLog()) {
         if (std::regex_search(line, failure)) {
             EXPECT_NE(std::find(allowed.begin(), allowed.end(), line), allowed.end()) << line;
         }
     }
-}
-
-// The lines a first Play logs for the player's saved game, which is not there yet.
-std::vector<std::string> missingSaveLines(const std::string& player) {
-    const std::string save = "userprof:Saved Games/Quarrybell Works/RVH/RVH_" + player + ".save";
-    return {"file_readFullAndMalloc. Error open file: " + save,
-            "SaveLoadSystem: file \"" + save + "\" load failed!"};
 }
 
 // The demo as shipped, splash screens included, for the player "Tester" in a window: the splash cut
@@ -87,7 +77,7 @@ TEST(EndToEnd, FromTheSplashScreensThroughTheMenuToExit) {
     EXPECT_EQ(runGame(), 0);
     EXPECT_EQ(player.failure(), "");
 
-    expectOnlyTheseErrorLines(missingSaveLines("Tester"));
+    expectOnlyTheseErrorLines({});
 
     ProfilesManager profiles;
     profiles.setFolders(GameHome::userDataFolder(), GameHome::userDataFolder());
@@ -218,12 +208,8 @@ TEST(EndToEnd, AFirstStartCreatesThePlayerAndTheNextStartGoesStraightToTheMenuIn
     // at most 0.04 s.
     EXPECT_GE(std::chrono::duration<double>(creditsEnd - creditsStart).count(), 20.2);
 
-    // Besides the graph server's start lines, only the missing profiles file of a first start.
-    const std::string profilesName = "userappdata:Quarrybell Works/RVH/RVH_profiles.dat";
-    std::vector<std::string> allowed = missingSaveLines("Tester");
-    allowed.push_back("file_readFullAndMalloc. Error open file: " + profilesName);
-    allowed.push_back("SaveLoadSystem: file \"" + profilesName + "\" load failed!");
-    expectOnlyTheseErrorLines(allowed);
+    // A first start, without a profiles file or a saved game, is no failure.
+    expectOnlyTheseErrorLines({});
 
     g_currentProfile = DEFAULT_PROFILE;
     ProfilesManager profiles;
@@ -243,6 +229,84 @@ TEST(EndToEnd, AFirstStartCreatesThePlayerAndTheNextStartGoesStraightToTheMenuIn
     EXPECT_EQ(runGame(), 0);
     EXPECT_EQ(again.failure(), "");
     expectOnlyTheseErrorLines({});
+}
+
+// A file where a folder of the game's should be: the game names the folder and what it cannot keep
+// there, and plays on. Each write that fails says so where the player is: the players stay at the
+// menu until Exit is chosen again; the game stays in play until the window is closed, when the save
+// that fails is logged. A folder where the log should be is named too.
+TEST(EndToEnd, FoldersThatTakeNoFilesAreNamedAndPlayGoesOnWithEachFailedWriteTold) {
+    struct Case {
+        const char* what;
+        std::string blocked; // below the data home: a file in the folder's way, or a folder in the log's
+    };
+    const Case cases[] = {{"the data folder", "Quarrybell Works"},
+                          {"the saves folder", "Saved Games"},
+                          {"the log", "Quarrybell Works/RVH/tk2v.log"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameHome home(gameIni(false));
+        const bool dataBlocked = c.blocked == "Quarrybell Works", logBlocked = c.blocked.ends_with(".log");
+        if (!dataBlocked)
+            GameHome::writeFile(GameHome::profilesFile(), testerProfilesFile());
+        std::filesystem::remove_all(GameHome::dataHome() + c.blocked);
+        if (logBlocked)
+            std::filesystem::create_directories(GameHome::dataHome() + c.blocked);
+        else
+            GameHome::writeFile(GameHome::dataHome() + c.blocked, "in the way");
+
+        Scenario player;
+        if (dataBlocked) {
+            player.waitForState(CGameFlow::PROFILES, 30);
+            player.acknowledgeNotice(NOTICE_DATA_FOLDER, GameHome::userDataFolder());
+            player.add("shift down", 1, [&player] { return player.keyDown(DIK_LSHIFT), true; });
+            player.type(std::vector<u8>{DIK_T});
+            player.add("shift up", 1, [&player] { return player.keyUp(DIK_LSHIFT), true; });
+            player.type("ester\n");
+            player.acknowledgeNotice(NOTICE_PLAYERS_NOT_STORED, GameHome::profilesFile());
+            player.waitForState(CGameFlow::MAIN_MENU, 2);
+            player.clickOn("MainMenu", "Play");
+            player.waitForInvestigation(CInvestigation::OnMap, 60);
+            player.saveAndExit();
+            player.clickOn("MainMenu", "Exit");
+            player.acknowledgeNotice(NOTICE_PLAYERS_NOT_STORED_AT_EXIT, GameHome::profilesFile());
+            player.waitForState(CGameFlow::MAIN_MENU, 2);
+            player.clickOn("MainMenu", "Exit");
+        } else if (logBlocked) {
+            player.waitForState(CGameFlow::MAIN_MENU, 30);
+            player.acknowledgeNotice(NOTICE_LOG, GameHome::userDataFolder() + "tk2v.log");
+            player.clickOn("MainMenu", "Exit");
+        } else {
+            player.waitForState(CGameFlow::MAIN_MENU, 30);
+            player.acknowledgeNotice(NOTICE_SAVES_FOLDER, GameHome::savesFolder());
+            player.clickOn("MainMenu", "Play");
+            player.waitForInvestigation(CInvestigation::OnMap, 60);
+            player.clickOn("SpyGameInterface", "Menu");
+            player.clickOn("InGameMenu", "exit");
+            player.clickOn("ConfirmSaveExit", "btn_yes");
+            player.acknowledgeNotice(NOTICE_GAME_NOT_SAVED, GameHome::savesFolder() + "RVH_Tester.save");
+            player.add("still in the game's menu", 2, [] {
+                return Scenario::flowState() == CGameFlow::GAME &&
+                       Scenario::game().GetState() == CSpyMain::IN_GAME_MENU;
+            });
+            player.call("close the window", [] {
+                aApplication::getInstance()->getWindow()->dispatch({platform::WM_CLOSE, 0, 0});
+            });
+        }
+        EXPECT_EQ(runGame(), 0);
+        EXPECT_EQ(player.failure(), "");
+        if (dataBlocked) {
+            EXPECT_TRUE(std::filesystem::exists(GameHome::savesFolder() + "RVH_Tester.save"));
+        } else if (!logBlocked) {
+            const std::string save = "userprof:Saved Games/Quarrybell Works/RVH/RVH_Tester.save";
+            const std::string saveFailed = "SaveLoadSystem: file \"" + save + "\" save failed!";
+            const std::vector<std::string> log = GameHome::lastRunLog();
+            EXPECT_EQ(std::count(log.begin(), log.end(), saveFailed), 2)
+                << "at save and exit, and at the close";
+            EXPECT_EQ(std::count(log.begin(), log.end(), "tk2v Engine stopped"), 1);
+        }
+        std::filesystem::remove_all(GameHome::dataHome() + c.blocked);
+    }
 }
 
 } // namespace
@@ -488,14 +552,10 @@ TEST(EndToEnd, TheDemoCasePlaysFromANewGameThroughASavedGameToTheLabThatFollows)
     first.add("copy the save aside", 1,
               [&firstSave] { return firstSave = GameHome::readFile(saveFile()), true; });
     first.continueTheCase(false, resaves);
-    // Closing the window saves nothing: the next run finds the save just written again.
-    first.add("close the window", 1, [] {
-        aApplication::getInstance()->getWindow()->dispatch({platform::WM_CLOSE, 0, 0});
-        return true;
-    });
+    first.closeLeavingTheSaveAsItIs();
     EXPECT_EQ(runGame(), 0);
     EXPECT_EQ(first.failure(), "");
-    expectOnlyTheseErrorLines(missingSaveLines("Tester"));
+    expectOnlyTheseErrorLines({});
 
     // A process of its own, which shares nothing with this one but the files.
     RunnerProcess fresh(home.path(), GameHome::dataHome(), {"continue-and-save-again"});

@@ -61,18 +61,26 @@ TEST(GameApp, StartsFullScreenHandsTheFlowAtMostFourHundredthsOfASecondAndCloses
     app.getGameFlow()->Quit();
     EXPECT_EQ(app.update(), i32(cMain::ABORT_CODE));
 
-    // The mode the player switches to is the next start's.
+    // The mode the player switches to is the next start's, stored at the switch: a crash after it
+    // cannot undo it.
+    ASSERT_FALSE(std::filesystem::exists(GameHome::profilesFile()));
     app.getGraphServer()->setFullscreen(false);
     app.onDisplayModeChanged();
     EXPECT_FALSE(g_currentProfile.fullScreen);
-    // The load found no file; the shutdown writes the first one.
-    app.shutdown();
+    const auto storedMode = [] {
+        const Profile running = g_currentProfile;
+        g_currentProfile = DEFAULT_PROFILE;
+        ProfilesManager written;
+        written.setFolders(GameHome::userDataFolder(), GameHome::userDataFolder());
+        written.Load();
+        const bool fullScreen = g_currentProfile.fullScreen;
+        g_currentProfile = running;
+        return fullScreen;
+    };
     ASSERT_TRUE(std::filesystem::exists(GameHome::profilesFile()));
-    g_currentProfile = DEFAULT_PROFILE;
-    ProfilesManager written;
-    written.setFolders(GameHome::userDataFolder(), GameHome::userDataFolder());
-    written.Load();
-    EXPECT_FALSE(g_currentProfile.fullScreen);
+    EXPECT_FALSE(storedMode());
+    app.shutdown();
+    EXPECT_FALSE(storedMode());
 }
 
 // Without Game.ini nothing is read, so the language is empty and has no main text either.

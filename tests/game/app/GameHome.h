@@ -98,8 +98,8 @@ public:
     }
 
     // The log's messages (without time stamps) written after the last start banner.
-    static std::vector<std::string> lastRunLog() {
-        std::istringstream in(readFile(userDataFolder() + "tk2v.log"));
+    static std::vector<std::string> lastRunLog(const std::string& home = dataHome()) {
+        std::istringstream in(readFile(userDataFolder(home) + "tk2v.log"));
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);) {
             const std::string message = line.size() > 13 && line[12] == '\t' ? line.substr(13) : line;

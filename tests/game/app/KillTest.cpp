@@ -1,7 +1,8 @@
-// The game killed with SIGKILL inside and around its two writes, the saved game at save-and-exit and
-// the profiles at shutdown. Afterwards both load, each the old one (or no save yet) or the new one,
-// and killed writes leave no temporary behind for good: after a kill there is at most one a file, of
-// a killed write, and after the next whole run there is none.
+// The game killed with SIGKILL inside and around its writes: the saved game at save-and-exit and on
+// the way out (the close button, SIGTERM, SIGHUP), the profiles at Exit, and the unreadable files it
+// sets aside. Afterwards both load, each the old one (or no save yet) or the new one, nothing set
+// aside is lost, and killed writes leave no temporary behind for good: after a kill there is at most
+// one a file, of a killed write, and after the next whole run there is none.
 #include "GameHome.h"
 #include "RunnerProcess.h"
 #include "game/ProfilesManager.h"
@@ -207,7 +208,7 @@ void playChains(const std::string& gameHome, std::vector<std::unique_ptr<Chain>>
 }
 
 // The game, which the runner plays from the menu to the map, then out through the in-game menu with
-// save-and-exit, then Exit, makes two writes: 1, the saved game; 2, the profiles at shutdown. The
+// save-and-exit, then Exit, makes two writes: 1, the saved game; 2, the profiles at Exit. The
 // first save of the player: before its rename there is no save at all.
 TEST(KillTest, AKillAtEachStepOfEitherWriteLeavesBothFilesLoadableAndTheNextRunSweepsItsTemporary) {
     GameHome home(gameIni(false));
@@ -257,7 +258,7 @@ u32 killSeed() {
 }
 
 // The lines of a whole run from the in-game menu's exit button on: the saving, the way back to the
-// menu, Exit and the shutdown with its profiles write, up to the end of the game.
+// menu, Exit with its profiles write and the shutdown, up to the end of the game.
 std::vector<std::string> linesAroundSaveAndShutdown(const std::vector<std::string>& lines) {
     const auto from = std::find(lines.begin(), lines.end(), "step point at exit");
     const auto to = std::find(lines.begin(), lines.end(), "exit 0");
@@ -349,6 +350,96 @@ TEST(KillTest, FiftyKillsAroundSaveAndExitAndShutdownLeaveBothFilesLoadable) {
                    }});
     }
     playChains(home.path(), rows);
+}
+
+// How many lines of the data home's last run are the message.
+long loggedTimes(const std::string& dataHome, const std::string& message) {
+    const std::vector<std::string> log = GameHome::lastRunLog(dataHome);
+    return std::count(log.begin(), log.end(), message);
+}
+
+// The game ended in play by the window's close button or a session's signals saves it on the way out,
+// its one write. Killed at each step of that write, the first save of the player is there and loads
+// once renamed, and is not there before; the profiles file stays as it was. A whole run of the same
+// ending saves, says once that the engine stopped, and leaves no temporary.
+TEST(KillTest, AKillDuringTheSaveOnTheWayOutLeavesNoSaveOrAWholeOne) {
+    GameHome home(gameIni(false));
+    const struct Case {
+        const char* scenario;
+        const char* point;
+        const char* signal; // the log's line for it; null for the close button
+    } cases[] = {
+        {"close-in-play", "TempWritten", nullptr},
+        {"close-in-play", "BeforeRename", nullptr},
+        {"close-in-play", "AfterRename", nullptr},
+        {"sigterm-in-play", "BeforeRename", "aApplication. SIGTERM received, closing the window"},
+        {"sighup-in-play", "AfterRename", "aApplication. SIGHUP received, closing the window"},
+    };
+    std::vector<std::unique_ptr<Chain>> chains;
+    for (const Case& c : cases) {
+        auto& chain = *chains.emplace_back(std::make_unique<Chain>());
+        const std::string data = chain.dataHome();
+        const std::string what = std::string(c.scenario) + " killed at " + c.point;
+        const bool renamed = std::string(c.point) == "AfterRename";
+        const std::string profiles = GameHome::readFile(GameHome::profilesFile(data));
+        chain.add({{c.scenario, "--kill-write", "1", c.point},
+                   std::nullopt,
+                   [=](const RunnerProcess& runner, int status) {
+                       SCOPED_TRACE(what);
+                       EXPECT_TRUE(killed(status)) << status;
+                       EXPECT_EQ(std::filesystem::exists(saveFile(data)), renamed);
+                       EXPECT_EQ(saveLoads(data), renamed);
+                       EXPECT_TRUE(GameHome::readFile(GameHome::profilesFile(data)) == profiles);
+                       std::vector<std::string> left;
+                       if (!renamed)
+                           left.push_back(temporaryOf("RVH_Tester.save", runner.pid()));
+                       EXPECT_EQ(temporaries(data), left);
+                   }});
+        chain.add({{c.scenario}, std::nullopt, [=](const RunnerProcess&, int status) {
+                       SCOPED_TRACE(what + ", then a whole run");
+                       checkWholeRun(data, status);
+                       EXPECT_EQ(loggedTimes(data, "tk2v Engine stopped"), 1);
+                       if (c.signal) {
+                           EXPECT_EQ(loggedTimes(data, c.signal), 1);
+                       }
+                   }});
+    }
+    playChains(home.path(), chains);
+}
+
+// An unreadable players' file or saved game is set aside before anything is written. Killed on either
+// side of that rename, the file is whole under one of its two names. A whole run afterwards keeps it
+// aside, makes a new file in its place that loads, and never replaces what it kept.
+TEST(KillTest, AKillWhileAnUnreadableFileIsSetAsideLosesNothing) {
+    GameHome home(gameIni(false));
+    const std::string damaged = "\x13\x99 not a save stream \x05\xfe";
+    std::vector<std::unique_ptr<Chain>> chains;
+    for (const char* scenario : {"unreadable-players", "unreadable-save"}) {
+        for (const char* point : {"BeforeSetAside", "AfterSetAside"}) {
+            auto& chain = *chains.emplace_back(std::make_unique<Chain>());
+            const std::string data = chain.dataHome();
+            const std::string target =
+                std::string(scenario) == "unreadable-players" ? GameHome::profilesFile(data) : saveFile(data);
+            GameHome::writeFile(target, damaged);
+            const std::string what = std::string(scenario) + " killed at " + point;
+            const std::string kept = target + ".damaged-1";
+            chain.add(
+                {{scenario, "--kill-aside", point}, std::nullopt, [=](const RunnerProcess&, int status) {
+                     SCOPED_TRACE(what);
+                     EXPECT_TRUE(killed(status)) << status;
+                     const bool moved = std::string(point) == "AfterSetAside";
+                     EXPECT_EQ(std::filesystem::exists(target), !moved);
+                     EXPECT_TRUE(GameHome::readFile(moved ? kept : target) == damaged);
+                 }});
+            chain.add({{scenario}, std::nullopt, [=](const RunnerProcess&, int status) {
+                           SCOPED_TRACE(what + ", then a whole run");
+                           checkWholeRun(data, status);
+                           EXPECT_TRUE(GameHome::readFile(kept) == damaged);
+                           EXPECT_FALSE(std::filesystem::exists(target + ".damaged-2"));
+                       }});
+        }
+    }
+    playChains(home.path(), chains);
 }
 
 } // namespace

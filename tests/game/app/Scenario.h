@@ -1,4 +1,5 @@
 #pragma once
+#include "game/CDialogNotice.h"
 #include "game/CGameFlow.h"
 #include "game/SpyGame/CPersonage.h"
 #include "game/SpyGame/CSpyItem.h"
@@ -12,6 +13,7 @@
 #include "tk2v/gfx/aApplication.h"
 #include "tk2v/gui/Server.h"
 #include "tk2v/gui/Widget.h"
+#include "tk2v/input/aInputServer.h"
 #include "tk2v/platform/GraphicsDevice.h"
 #include "tk2v/platform/Window.h"
 
@@ -53,8 +55,13 @@ public:
     }
 
     static u32 flowState() {
+        const CGameFlow* running = flow();
+        return running ? running->GetState() : CGameFlow::CONSTRUCTED;
+    }
+    // The running game's flow; null while there is none.
+    static CGameFlow* flow() {
         const auto* app = dynamic_cast<cMain*>(aApplication::getInstance());
-        return app && app->getGameFlow() ? app->getGameFlow()->GetState() : CGameFlow::CONSTRUCTED;
+        return app ? app->getGameFlow() : nullptr;
     }
     // The running game's object; only while the application runs.
     static CSpyMain& game() {
@@ -219,6 +226,30 @@ public:
         clickOn("InGameMenu", "exit");
         clickOn("ConfirmSaveExit", "btn_yes");
         waitForState(CGameFlow::MAIN_MENU, 10);
+    }
+    // The notice with this text shows, naming the path; Enter acknowledges it. Another notice in its
+    // place leaves the step waiting until its deadline.
+    void acknowledgeNotice(const std::string& textKey, const std::string& path, double deadline = 5) {
+        const Notice expected{textKey, path};
+        add("notice " + textKey + " " + path, deadline, [this, expected] {
+            const CDialogNotice& notice = flow()->GetNotice();
+            if (!notice.IsVisible() || !notice.Current() || !(*notice.Current() == expected))
+                return false;
+            tapKey(DIK_RETURN);
+            return true;
+        });
+        add("acknowledged " + textKey, 2, [expected] {
+            const CDialogNotice& notice = flow()->GetNotice();
+            return !notice.IsVisible() || !notice.Current() || !(*notice.Current() == expected);
+        });
+    }
+    // The window's close button, once the game has left play, so that the way out saves nothing: the
+    // saved game stays what the steps before made it.
+    void closeLeavingTheSaveAsItIs() {
+        call("leave play unsaved", [] { game().CloseInvestigation(); });
+        call("close the window", [] {
+            aApplication::getInstance()->getWindow()->dispatch({platform::WM_CLOSE, 0, 0});
+        });
     }
     // One key a frame, so that they arrive in order.
     void type(const std::vector<u8>& keys) {

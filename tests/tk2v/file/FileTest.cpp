@@ -282,6 +282,70 @@ TEST(FilePlain, AWriteRemovesOnlyTheTemporariesOfItsTargetWhoseWriterIsGone) {
     EXPECT_EQ(entriesOf(t.path()), kept);
 }
 
+// Damaged files and folders go aside under the first free number, whatever already lies there: an
+// older file kept aside, or a folder of the name that comes next.
+TEST(FilePlain, SetAsideMovesTheEntryToTheFirstFreeNumberAndNeverReplacesOne) {
+    TempDir t;
+    t.write("a.dat.damaged-1", "kept earlier");
+    std::filesystem::create_directory(t.file("a.dat.damaged-2"));
+    t.write("a.dat", "broken");
+    std::string kept;
+    ASSERT_TRUE(file_setAside(t.file("a.dat"), "damaged", kept));
+    EXPECT_EQ(kept, t.file("a.dat.damaged-3"));
+    EXPECT_EQ(t.read("a.dat.damaged-3"), "broken");
+    EXPECT_EQ(t.read("a.dat.damaged-1"), "kept earlier");
+    EXPECT_FALSE(std::filesystem::exists(t.file("a.dat")));
+
+    // A folder where the file should be goes aside whole; so does a file named in other letter case.
+    std::filesystem::create_directories(t.file("b.dat/inner"));
+    ASSERT_TRUE(file_setAside(t.file("b.dat"), "damaged", kept));
+    EXPECT_EQ(kept, t.file("b.dat.damaged-1"));
+    EXPECT_TRUE(std::filesystem::is_directory(t.file("b.dat.damaged-1/inner")));
+    t.write("Case.save", "x");
+    ASSERT_TRUE(file_setAside(t.file("case.save"), "old", kept));
+    EXPECT_EQ(kept, t.file("Case.save.old-1"));
+
+    EXPECT_FALSE(file_setAside(t.file("missing.dat"), "damaged", kept));
+    EXPECT_EQ(entriesOf(t.path()),
+              (std::vector<std::string>{"Case.save.old-1", "a.dat.damaged-1", "a.dat.damaged-2",
+                                        "a.dat.damaged-3", "b.dat.damaged-1"}));
+}
+
+// Killed at either side of its rename, the entry is whole under one of its two names.
+TEST(FilePlain, ASetAsideKilledAtEitherPointLeavesTheFileWholeUnderOneName) {
+    for (const FileWritePoint point : {FileWritePoint::BeforeSetAside, FileWritePoint::AfterSetAside}) {
+        SCOPED_TRACE(int(point));
+        TempDir t;
+        t.write("a.dat", "broken");
+        const pid_t child = fork();
+        if (child == 0) {
+            g_killPoint = point;
+            file_setWriteProbe(killAtPoint);
+            std::string kept;
+            file_setAside(t.file("a.dat"), "damaged", kept);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        const std::string name = point == FileWritePoint::BeforeSetAside ? "a.dat" : "a.dat.damaged-1";
+        EXPECT_EQ(entriesOf(t.path()), std::vector<std::string>{name});
+        EXPECT_EQ(t.read(name), "broken");
+    }
+}
+
+// Root writes through permissions, so what stops it here is a file where the folder should be.
+TEST(FilePlain, AFolderIsWritableOnlyWhenItIsAFolderThatExists) {
+    TempDir t;
+    std::filesystem::create_directory(t.file("folder"));
+    t.write("file", "x");
+    EXPECT_TRUE(file_dirWritablePlain(t.file("folder")));
+    EXPECT_TRUE(file_dirWritablePlain(t.file("folder/")));
+    EXPECT_FALSE(file_dirWritablePlain(t.file("file")));
+    EXPECT_FALSE(file_dirWritablePlain(t.file("file/inner/")));
+    EXPECT_FALSE(file_dirWritablePlain(t.file("missing/")));
+}
+
 // A game folder with its data packed: Data.zip beside a partly unpacked Data folder holding Images.zip.
 class FilePacks : public ::testing::Test {
 protected:

@@ -36,21 +36,27 @@ std::string readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-TEST(aGraphServerTest, CreationLogsTheAdapterAndModesAndFindsNo16BitMode) {
+// Full screen is the desktop's mode with the picture scaled to it: a mode is missing only where the
+// desktop has none to give, and a display without a 1024 x 768 mode is no failure.
+TEST(aGraphServerTest, CreationLogsTheAdapterAndModesAndMissesAModeOnlyWithoutADesktopMode) {
     LogCapture log;
     aGraphServer& graph = testGraphServer();
     if (!engineMadeInThisTest())
         GTEST_SKIP() << "the graph server was made by an earlier test";
     EXPECT_EQ(graph.getFatalError(), 0u);
-    EXPECT_TRUE(log.contains("aGraphServer. 16 bit fullscreen mode not found"));
-    bool adapter = false, windowedMode = false;
+    bool adapter = false, desktopMode = false, noDesktopMode = false, selected = false;
     for (const std::string& line : log.messages()) {
         adapter |= line.rfind("Adapter: ", 0) == 0;
-        windowedMode |= line.rfind("aGraphServer. Detected  windowed  mode:", 0) == 0 ||
-                        line.rfind("aGraphServer. Get adapter mode failed", 0) == 0;
+        desktopMode |= line.rfind("aGraphServer. Detected  windowed  mode:", 0) == 0;
+        noDesktopMode |= line.rfind("aGraphServer. Get adapter mode failed", 0) == 0;
+        selected |= line.rfind("aGraphServer. Selected fullscreen 32 bit mode:", 0) == 0;
     }
     EXPECT_TRUE(adapter);
-    EXPECT_TRUE(windowedMode);
+    ASSERT_NE(desktopMode, noDesktopMode);
+    EXPECT_EQ(selected, desktopMode);
+    for (const char* missing :
+         {"aGraphServer. 16 bit fullscreen mode not found", "aGraphServer. 32 bit fullscreen mode not found"})
+        EXPECT_EQ(log.contains(missing), noDesktopMode) << missing;
     EXPECT_TRUE(log.contains("aGraphServer: HARDWARE_VERTEXPROCESSING"));
     EXPECT_EQ(testApplication().getGraphServer(), &graph);
     EXPECT_NE(graph.getWindow(), nullptr);

@@ -3,10 +3,18 @@
 // game keeps its user data below XDG_DATA_HOME, which the test sets as well, so the real home is
 // never touched.
 //
-//   scenario_runner SCENARIO [--progress FD] [--kill-write N POINT]
+//   scenario_runner SCENARIO [--progress FD] [--kill-write N POINT] [--kill-aside POINT]
+//
+// "close-in-play", "sigterm-in-play" and "sighup-in-play" play from the menu to the map and end the
+// game there: the window's close button, or the signal a session's end sends. "unreadable-players"
+// starts on a players' file that cannot be read: it acknowledges the notice, makes the player
+// "Tester" and saves and exits as "save-and-exit" does. "unreadable-save" does the same with the
+// player's saved game: Play, the notice over the case started anew, then save and exit. Each of the
+// two acknowledges a notice only where one shows.
 //
 // "continue-and-tell" saves the continued game again at once, as "continue-and-save-again" does, then
 // points at the window point RVH_POINTER names ("x y") and reports what is seen there ("seen <what>").
+// Both then leave play unsaved and close the window, so that the saved game is the one saved again.
 // The scenarios "carry-pipette" and "carry-torch" play from a saved game at the start of the lab or
 // the town to a puzzle room with the item carried, then hand the keyboard and the mouse over to the
 // system's ("handed over") and report the game's mouse position in the back buffer ("mouse <x> <y>")
@@ -14,12 +22,15 @@
 // ended from outside.
 //
 // --progress FD         one line on the open descriptor FD for each step of the scenario as it is
-//                       done ("step <name>") and each point of every file write ("write <n> <point>",
-//                       counting writes from 1). When the game has ended: "exit <code>", and then
-//                       the runner waits for its standard input to close, so that a kill the test
-//                       times from these lines always lands.
+//                       done ("step <name>"), each point of every file write ("write <n> <point>",
+//                       counting writes from 1) and of every file set aside ("aside <point>"). When
+//                       the game has ended: "exit <code>", and then the runner waits for its
+//                       standard input to close, so that a kill the test times from these lines
+//                       always lands.
 // --kill-write N POINT  SIGKILL at that point (TempWritten, BeforeRename, AfterRename) of the Nth
 //                       file write.
+// --kill-aside POINT    SIGKILL at that point (BeforeSetAside, AfterSetAside) of the first file set
+//                       aside.
 //
 // The game's clock moves only by the main loop's frame-cap sleeps (a windowed game with VSync on, as
 // the test's Game.ini and profile make it, sleeps every frame), so the game runs as fast as it can
@@ -39,7 +50,9 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -49,13 +62,16 @@ namespace {
 [[maybe_unused]] void* const g_keepGlDriver =
     dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
 
-const char* const kPointNames[] = {"TempWritten", "BeforeRename", "AfterRename"};
+const char* const kPointNames[] = {"TempWritten", "BeforeRename", "AfterRename", "BeforeSetAside",
+                                   "AfterSetAside"};
+constexpr u8 DIK_T = 0x14, DIK_LSHIFT = 0x2A;
 
 struct Options {
     std::string scenario;
     int progressFd = -1;
     u32 killWrite = 0;
     FileWritePoint killPoint = FileWritePoint::TempWritten;
+    std::optional<FileWritePoint> killAside;
 };
 Options g_options;
 u32 g_writes = 0;
@@ -72,7 +88,17 @@ void report(const std::string& line) {
     }
 }
 
+bool isAsidePoint(FileWritePoint point) {
+    return point == FileWritePoint::BeforeSetAside || point == FileWritePoint::AfterSetAside;
+}
+
 void onWritePoint(FileWritePoint point, const std::string&) {
+    if (isAsidePoint(point)) {
+        report(std::string("aside ") + kPointNames[int(point)]);
+        if (point == g_options.killAside)
+            std::raise(SIGKILL);
+        return;
+    }
     if (point == FileWritePoint::TempWritten)
         ++g_writes;
     report("write " + std::to_string(g_writes) + " " + kPointNames[int(point)]);
@@ -80,9 +106,9 @@ void onWritePoint(FileWritePoint point, const std::string&) {
         std::raise(SIGKILL);
 }
 
-bool parsePoint(const std::string& name, FileWritePoint& point) {
-    for (int i = 0; i < 3; ++i)
-        if (name == kPointNames[i])
+bool parsePoint(const std::string& name, bool aside, FileWritePoint& point) {
+    for (int i = 0; i < int(std::size(kPointNames)); ++i)
+        if (name == kPointNames[i] && isAsidePoint(FileWritePoint(i)) == aside)
             return point = FileWritePoint(i), true;
     return false;
 }
@@ -95,8 +121,11 @@ bool parse(int argc, char** argv, Options& options) {
         const std::string arg = argv[i];
         if (arg == "--progress" && i + 1 < argc)
             options.progressFd = std::atoi(argv[++i]);
-        else if (arg == "--kill-write" && i + 2 < argc && parsePoint(argv[i + 2], options.killPoint))
+        else if (arg == "--kill-write" && i + 2 < argc && parsePoint(argv[i + 2], false, options.killPoint))
             options.killWrite = u32(std::atoi(argv[i + 1])), i += 2;
+        else if (FileWritePoint point;
+                 arg == "--kill-aside" && i + 1 < argc && parsePoint(argv[++i], true, point))
+            options.killAside = point;
         else
             return false;
     }
@@ -119,18 +148,10 @@ void continueSavingAgain(Scenario& player) {
     player.clickOn("MainMenu", "Play");
 }
 
-// Closing the window saves nothing more.
-void closeTheWindow(Scenario& player) {
-    player.add("close the window", 1, [] {
-        aApplication::getInstance()->getWindow()->dispatch({platform::WM_CLOSE, 0, 0});
-        return true;
-    });
-}
-
 void continueAndSaveAgain(Scenario& player) {
     continueSavingAgain(player);
     player.add("continued", 120, [] { return Scenario::game().GetState() == CSpyMain::PLAYING; });
-    closeTheWindow(player);
+    player.closeLeavingTheSaveAsItIs();
 }
 
 // With the pointer where the player left it, a few frames after the continue, what the player sees is
@@ -148,7 +169,7 @@ void continueAndTell(Scenario& player) {
     });
     player.add("settle", 10, [frames = 0]() mutable { return ++frames == 3; });
     player.call("tell", [] { report("seen " + play::whatIsSeen()); });
-    closeTheWindow(player);
+    player.closeLeavingTheSaveAsItIs();
 }
 
 // Play from the case's start to the item carried, then the system's input plays on.
@@ -180,8 +201,55 @@ void carryThenHandOver(CasePlayer& player, const PuzzleCase& c, void (*carry)(Ca
                });
 }
 
+// From the menu to the map, where the game is ended by `end`.
+void endInPlay(Scenario& player, std::function<void()> end) {
+    player.waitForState(CGameFlow::MAIN_MENU, 30);
+    player.clickOn("MainMenu", "Play");
+    player.waitForInvestigation(CInvestigation::OnMap, 60);
+    player.call("end the game", std::move(end));
+}
+
+// A notice shown within a few frames is acknowledged with its Enter; none may show.
+void acknowledgeAnyNotice(Scenario& player) {
+    player.add("a notice, if any", 1, [&player, frames = 0]() mutable {
+        if (Scenario::flow()->GetNotice().IsVisible()) {
+            player.tapKey(DIK_RETURN);
+            return true;
+        }
+        return ++frames > 5;
+    });
+    player.add("no notice", 2, [] { return !Scenario::flow()->GetNotice().IsVisible(); });
+}
+
+void unreadablePlayers(Scenario& player) {
+    player.waitForState(CGameFlow::PROFILES, 30);
+    acknowledgeAnyNotice(player);
+    player.add("shift down", 1, [&player] { return player.keyDown(DIK_LSHIFT), true; });
+    player.type(std::vector<u8>{DIK_T});
+    player.add("shift up", 1, [&player] { return player.keyUp(DIK_LSHIFT), true; });
+    player.type("ester\n");
+    saveAndExit(player);
+}
+
+void unreadableSave(Scenario& player) {
+    player.waitForState(CGameFlow::MAIN_MENU, 30);
+    player.clickOn("MainMenu", "Play");
+    player.waitForInvestigation(CInvestigation::OnMap, 60);
+    acknowledgeAnyNotice(player);
+    player.saveAndExit();
+    player.clickOn("MainMenu", "Exit");
+}
+
 const std::map<std::string, std::function<void(CasePlayer&)>> kScenarios = {
     {"save-and-exit", saveAndExit},
+    {"close-in-play",
+     [](CasePlayer& p) {
+         endInPlay(p, [] { aApplication::getInstance()->getWindow()->dispatch({platform::WM_CLOSE, 0, 0}); });
+     }},
+    {"sigterm-in-play", [](CasePlayer& p) { endInPlay(p, [] { std::raise(SIGTERM); }); }},
+    {"sighup-in-play", [](CasePlayer& p) { endInPlay(p, [] { std::raise(SIGHUP); }); }},
+    {"unreadable-players", unreadablePlayers},
+    {"unreadable-save", unreadableSave},
     {"continue-and-save-again", continueAndSaveAgain},
     {"continue-and-tell", continueAndTell},
     {"carry-pipette", [](CasePlayer& p) { carryThenHandOver(p, labCase(), carryThePipette); }},
@@ -201,7 +269,8 @@ int main(int argc, char** argv) {
     const char* home = std::getenv("RVH_GAME_HOME");
     if (!parse(argc, argv, g_options) || !kScenarios.count(g_options.scenario) || !home) {
         std::fprintf(stderr,
-                     "usage: RVH_GAME_HOME=folder %s SCENARIO [--progress FD] [--kill-write N POINT]\n",
+                     "usage: RVH_GAME_HOME=folder %s SCENARIO [--progress FD] [--kill-write N POINT] "
+                     "[--kill-aside POINT]\n",
                      argv[0]);
         return 2;
     }
