@@ -25,6 +25,17 @@ std::string mapFile(u32 width, u32 height, const std::string& cells) {
     return bytes + cells;
 }
 
+// A grid drawn as rows of text, '#' for a wall.
+CGridMap gridOf(const std::vector<std::string>& rows) {
+    CGridMap grid;
+    grid.Resize(u32(rows[0].size()), u32(rows.size()));
+    for (u32 y = 0; y < rows.size(); ++y)
+        for (u32 x = 0; x < rows[y].size(); ++x)
+            if (rows[y][x] == '#')
+                grid.SetWall(x, y);
+    return grid;
+}
+
 TEST(CGridMap, MapFileReadsColumnByColumnAndWritesBackTheSameBytes) {
     TempDir dir;
     dir.write("small.map", kSmallMap);
@@ -151,12 +162,7 @@ TEST(CGridMap, WaveSearchCases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CGridMap grid;
-        grid.Resize(u32(c.rows[0].size()), u32(c.rows.size()));
-        for (u32 y = 0; y < c.rows.size(); ++y)
-            for (u32 x = 0; x < c.rows[y].size(); ++x)
-                if (c.rows[y][x] == '#')
-                    grid.SetWall(x, y);
+        CGridMap grid = gridOf(c.rows);
         CGridPath path;
         path.Cells() = {{9, 9}};
         EXPECT_EQ(grid.FindPathWave(c.sx, c.sy, c.tx, c.ty, path, c.size, c.maxWave), c.found);
@@ -264,12 +270,7 @@ TEST(CGridMap, TheReachedCellNearestAPointIsFoundAfterASearch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CGridMap grid;
-        grid.Resize(u32(c.rows[0].size()), u32(c.rows.size()));
-        for (u32 y = 0; y < c.rows.size(); ++y)
-            for (u32 x = 0; x < c.rows[y].size(); ++x)
-                if (c.rows[y][x] == '#')
-                    grid.SetWall(x, y);
+        CGridMap grid = gridOf(c.rows);
         CGridPath path;
         EXPECT_FALSE(grid.FindPathWave(c.sx, c.sy, c.tx, c.ty, path, 1, 1000));
         CGridPath::Cell nearest{99, 99};
