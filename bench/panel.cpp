@@ -366,44 +366,39 @@ struct World {
         plain.backY = f32(widget("Back").GetScreenY());
     }
 
-    void panelFrame() {
+    // A frame of each side, read back before its end when a picture is asked for.
+    void panelFrame(std::vector<u8>* picture = nullptr) {
         panel->Update(kDt);
         if (graph->beginScene()) {
             panel->Render();
-            graph->endScene();
+            endScene(picture);
         }
     }
-    void plainFrame() {
+    void plainFrame(std::vector<u8>* picture = nullptr) {
         gui->Update(kDt);
         plain.pulse(kDt);
         if (graph->beginScene()) {
             gui->Render();
             plain.draw(*graph, res->getGDI());
-            graph->endScene();
+            endScene(picture);
         }
     }
+    void endScene(std::vector<u8>* picture) {
+        if (picture)
+            graph->getDevice()->readBackBuffer({0, 0, 1024, 768}, *picture);
+        graph->endScene();
+    }
 
-    // The second frame of each side from the pulse's start, read back before its end: in the first a
-    // picture may still be drawn from its own texture rather than from its copy in the atlas, which
-    // filters a shade apart.
+    // The second frame of each side from the pulse's start: in the first a picture may still be drawn
+    // from its own texture rather than from its copy in the atlas, which filters a shade apart.
     void comparePictures() {
         std::vector<u8> panelPicture, plainPicture;
         panelFrame();
-        panel->Update(kDt);
-        graph->beginScene();
-        panel->Render();
-        graph->getDevice()->readBackBuffer({0, 0, 1024, 768}, panelPicture);
-        graph->endScene();
+        panelFrame(&panelPicture);
         dropPanel();
         plain.pulsePhase = 0;
         plainFrame();
-        gui->Update(kDt);
-        plain.pulse(kDt);
-        graph->beginScene();
-        gui->Render();
-        plain.draw(*graph, res->getGDI());
-        graph->getDevice()->readBackBuffer({0, 0, 1024, 768}, plainPicture);
-        graph->endScene();
+        plainFrame(&plainPicture);
         const auto differs =
             std::mismatch(panelPicture.begin(), panelPicture.end(), plainPicture.begin(), plainPicture.end());
         if (differs.first != panelPicture.end()) {
