@@ -20,7 +20,9 @@ bool NoCaseEqual(std::string_view a, std::string_view b);
 // widgets: the tables share their names. A table points at a list of names kept for the program's
 // life, and adding a name moves it to the list one name longer, made the first time any table adds
 // that name to that list. Adding is then a search of the lists made from the one the table points at,
-// which each add only once, and a table owns nothing.
+// which each add only once, and a table owns nothing. Each list holds all its names, so n names added
+// one after another make lists of n(n + 1) / 2 names in all: made for the tens of names a class
+// declares, not for thousands.
 class NameTable {
 public:
     static constexpr size_t npos = size_t(-1);
