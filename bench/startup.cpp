@@ -36,16 +36,16 @@
 // into it before the swap. A bare loop draws and presents its whole picture every frame. The fps figures
 // count the passes of each loop.
 //
-// Where the capped figures miss the goal of 1.2 (the menu in its window, about 1.6 at loads of 35 to 45 on 8
-// cores), a profile (perf) shows work the game's picture asks for: about 70 % of the process's samples lie in
-// the rasteriser's generated shader code on its threads, and a trial build that left only the fog out of the
-// redrawn areas took 14 % of a core where the menu took 31 % (the bare loop about 16 %): the fog's 40 or so
-// particles (a 64 x 64 texture scaled 1.2 to 3 times, turned, filtered and blended), drawn again 30 times a
-// second over the 550 x 310 or so pixels they cover, cost about 5.5 ms a step, shading that any drawing of
+// Where the capped figures miss the goal of 1.2 (the menu in its window: 1.35 to 1.6 at loads of 14 to 45 on
+// 8 cores), a profile (perf) shows work the game's picture asks for: about 70 % of the process's samples lie
+// in the rasteriser's generated shader code on its threads, and a trial build that left only the fog out of
+// the redrawn areas took 14 % of a core where the menu took 31 % (the bare loop about 16 %): the fog's 40 or
+// so particles (a 64 x 64 texture scaled 1.2 to 3 times, turned, filtered and blended), drawn again 30 times
+// a second over the 550 x 310 or so pixels they cover, cost about 5.5 ms a step, shading that any drawing of
 // the menu with its fog does at least as often; the bare loop draws no fog. The desk close-up, whose Back
 // button's highlight pulses every frame, draws again and presents only the button's area, and the hall only
-// what moves in it: each takes about 0.4 of what the bare loop does (at loads of 35 to 45). Full screen on
-// the X server, where a present copies only what changed, the menu takes about 0.4 to 0.5 of the bare loop.
+// what moves in it: each takes 0.4 to 0.6 of what the bare loop does (at the same loads). Full screen on the
+// X server, where a present copies only what changed, the menu takes 0.4 to 0.5 of the bare loop.
 #include "../tests/game/app/VirtualXServer.h"
 #include "../tests/support/game/DemoGame.h"
 #include "../tests/support/game/TesterProfile.h"
