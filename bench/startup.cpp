@@ -31,23 +31,21 @@
 // a second and the harbour's water is a video), handing the rasteriser, area by area, only the drawings and
 // the runs of triangles that reach into it, and presents only frames that differ from what the window shows;
 // on the X server, where the software rasteriser can copy areas of the window's back buffer to the window,
-// only the areas that changed are drawn into the window and copied instead of a swap of the whole. A bare
-// loop draws and presents its whole picture every frame. The fps figures count the passes of each loop.
+// only the areas that changed are drawn into the window and copied instead of a swap of the whole, and on
+// the offscreen driver, whose window is a pbuffer that a swap leaves as it was, only those areas are drawn
+// into it before the swap. A bare loop draws and presents its whole picture every frame. The fps figures
+// count the passes of each loop.
 //
-// Where the capped figures miss the goal of 1.2 (measured at loads of 2 to 15 on 8 cores: the menu in its
-// window 1.6 to 1.9, the desk close-up 1.1 to 1.5, the hall 1.0 to 1.3), a profile (perf) shows work the
-// game's picture asks for. The menu: about 70 % of the process's samples lie in the rasteriser's generated
-// shader code on its threads, and a trial build that left only the fog out of the redrawn areas took 14 % of
-// a core where the menu took 31 % (the bare loop about 16 %): the fog's 40 or so particles (a 64 x 64 texture
-// scaled 1.2 to 3 times, turned, filtered and blended), drawn again 30 times a second over the 550 x 310 or
-// so pixels they cover, cost about 5.5 ms a step, shading that any drawing of the menu with its fog does at
-// least as often; the bare loop draws no fog. The desk close-up: the Back button's highlight pulses every
-// frame, so every frame is a new picture, presented as the bare loop presents its own (the whole picture
-// drawn into the window); on top of that the engine makes the game's frame, records its drawings and compares
-// them with the last frame's, and draws the two changed areas in a pass of the rasteriser of their own, which
-// the window's copy waits for. Its main thread holds about 20 % of the process's samples (the bare loop's 8
-// %), over a third of it in the kernel waking the rasteriser's four threads for that pass. Full screen on the
-// X server, where a present copies only what changed, the menu takes about half of what the bare loop does.
+// Where the capped figures miss the goal of 1.2 (the menu in its window: 1.35 to 1.6 at loads of 14 to 45 on
+// 8 cores), a profile (perf) shows work the game's picture asks for: about 70 % of the process's samples lie
+// in the rasteriser's generated shader code on its threads, and a trial build that left only the fog out of
+// the redrawn areas took 14 % of a core where the menu took 31 % (the bare loop about 16 %): the fog's 40 or
+// so particles (a 64 x 64 texture scaled 1.2 to 3 times, turned, filtered and blended), drawn again 30 times
+// a second over the 550 x 310 or so pixels they cover, cost about 5.5 ms a step, shading that any drawing of
+// the menu with its fog does at least as often; the bare loop draws no fog. The desk close-up, whose Back
+// button's highlight pulses every frame, draws again and presents only the button's area, and the hall only
+// what moves in it: each takes 0.4 to 0.6 of what the bare loop does (at the same loads). Full screen on the
+// X server, where a present copies only what changed, the menu takes 0.4 to 0.5 of the bare loop.
 #include "../tests/game/app/VirtualXServer.h"
 #include "../tests/support/game/DemoGame.h"
 #include "../tests/support/game/TesterProfile.h"

@@ -90,9 +90,7 @@ void CDialogSpyGamePanel::Create() {
     m_pInventory = nullptr;
     m_glowEvidences = 0;
     m_glowClues = 0;
-    m_taskLine = std::make_unique<GUI::StaticText>("ItemTasks");
-    m_taskLine->Initialize();
-    m_taskLine->SetHeight(TASK_LINE_HEIGHT);
+    m_taskLines.clear();
     CDialogBase::Create();
     SetShown(m_blockWidget, false);
 }
@@ -295,6 +293,7 @@ bool CDialogSpyGamePanel::OnPanelEndRender(const GUI::EventArgs&) {
         if (m_glowClues)
             DrawGlow(m_clues);
     }
+    m_taskLinesDrawn = 0;
     for (const TaskList* list : {&m_investigationTasks, &m_roomTasks})
         DrawTaskList(*list);
     if (m_pInventory)
@@ -314,27 +313,37 @@ bool CDialogSpyGamePanel::OnBackEndRender(const GUI::EventArgs&) {
 }
 
 void CDialogSpyGamePanel::DrawTaskList(const TaskList& list) {
-    if (!list.groups || !list.text || !m_taskLine)
+    if (!list.groups || !list.text)
         return;
     const GUI::StaticText& source = *list.text;
     aFont* font = source.GetFont(true);
-    const f32 scale = source.GetFontSize(true);
-    GUI::StaticText& line = *m_taskLine;
-    line.SetFont(font);
-    line.SetFontSize(scale);
-    const GUI::ColorF& color = source.GetTextColor();
-    line.SetTextColor(GUI::PackColor(color.r, color.g, color.b, color.a));
-    line.SetWordWrap(source.GetWordWrap());
-    line.SetLineSpacing(source.GetLineSpacing());
     f32 bulletWidth = 0;
     if (font) {
-        font->setScale(scale);
+        font->setScale(source.GetFontSize(true));
         bulletWidth = font->getTextSizeW(TASK_BULLET).width;
     }
     const f32 gap = TASK_GAP * std::max(source.GetLineSpacing(), 0.0f);
     SpyPoint at = list.PositionOf(m_personageName);
     for (const CFindItemsGroup& group : *list.groups)
         at.y += DrawTaskLine(source, group, list.section, at, bulletWidth) + gap;
+}
+
+GUI::StaticText& CDialogSpyGamePanel::NextTaskLine(const GUI::StaticText& source) {
+    if (m_taskLinesDrawn == m_taskLines.size()) {
+        m_taskLines.push_back(std::make_unique<GUI::StaticText>("ItemTasks"));
+        m_taskLines.back()->Initialize();
+        m_taskLines.back()->SetHeight(TASK_LINE_HEIGHT);
+    }
+    GUI::StaticText& line = *m_taskLines[m_taskLinesDrawn++];
+    // Each setter lays the text out again only when it changes something, but for the font's.
+    if (line.GetFont(true) != source.GetFont(true))
+        line.SetFont(source.GetFont(true));
+    line.SetFontSize(source.GetFontSize(true));
+    const GUI::ColorF& color = source.GetTextColor();
+    line.SetTextColor(GUI::PackColor(color.r, color.g, color.b, color.a));
+    line.SetWordWrap(source.GetWordWrap());
+    line.SetLineSpacing(source.GetLineSpacing());
+    return line;
 }
 
 f32 CDialogSpyGamePanel::DrawTaskLine(const GUI::StaticText& source, const CFindItemsGroup& group,
@@ -347,8 +356,11 @@ f32 CDialogSpyGamePanel::DrawTaskLine(const GUI::StaticText& source, const CFind
         key = group.GetItems().front().GetItemName();
     const aLocaleServer* locale = aLocaleServer::getInstance();
     const std::wstring* found = locale ? locale->findString(key, section) : nullptr;
-    GUI::StaticText& line = *m_taskLine;
-    line.SetText(found ? *found : L"@" + str_utf8ToWString(key));
+    const std::wstring missing = found ? std::wstring() : L"@" + str_utf8ToWString(key);
+    const std::wstring& text = found ? *found : missing;
+    GUI::StaticText& line = NextTaskLine(source);
+    if (line.GetText() != text)
+        line.SetText(text);
 
     aFont* font = line.GetFont(true);
     const f32 scale = line.GetFontSize(true);

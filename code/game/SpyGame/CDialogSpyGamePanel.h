@@ -156,6 +156,8 @@ private:
     // Draws the group's line at the point and gives the height of its text.
     f32 DrawTaskLine(const GUI::StaticText& source, const CFindItemsGroup& group, const std::string& section,
                      const SpyPoint& at, f32 bulletWidth);
+    // The text widget of the next line the frame draws, in the source's look.
+    GUI::StaticText& NextTaskLine(const GUI::StaticText& source);
     // The fifth band of the button's image over it, pulsing; nothing while the mouse is on it.
     void DrawGlow(const GUI::Widget* button) const;
     bool OnPanelEndRender(const GUI::EventArgs& args);
@@ -190,7 +192,11 @@ private:
     GUI::Widget* m_levelNumber = nullptr;
     TaskList m_investigationTasks{"text"};
     TaskList m_roomTasks{"text2"};
-    std::unique_ptr<GUI::StaticText> m_taskLine;
+    // A text widget for each task line a frame draws, kept from frame to frame with its text laid out:
+    // a line is laid out again only when its text, font or width changes. The lines the frame being
+    // drawn has used so far.
+    std::vector<std::unique_ptr<GUI::StaticText>> m_taskLines;
+    size_t m_taskLinesDrawn = 0;
     CDialogMessage m_message;
     CompletionEffect m_completionEffect;
     CDialogPhoneCall m_phoneCall;

@@ -2,6 +2,8 @@
 
 #include "tk2v/util/log.h"
 
+#include <algorithm>
+
 namespace GUI {
 
 namespace {
@@ -21,6 +23,8 @@ Subscriber* noEventSubscriber() {
 EventSet::~EventSet() = default;
 
 Event* EventSet::Made(size_t number) const {
+    if (!m_events)
+        m_events = std::make_unique<std::unique_ptr<Event>[]>(m_names.Size());
     if (!m_events[number])
         m_events[number] = std::make_unique<Event>(m_names.Name(number));
     return m_events[number].get();
@@ -40,12 +44,14 @@ Event* EventSet::GetEvent(std::string_view name) const {
     return n == NameTable::npos ? nullptr : Made(n);
 }
 
-void EventSet::AddEvent(const std::string& name) {
-    if (!m_names.Add(name)) {
-        log("EventSet::AddEvent - event %s already exists", name.c_str());
+void EventSet::AddEvent(std::string_view name) {
+    if (!m_names.Add(name))
+        return log("EventSet::AddEvent - event %.*s already exists", int(name.size()), name.data());
+    if (!m_events)
         return;
-    }
-    m_events.emplace_back();
+    auto events = std::make_unique<std::unique_ptr<Event>[]>(m_names.Size());
+    std::move(m_events.get(), m_events.get() + m_names.Size() - 1, events.get());
+    m_events = std::move(events);
 }
 
 void EventSet::LaunchEvent(std::string_view name, EventArgs& args) {
@@ -54,7 +60,7 @@ void EventSet::LaunchEvent(std::string_view name, EventArgs& args) {
         log("EventSet::LaunchEvent - event '%s' not found", std::string(name).c_str());
         return;
     }
-    if (m_events[n])
+    if (m_events && m_events[n])
         m_events[n]->Fire(args);
 }
 

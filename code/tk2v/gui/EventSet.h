@@ -5,14 +5,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace GUI {
 
 // The named events of a widget.
 class EventSet {
 public:
-    EventSet() : m_names(24) {}
+    EventSet() = default;
     virtual ~EventSet();
     EventSet(const EventSet&) = delete;
     EventSet& operator=(const EventSet&) = delete;
@@ -25,7 +24,7 @@ public:
 
 protected:
     // A taken name logs and keeps the first event.
-    void AddEvent(const std::string& name);
+    void AddEvent(std::string_view name);
     // An unknown name logs and calls nothing.
     void LaunchEvent(std::string_view name, EventArgs& args);
 
@@ -33,9 +32,9 @@ private:
     Event* Made(size_t number) const;
 
     NameTable m_names;
-    // By the names' numbers; each made when first asked for: most events of most widgets never get a
-    // subscriber.
-    mutable std::vector<std::unique_ptr<Event>> m_events;
+    // By the names' numbers, one for each name once any is asked for; each made when first asked for:
+    // most events of most widgets never get a subscriber.
+    mutable std::unique_ptr<std::unique_ptr<Event>[]> m_events;
 };
 
 } // namespace GUI

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace GUI {
 
@@ -16,12 +15,19 @@ bool NoCaseEqual(std::string_view a, std::string_view b);
 // so a lookup is written here, whole, for its callers to take in without a call: a name that comes
 // as it was added is found by comparing two words and the size, and only a long name, one in other
 // letter case or one not there at all goes on to a search that compares letters.
+//
+// Every widget of a class adds the same names in the same order, and a script makes thousands of
+// widgets: the tables share their names. A table points at a list of names kept for the program's
+// life, and adding a name moves it to the list one name longer, made the first time any table adds
+// that name to that list. Adding is then a search of the lists made from the one the table points at,
+// which each add only once, and a table owns nothing. Each list holds all its names, so n names added
+// one after another make lists of n(n + 1) / 2 names in all: made for the tens of names a class
+// declares, not for thousands.
 class NameTable {
 public:
     static constexpr size_t npos = size_t(-1);
 
-    // Room for `count` names before the slots grow.
-    explicit NameTable(size_t count = 0) { Reserve(count); }
+    NameTable();
 
     // The number the name was added under, or npos.
     size_t Find(std::string_view name) const {
@@ -44,8 +50,8 @@ public:
     }
     // Adds the name under the number Size(); false, adding nothing, when it is there already.
     bool Add(std::string_view name);
-    const std::string& Name(size_t number) const { return m_names[number]; }
-    size_t Size() const { return m_names.size(); }
+    const std::string& Name(size_t number) const;
+    size_t Size() const;
 
 private:
     // A name's size and bytes as two words: its first and last eight, or below eight bytes its first
@@ -78,20 +84,21 @@ private:
         u64 head = 0, tail = 0;
         size_t size;
     };
+    // The shared names, their keys and their slots.
+    class List;
+    static constexpr u16 Free = 0xFFFF;
 
     // Find() for a name longer than 16 bytes or in other letter case than it was added in; it finds
     // any name, only more slowly.
     size_t FindLetters(std::string_view name) const;
-    void Reserve(size_t count);
-    void Insert(size_t number);
+    void Use(const List& list);
 
-    std::vector<std::string> m_names;
-    // By the names' numbers.
-    std::vector<Key> m_keys;
-    // Open addressing, at most half full: the names' numbers, or Free.
-    static constexpr u16 Free = 0xFFFF;
-    std::vector<u16> m_slots;
-    size_t m_mask = 0;
+    const List* m_list;
+    // The list's, kept here so that a lookup reads them where it reads the table: open addressing, at
+    // most half full, the names' numbers or Free; the keys by the names' numbers.
+    const u16* m_slots;
+    const Key* m_keys;
+    size_t m_mask;
 };
 
 } // namespace GUI

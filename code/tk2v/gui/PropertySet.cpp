@@ -54,13 +54,16 @@ std::string PropertySet::Get(std::string_view name) const {
     return m_records[n]->value;
 }
 
-void PropertySet::AddProperty(const std::string& name, Property* record) {
+void PropertySet::AddProperty(std::string_view name, Property* record) {
     if (!record)
         return;
     if (!m_names.Add(name)) {
-        log("PropertySet::AddProperty - property '%s' already exists", name.c_str());
+        log("PropertySet::AddProperty - property '%.*s' already exists", int(name.size()), name.data());
         return;
     }
+    // Room for what a widget declares, made once rather than grown step by step.
+    if (m_records.empty())
+        m_records.reserve(kUsualProperties);
     m_records.push_back(record);
 }
 

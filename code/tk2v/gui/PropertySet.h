@@ -26,7 +26,7 @@ struct Property {
 // The named text properties of a configurable GUI object. The set only points at the records.
 class PropertySet {
 public:
-    PropertySet() : m_names(32) {}
+    PropertySet() = default;
     virtual ~PropertySet() = default;
     PropertySet(const PropertySet&) = delete;
     PropertySet& operator=(const PropertySet&) = delete;
@@ -48,7 +48,7 @@ public:
 
 protected:
     // A null record is ignored; a second record under a taken name is refused.
-    void AddProperty(const std::string& name, Property* record);
+    void AddProperty(std::string_view name, Property* record);
 
 private:
     static void Assign(Property& record, const std::string& value) {
@@ -58,6 +58,7 @@ private:
     // Set() for a name that NameTable::FindQuick() does not find.
     void SetByLetters(std::string_view name, const std::string& value);
 
+    static constexpr size_t kUsualProperties = 32;
     NameTable m_names;
     // By the names' numbers.
     std::vector<Property*> m_records;

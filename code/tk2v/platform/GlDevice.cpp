@@ -129,6 +129,7 @@ Result GlDevice::init(const PresentParams& params) {
     // costs it a fraction of that.
     m_copiesAreas =
         isSoftwareRasteriser(glText(GL_RENDERER)) && nativeCopiesToWindow(m_window.nativeHandle());
+    m_swapKeeps = !m_copiesAreas && nativeSwapKeepsPicture();
     return S_OK;
 }
 
@@ -221,13 +222,12 @@ Result GlDevice::present() {
         return S_OK;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const bool areas = m_windowHeld && shown && m_renderer->framesDrawnInPart() != inPart;
     // GL takes a new size of the window only at a swap: copies need the size the last present had.
-    if (!m_copiesAreas || !sameSize)
-        swapWhole(target, drawable);
-    else if (m_windowHeld && shown && m_renderer->framesDrawnInPart() != inPart)
-        copyAreas(target, drawable);
+    if (m_copiesAreas && sameSize)
+        areas ? copyAreas(target, drawable) : copyWhole(target, drawable);
     else
-        copyWhole(target, drawable);
+        areas ? swapAreas(target, drawable) : swapWhole(target, drawable);
     // A refused copy leaves nothing to rely on: the next present swaps.
     m_shownSize = m_copiesAreas && !m_windowHeld && sameSize ? Point{} : drawable;
     // A swap of a surface that is never shown (SDL's offscreen driver) hands nothing to the
@@ -251,12 +251,12 @@ void GlDevice::drawWhole(const Rect& target, Point drawable) {
                             target, drawable.y);
 }
 
-// After a swap what the window's back buffer holds is undefined.
+// After a swap what the window's back buffer holds is undefined, unless the swap keeps it.
 void GlDevice::swapWhole(const Rect& target, Point drawable) {
     drawWhole(target, drawable);
     holdToRefreshRate();
     SDL_GL_SwapWindow(sdlWindow(m_window));
-    m_windowHeld = false;
+    m_windowHeld = m_swapKeeps;
 }
 
 void GlDevice::copyWhole(const Rect& target, Point drawable) {
@@ -265,17 +265,28 @@ void GlDevice::copyWhole(const Rect& target, Point drawable) {
     m_windowHeld = nativeCopyToWindow(m_window.nativeHandle(), {{0, 0, drawable.x, drawable.y}}, drawable.y);
 }
 
-// The window's back buffer holds the picture the window shows (it is copied from, never swapped): only
-// where the frame was drawn again is the picture drawn and copied to the window again.
-void GlDevice::copyAreas(const Rect& target, Point drawable) {
+// The window's back buffer holds the picture the window shows (it is copied from, or swapped by a swap
+// that keeps it): only where the frame was drawn again is the picture drawn and shown again.
+std::vector<Rect> GlDevice::drawAreas(const Rect& target, Point drawable) {
     std::vector<Rect> areas;
     for (const Rect& area : m_renderer->areasDrawnInPart())
         areas.push_back(shownArea(area, target));
     for (const Rect& area : areas)
         m_renderer->drawPicture(m_colourBuffer, m_params.backBufferWidth, m_params.backBufferHeight, target,
                                 area, drawable.y);
+    return areas;
+}
+
+void GlDevice::copyAreas(const Rect& target, Point drawable) {
+    const std::vector<Rect> areas = drawAreas(target, drawable);
     holdToRefreshRate();
     m_windowHeld = nativeCopyToWindow(m_window.nativeHandle(), areas, drawable.y);
+}
+
+void GlDevice::swapAreas(const Rect& target, Point drawable) {
+    drawAreas(target, drawable);
+    holdToRefreshRate();
+    SDL_GL_SwapWindow(sdlWindow(m_window));
 }
 
 // The window pixels that an area of the back buffer shows through, with a pixel and a texel to spare

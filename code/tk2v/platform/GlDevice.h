@@ -48,6 +48,9 @@ public:
     // Whether presents copy the areas of the window that changed instead of swapping (a software
     // rasteriser on an X server that can copy them).
     bool copiesAreas() const { return m_copiesAreas; }
+    // Whether a swap leaves the window's back buffer as it was, so that presents draw into it only the
+    // areas that changed before they swap.
+    bool swapKeepsPicture() const { return m_swapKeeps; }
 
 private:
     GlDevice(Window& window, void* context);
@@ -57,11 +60,15 @@ private:
     void holdToRefreshRate();
     // Draws the picture and the bars around it into the window's back buffer.
     void drawWhole(const Rect& target, Point drawable);
-    // Shows the whole picture by a swap, or by a copy of the window's back buffer; or draws and copies it
-    // again only where the last frame was drawn in part.
+    // Shows the whole picture by a swap, or by a copy of the window's back buffer; or draws it again only
+    // where the last frame was drawn in part, and copies or swaps.
     void swapWhole(const Rect& target, Point drawable);
     void copyWhole(const Rect& target, Point drawable);
     void copyAreas(const Rect& target, Point drawable);
+    void swapAreas(const Rect& target, Point drawable);
+    // Draws the picture into the window's back buffer where the last frame was drawn in part; gives the
+    // areas of the window it drew.
+    std::vector<Rect> drawAreas(const Rect& target, Point drawable);
     Rect shownArea(const Rect& area, const Rect& target) const;
 
     Window& m_window;
@@ -72,9 +79,9 @@ private:
     bool m_inScene = false;
     u64 m_nextPresent = 0; // counter reading the next present is due at; 0 before the first
     Point m_shownSize;     // the drawable's size at the last present that reached the window
-    // Presents copy areas of the window's back buffer to the window instead of swapping, and whether
-    // that back buffer holds the picture the window shows.
-    bool m_copiesAreas = false, m_windowHeld = false;
+    // Presents copy areas of the window's back buffer to the window instead of swapping, or swaps leave
+    // that back buffer as it was; and whether it holds the picture the window shows.
+    bool m_copiesAreas = false, m_swapKeeps = false, m_windowHeld = false;
 };
 
 } // namespace platform

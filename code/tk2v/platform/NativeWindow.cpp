@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <epoxy/egl.h>
 #include <epoxy/glx.h>
 // Xlib's names (Window, None, Status...) stay in this file.
 #include <X11/Xatom.h>
@@ -148,6 +149,20 @@ bool nativeCopyToWindow(void* sdlWindow, const std::vector<Rect>& areas, i32 hei
     XSync(display, False);
     XSetErrorHandler(previous);
     return !g_copyRefused;
+}
+
+bool nativeSwapKeepsPicture() {
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE)
+        return false;
+    EGLint behaviour = 0;
+    if (eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED)
+        return true;
+    // Only a pbuffer answers this; a window or pixmap surface leaves the value as it was.
+    constexpr EGLint kUnanswered = -1;
+    EGLint largest = kUnanswered;
+    return eglQuerySurface(display, surface, EGL_LARGEST_PBUFFER, &largest) && largest != kUnanswered;
 }
 
 // The manager names a check window of its own on the root window, and the check window names itself;

@@ -30,6 +30,11 @@ bool nativeCopiesToWindow(void* sdlWindow);
 // into no longer has the window's size): nothing of it can be relied on then.
 bool nativeCopyToWindow(void* sdlWindow, const std::vector<Rect>& areas, i32 height);
 
+// Whether a swap leaves the back buffer of the current EGL surface as it was, so that a present may draw
+// into it only what changed: a pbuffer, whose swap does nothing (SDL's offscreen driver), or a surface
+// whose swap preserves its buffer. False for a GLX context.
+bool nativeSwapKeepsPicture();
+
 // Whether a window manager that follows the desktop conventions manages the window's screen, and so
 // carries out a full-screen request; true where the window system is not X11.
 bool windowManagerRunning(void* sdlWindow);

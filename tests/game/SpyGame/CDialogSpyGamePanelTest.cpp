@@ -146,6 +146,29 @@ TEST_F(PanelTasksTest, GroupKeysCarryTheCountAndAClosedGroupIsStruckThrough) {
     EXPECT_EQ(image.pixel(90, 187), WHITE);
 }
 
+// Each line keeps its layout from frame to frame: a group's count that changes between frames changes its
+// line, and a list that grows or shrinks draws the lines it has.
+TEST_F(PanelTasksTest, LinesFollowTheirGroupsFromFrameToFrame) {
+    loadPanel();
+    panel.Show();
+    panel.SetPersonage("Ann");
+    std::vector<CFindItemsGroup> coins(1, groups[0]);
+    panel.ShowInvestigationTasks("", &coins, "Tasks");
+    EXPECT_EQ(capture(0, 0, 300, 300).pixel(140, 155), BLUE) << "Three coins";
+    coins[0].SetRemaining(0);
+    coins.push_back(groups[2]);
+    RgbaImage image = capture(0, 0, 300, 300);
+    EXPECT_EQ(image.pixel(60, 155), BLUE) << "One";
+    EXPECT_EQ(image.pixel(140, 155), WHITE) << "no longer Three coins";
+    EXPECT_EQ(image.pixel(100, 161), BLACK) << "struck";
+    EXPECT_EQ(image.pixel(80, 171), BLUE) << "@vase";
+    coins.erase(coins.begin());
+    image = capture(0, 0, 300, 300);
+    EXPECT_EQ(image.pixel(80, 155), BLUE) << "@vase";
+    EXPECT_EQ(image.pixel(100, 161), WHITE) << "no longer struck";
+    EXPECT_EQ(image.pixel(80, 171), WHITE) << "no second line";
+}
+
 TEST_F(PanelTasksTest, AHeaderPushesTheListDownAndNotepadsWithoutTextOrFontDrawNoList) {
     loadPanel();
     panel.Show();

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace GUI;
@@ -90,6 +93,21 @@ TEST(EventSet, UnknownAndDuplicateNamesAreLoggedAndHarmless) {
     EXPECT_TRUE(log.contains("EventSet::LaunchEvent - event 'Missing' not found"));
     events.LaunchEvent("click", args);
     EXPECT_TRUE(trace.empty());
+}
+
+TEST(EventSet, AnEventAddedAfterOthersWereMadeFiresBesideThem) {
+    struct Growing : Events {
+        using EventSet::AddEvent;
+    } events;
+    std::vector<std::string> trace;
+    Recorder click(&trace, "click"), drop(&trace, "drop");
+    events.SubscribeEvent("Click", &click);
+    events.AddEvent("Drop");
+    events.SubscribeEvent("Drop", &drop);
+    EventArgs args;
+    events.LaunchEvent("Click", args);
+    events.LaunchEvent("Drop", args);
+    EXPECT_EQ(trace, (std::vector<std::string>{"click", "drop"}));
 }
 
 TEST(Event, FireCallsEverySubscriberOnceAndOrsHandled) {
@@ -224,4 +242,61 @@ TEST(NameTable, NamesOfEverySizeAreFoundOnlyAsThemselves) {
                               "abcdefgh abcdefgh", "abcdefghXabcdefgi", "abcdefghijklmnopqrstuvwxyy"})
         EXPECT_EQ(table.Find(other), NameTable::npos) << other;
     EXPECT_EQ(table.Find(std::string("a\0d", 3)), NameTable::npos);
+}
+
+// Tables that add the same names in the same order share them: each must still find only its own.
+TEST(NameTable, TablesSharingTheirFirstNamesFindOnlyTheirOwn) {
+    const std::vector<std::vector<std::string>> lists = {{"Alpha", "Beta", "Gamma"},
+                                                         {"Alpha", "Beta", "Delta", "Gamma"},
+                                                         {"Alpha", "Gamma"},
+                                                         {"Alpha", "Beta", "Gamma"},
+                                                         {"Beta"}};
+    std::vector<NameTable> tables(lists.size());
+    for (size_t t = 0; t < lists.size(); ++t)
+        for (const std::string& name : lists[t])
+            ASSERT_TRUE(tables[t].Add(name));
+    for (size_t t = 0; t < lists.size(); ++t) {
+        ASSERT_EQ(tables[t].Size(), lists[t].size());
+        for (const char* name : {"Alpha", "Beta", "Gamma", "Delta"}) {
+            const auto at = std::find(lists[t].begin(), lists[t].end(), name);
+            const size_t number = at == lists[t].end() ? NameTable::npos : size_t(at - lists[t].begin());
+            EXPECT_EQ(tables[t].Find(name), number) << "table " << t << ", " << name;
+            if (number != NameTable::npos) {
+                EXPECT_EQ(tables[t].Name(number), name);
+            }
+        }
+    }
+    EXPECT_FALSE(tables[0].Add("GAMMA")) << "a name shared with other tables is still there";
+    EXPECT_TRUE(tables[2].Add("Delta"));
+    EXPECT_EQ(tables[1].Find("Delta"), 2u);
+    EXPECT_EQ(tables[2].Find("Delta"), 2u);
+    EXPECT_EQ(tables[0].Find("Delta"), NameTable::npos);
+}
+
+// Tables made on several threads at once over the same names, in orders that part at each name.
+TEST(NameTable, TablesMadeOnManyThreadsAtOnceFindTheirNames) {
+    constexpr int kThreads = 4, kTables = 200, kNames = 12;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t, &wrong] {
+            for (int i = 0; i < kTables; ++i) {
+                NameTable table;
+                const int parting = (i + t) % kNames;
+                std::vector<std::string> names;
+                for (int n = 0; n < kNames; ++n) {
+                    std::string name = "Name" + std::to_string(n);
+                    if (n >= parting)
+                        name += char('a' + i % 3);
+                    names.push_back(name);
+                }
+                for (const std::string& name : names)
+                    wrong += !table.Add(name);
+                for (size_t n = 0; n < names.size(); ++n)
+                    wrong += table.Find(names[n]) != n;
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, 0);
 }

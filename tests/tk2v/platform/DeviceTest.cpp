@@ -358,6 +358,78 @@ TEST(Device, PresentsThatDrawNothingKeepThePace) {
     f.device.beginScene();
 }
 
+// Frames of a 64 x 48 back buffer shown scaled (filtered) in the window, on SDL's offscreen driver, whose
+// window is a pbuffer that a swap leaves as it was: each moves a glass square and a small opaque one a
+// little and clears a small viewport to another colour, so that most are drawn again in part and
+// presented by drawing the picture into the window only where they changed. After each present the window
+// holds what a present of the whole frame gives it.
+TEST(Device, AFramePresentedOnlyWhereItChangedShowsInTheWindowAsAWholeFrame) {
+    Window& window = offscreenWindow();
+    GraphicsDevice& device = offscreenDevice(64, 48);
+    auto& gl = dynamic_cast<const GlDevice&>(device);
+    ASSERT_TRUE(gl.swapKeepsPicture());
+    auto scenery = scenery64x48(), glass = glass8x8();
+    auto opaque = solid(0xFF2040C0, 3, 2);
+    auto frame = [&](int f) {
+        SpriteBatch batch(device);
+        batch.draw(*scenery, at(0, 0, *scenery));
+        batch.draw(*glass, at(f32(f % 60) - 4, f32(f % 23) * 2, *glass));
+        batch.draw(*opaque, at(f32(63 - f % 64), 45 - f32(f % 7), *opaque));
+        device.setViewport({21, 30, 9, 7});
+        device.clear(0xFF000000u | u32(f * 40 % 256) << 16 | 0xFF);
+        device.setViewport({0, 0, 64, 48});
+        device.endScene();
+        EXPECT_EQ(device.present(), S_OK);
+        device.beginScene();
+    };
+    const u64 inPart = gl.framesDrawnInPart();
+    for (int f = 0; f < 30; ++f) {
+        SCOPED_TRACE(f);
+        frame(f);
+        const RgbaImage inAreas = readWindow(window);
+        // The same frame again, kept as it stands, but the window's pixels lost: presented whole.
+        exposeWindow(window);
+        frame(f);
+        const RgbaImage whole = readWindow(window);
+        // A picture scissored to part of a tile is filtered on another path than a whole tile.
+        for (u32 y = 0; y < whole.height; ++y)
+            for (u32 x = 0; x < whole.width; ++x)
+                ASSERT_TRUE(near(rgb(inAreas, x, y), rgb(whole, x, y), 4))
+                    << x << "," << y << ": " << std::hex << rgb(inAreas, x, y) << " instead of "
+                    << rgb(whole, x, y);
+    }
+    EXPECT_GE(gl.framesDrawnInPart() - inPart, 20u);
+}
+
+// A frame that differs from the last only in a corner is presented by drawing that corner alone into the
+// window: what the window holds elsewhere stays, until the window loses its pixels.
+TEST(Device, AFramePresentedOnlyWhereItChangedLeavesTheRestOfTheWindowAlone) {
+    Window& window = offscreenWindow();
+    GraphicsDevice& device = offscreenDevice(64, 48);
+    auto scenery = scenery64x48(), glass = glass8x8();
+    auto frame = [&](f32 glassX) {
+        SpriteBatch batch(device);
+        batch.draw(*scenery, at(0, 0, *scenery));
+        batch.draw(*glass, at(glassX, 2, *glass));
+        device.endScene();
+        EXPECT_EQ(device.present(), S_OK);
+        device.beginScene();
+    };
+    frame(2);
+    frame(2);
+    const RgbaImage before = readWindow(window);
+    paintWindow(0, 1, 0);
+    frame(3);
+    // The glass's corner of the window shows the moved square; the far corner keeps the paint.
+    const RgbaImage moved = readWindow(window);
+    EXPECT_EQ(rgb(moved, 300, 220), 0x00FF00u);
+    EXPECT_NE(rgb(moved, 40, 30), 0x00FF00u);
+    EXPECT_NE(rgb(moved, 40, 30), rgb(before, 40, 30));
+    exposeWindow(window);
+    frame(3);
+    EXPECT_EQ(rgb(readWindow(window), 300, 220), rgb(before, 300, 220));
+}
+
 // Without a whole overwrite, each frame blends over the one before, so each must be drawn.
 TEST(Device, AFrameThatLeavesOlderPixelsIsAlwaysDrawn) {
     KeptFrames f;
