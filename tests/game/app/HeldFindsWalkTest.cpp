@@ -292,6 +292,14 @@ public:
         return state() == CInvestigation::Playing;
     }
 
+    // The panel's Back, once it shows; false when it does not.
+    bool back() {
+        if (!clickWidget("BackBtnPanel", "Back"))
+            return false;
+        frames(3);
+        return true;
+    }
+
     u32 state() { return m_game->investigation().GetState(); }
     void hideMessage() { m_game->game().GetPanel().GetMessage().Hide(); }
     std::string shownText() {
@@ -519,15 +527,83 @@ std::ostream& operator<<(std::ostream& out, const AfterSolve& after) {
                << (after.linesStruck ? ", lines struck" : "");
 }
 
-// A room's Solve with a find its data uses there carried does what it does with the find in the
-// strip, and leaves nothing carried: for every room that shows Solve and every find used in it.
-TEST_P(HeldFindsWalk, ASolveWithAFindCarriedDoesWhatItDoesWithTheFindHeld) {
-    std::vector<Key> uses; // room, find
-    for (const Need& need : m_needs) {
-        const Key use{need.takes ? need.place.first : m_items.at(need.place).useRoom, need.find};
+// Each room where the case's data uses a find, with the find: room, find.
+std::vector<Key> usesOf(const std::vector<Need>& needs, const std::map<Key, ItemData>& items) {
+    std::vector<Key> uses;
+    for (const Need& need : needs) {
+        const Key use{need.takes ? need.place.first : items.at(need.place).useRoom, need.find};
         if ((need.takes || need.behind) && std::find(uses.begin(), uses.end(), use) == uses.end())
             uses.push_back(use);
     }
+    return uses;
+}
+
+// A find carried out of the room where it is used, by the panel's Back, is in the strip of the room
+// the player comes to, and the room left holds nothing on its pointer: else a room that closes
+// would keep it out of reach for good.
+TEST_P(HeldFindsWalk, AFindCarriedOutOfItsRoomIsBackInTheStrip) {
+    const std::vector<Key> uses = usesOf(m_needs, m_items);
+    int carriedOut = 0;
+    for (size_t i = size_t(GetParam().shard); i < uses.size(); i += size_t(GetParam().shards)) {
+        const auto& [room, find] = uses[i];
+        SCOPED_TRACE(room + " with " + find);
+        Walk walk(*m_case, m_items, m_finds);
+        walk.give(find);
+        ASSERT_TRUE(walk.enter(m_needs, room)) << "the room is not reached";
+        const std::optional<platform::Point> cell = walk.stripPointOf(find);
+        if (!cell)
+            continue; // laid out on entry: nothing to carry
+        walk.clickAt(*cell);
+        CRoomBase* left = walk.room();
+        ASSERT_EQ(left->GetItemOnCursor(), &walk.item(m_finds.at(find)));
+        if (!walk.back())
+            continue;
+        ++carriedOut;
+        EXPECT_EQ(left->GetItemOnCursor(), nullptr) << "still on the left room's pointer";
+        const std::deque<CSpyItem*> strip = walk.strip();
+        EXPECT_NE(std::find(strip.begin(), strip.end(), &walk.item(m_finds.at(find))), strip.end())
+            << "not in the strip in " << walk.roomName();
+    }
+    EXPECT_GT(carriedOut, 0) << "no find was carried out of a room";
+}
+
+// A place that waits for finds, with all of them in the strip, opens to a click with another find
+// carried, and the find carried is back in the strip: it never says it waits for what the strip holds.
+TEST_P(HeldFindsWalk, AnOpenPlaceOpensWithAnotherFindCarried) {
+    std::vector<Key> places;
+    for (const Need& need : m_needs)
+        if (m_items.at(need.place).isPlace() &&
+            std::find(places.begin(), places.end(), need.place) == places.end())
+            places.push_back(need.place);
+    for (size_t i = size_t(GetParam().shard); i < places.size(); i += size_t(GetParam().shards)) {
+        const Key& place = places[i];
+        const auto other = std::find_if(m_finds.begin(), m_finds.end(), [&](const auto& find) {
+            return std::none_of(m_needs.begin(), m_needs.end(),
+                                [&](const Need& n) { return n.place == place && n.find == find.first; });
+        });
+        ASSERT_NE(other, m_finds.end());
+        SCOPED_TRACE(place.first + ":" + place.second + " with " + other->first + " carried");
+        Walk walk(*m_case, m_items, m_finds);
+        walk.giveAllBut(m_needs, place, "");
+        walk.give(other->first);
+        ASSERT_TRUE(walk.enter(m_needs, place.first)) << "the room is not reached";
+        const std::optional<platform::Point> cell = walk.stripPointOf(other->first);
+        const std::optional<platform::Point> at = walk.pointOf(place);
+        if (!cell || !at)
+            continue; // laid out on entry, or the place is not shown
+        walk.clickAt(*cell);
+        walk.hideMessage();
+        walk.clickAt(*at);
+        EXPECT_TRUE(walk.cameTo(m_items.at(place).useRoom)) << "says \"" << walk.shownText() << "\"";
+        const std::deque<CSpyItem*> strip = walk.strip();
+        EXPECT_NE(std::find(strip.begin(), strip.end(), &walk.item(other->second)), strip.end());
+    }
+}
+
+// A room's Solve with a find its data uses there carried does what it does with the find in the
+// strip, and leaves nothing carried: for every room that shows Solve and every find used in it.
+TEST_P(HeldFindsWalk, ASolveWithAFindCarriedDoesWhatItDoesWithTheFindHeld) {
+    const std::vector<Key> uses = usesOf(m_needs, m_items);
     ASSERT_FALSE(uses.empty());
     for (size_t i = size_t(GetParam().shard); i < uses.size(); i += size_t(GetParam().shards)) {
         const auto& [room, find] = uses[i];

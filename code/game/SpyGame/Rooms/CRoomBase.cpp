@@ -328,6 +328,9 @@ void CRoomBase::Leave() {
     if (aInputServer* input = aApplication::inputServer(); input && !input->nonExclusive)
         input->initMouse(true, false);
     StopHint();
+    // A find carried out of a room would stay on that room's pointer, out of the player's reach once
+    // the room closes: it goes back to the strip.
+    PutCarriedFindBack();
     std::list<PickEffect> effects;
     effects.swap(m_PickEffects);
     for (const PickEffect& effect : effects) {

@@ -900,9 +900,10 @@ bool cCapOJoePuzzleRoom::ProcessAutoActions() {
 }
 
 void cCapOJoePuzzleRoom::Leave() {
+    // After the room's own leave, which hands a ticket carried or on its way into the strip.
+    CRoomBase::Leave();
     if (CInventory* inventory = Inventory(); inventory && inventory->HasItem("TICKET"))
         inventory->RemoveItem("TICKET");
-    CRoomBase::Leave();
 }
 
 void cCapOJoePuzzleRoom::RenderItems() {
