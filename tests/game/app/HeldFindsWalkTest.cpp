@@ -567,12 +567,13 @@ TEST_P(HeldFindsWalk, AFindCarriedOutOfItsRoomIsBackInTheStrip) {
     EXPECT_GT(carriedOut, 0) << "no find was carried out of a room";
 }
 
-// A place that waits for finds, with all of them in the strip, opens to a click with another find
-// carried, and the find carried is back in the strip: it never says it waits for what the strip holds.
+// A place whose lock waits for finds, with all of them in the strip, opens to a click with another
+// find carried, and the find carried is back in the strip: it never answers with its words of what
+// its lock waits for while the strip holds it all.
 TEST_P(HeldFindsWalk, AnOpenPlaceOpensWithAnotherFindCarried) {
     std::vector<Key> places;
     for (const Need& need : m_needs)
-        if (m_items.at(need.place).isPlace() &&
+        if (need.lock && m_items.at(need.place).isPlace() &&
             std::find(places.begin(), places.end(), need.place) == places.end())
             places.push_back(need.place);
     for (size_t i = size_t(GetParam().shard); i < places.size(); i += size_t(GetParam().shards)) {

@@ -240,9 +240,9 @@ void CRoomBase::HandleCursorItemInput(f32) {
 
 // Where the player holds a find counts as much as where it lies: a carried find is used on what its
 // rule names, or on the item that the target's lock waits for it to be used on; and a target that
-// waits for the find itself, or an open place (which an empty hand goes through), takes the click as
-// made with the find back in the strip. An open place answering with its words of what it waits for
-// would say the player lacks what lies in the strip.
+// waits for the find itself, or a place whose lock is open (which an empty hand goes through), takes
+// the click as made with the find back in the strip: such a place's words are those of what its lock
+// waits for, which would say the player lacks what lies in the strip.
 bool CRoomBase::UseCarriedItemOn(CSpyItem& target) {
     if (!m_pPersonage)
         return false;
@@ -259,7 +259,8 @@ bool CRoomBase::UseCarriedItemOn(CSpyItem& target) {
         m_pItemUnderCursor = &target;
         m_pPersonage->SetFocusedItem(target.GetName());
     }
-    if (target.IsLocked() || !(WaitsForCarriedItem(target, use) || IsDoorOrZoom(target)))
+    const bool openLock = IsDoorOrZoom(target) && target.HasDependences();
+    if (target.IsLocked() || !(WaitsForCarriedItem(target, use) || openLock))
         return false;
     PutCarriedFindBack();
     ClickItem(target);
