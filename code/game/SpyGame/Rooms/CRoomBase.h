@@ -201,6 +201,11 @@ protected:
     // outside the room, over the panel's strip, is the end of a drag onto the room.
     void NotePressStart();
     bool IsDrop() const;
+    // A click here, or a drag from the strip let go here: either uses the carried item where it is.
+    bool ClickedOrDropped() const;
+    // The focused item's words of a wrong use, and the carried item's sound of it.
+    void RefuseCarriedItem();
+    aSound* BadApplySound() const;
     // The current personage's bad-use text of the first item whose win is still to come, out of sight
     // or locked, and that has one; empty when there is none.
     virtual std::string StillNeededText() const;

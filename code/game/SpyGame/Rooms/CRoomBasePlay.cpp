@@ -213,13 +213,10 @@ void CRoomBase::ClickItem(CSpyItem& item) {
 }
 
 void CRoomBase::HandleCursorItemInput(f32) {
-    aSound* bad = m_pCursorItem->GetSound(CSpyItem::BadApplySound);
-    if (!bad)
-        bad = m_Sounds[SoundOnBadClick];
     CSpyItem* item = m_pItemUnderCursor;
     if (!item) {
         if (Clicked() && MouseInActiveRect())
-            Play(bad);
+            Play(BadApplySound());
         return;
     }
     if (m_pPersonage)
@@ -231,11 +228,19 @@ void CRoomBase::HandleCursorItemInput(f32) {
             UseCarriedItemOn(*item);
         return;
     }
-    if (UseCarriedItemOn(*item))
-        return;
+    if (!UseCarriedItemOn(*item))
+        RefuseCarriedItem();
+}
+
+aSound* CRoomBase::BadApplySound() const {
+    aSound* bad = m_pCursorItem ? m_pCursorItem->GetSound(CSpyItem::BadApplySound) : nullptr;
+    return bad ? bad : m_Sounds[SoundOnBadClick];
+}
+
+void CRoomBase::RefuseCarriedItem() {
     if (m_pPersonage)
         ShowMessage(m_pPersonage->GetFocusedItemBadUse());
-    Play(bad);
+    Play(BadApplySound());
 }
 
 // Where the player holds a find counts as much as where it lies: a carried find is used on what its
@@ -294,6 +299,10 @@ void CRoomBase::NotePressStart() {
 
 bool CRoomBase::IsDrop() const {
     return m_bPressFromOutside && LeftButton() == KEY_RELEASED;
+}
+
+bool CRoomBase::ClickedOrDropped() const {
+    return Clicked() || IsDrop();
 }
 
 bool CRoomBase::ApplyCursorItemToItem() {

@@ -151,6 +151,15 @@ public:
         return step(dt, paused);
     }
     u32 clickAt(i32 x, i32 y) { return frame(x, y, true); }
+    // A drag from the strip let go at (x, y): pressed on the panel's strip, the item taken there
+    // (`take`, as the panel puts it on the cursor), carried over with the button held, and released
+    // there.
+    u32 dropAt(i32 x, i32 y, const std::function<void()>& take) {
+        frame(150, 670, Input{.down = {0}});
+        take();
+        frame(x, y, Input{});
+        return frame(x, y, Input{.up = {0}});
+    }
     // One frame with the pointer at (x, y) and the input given.
     u32 frame(i32 x, i32 y, const Input& in) {
         input.setCursor(x, y);

@@ -763,7 +763,7 @@ void cCapOJoePuzzleRoom::HandleCursorItemInput(f32 dt) {
     if (m_pRollingCoin || m_MessageMenu.IsVisible() || m_bPausedCopy)
         return;
     const bool open =
-        !m_bWon && !m_Timer.IsRunning() && MousePressed() && m_pMoneyHole && m_pMoneyHole->IsVisible();
+        !m_bWon && !m_Timer.IsRunning() && ClickedOrDropped() && m_pMoneyHole && m_pMoneyHole->IsVisible();
     if (open && m_pCursorItem && TakeCoin(*m_pCursorItem))
         return;
     CRoomBase::HandleCursorItemInput(dt);

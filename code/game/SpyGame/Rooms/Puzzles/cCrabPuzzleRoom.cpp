@@ -12,6 +12,7 @@
 #include "tk2v/platform/Random.h"
 #include "tk2v/util/log.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -262,7 +263,7 @@ void cCrabPuzzleRoom::Turn(f32 dt) {
 // A press on the crab's hole, or with the twig's tip in it: with the twig and one hole left, the catch.
 void cCrabPuzzleRoom::ClickHole(CSpyItem* under) {
     CrabHole* hole = m_pCurrentHole;
-    if (LeftButtonState() != KEY_PRESSED || !hole || !hole->holeItem ||
+    if (!ClickedOrDropped() || !hole || !hole->holeItem ||
         (under != hole->holeItem && FindItemAtStickTip() != hole->holeItem))
         return;
     const bool twig = IsCarrying("TWIG");
@@ -377,6 +378,18 @@ void cCrabPuzzleRoom::HandleInput(f32 dt) {
     CRoomBase::HandleInput(dt);
     if (LeftButtonState() == KEY_PRESSED && CountBlockedHoles() < 4)
         ShowMessage("MARWENN_BAD_CRAB");
+}
+
+// The holes are what a thing is brought here for: one let go over a hole that does not take it gets
+// the words a click there gets, where elsewhere such a drop stays quiet.
+void cCrabPuzzleRoom::HandleCursorItemInput(f32 dt) {
+    CRoomBase::HandleCursorItemInput(dt);
+    CSpyItem* under = m_pItemUnderCursor;
+    const bool overHole = under && std::any_of(m_Holes.begin(), m_Holes.end(), [under](const CrabHole* hole) {
+                              return hole && hole->holeItem == under;
+                          });
+    if (overHole && m_pCursorItem && IsDrop())
+        RefuseCarriedItem();
 }
 
 // An inventory item on its way to a hole is drawn as its blocker, held by the middle.

@@ -51,6 +51,7 @@ public:
                          std::optional<SpyPoint> grabOffset = std::nullopt) override;
     bool ProcessAutoActions() override;
     void HandleInput(f32 dt) override;
+    void HandleCursorItemInput(f32 dt) override;
     void StopAmbient() override;
 
 private:

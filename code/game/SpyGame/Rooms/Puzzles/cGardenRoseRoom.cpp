@@ -110,7 +110,7 @@ void cGardenRoseRoom::Reset() {
 
 void cGardenRoseRoom::HandleCursorItemInput(f32 dt) {
     // The leaf takes the bugs itself: a click on it is never a use of the carried item.
-    if (m_pLeaf && m_pItemUnderCursor == m_pLeaf && LeftButtonState() == KEY_PRESSED)
+    if (m_pLeaf && m_pItemUnderCursor == m_pLeaf && ClickedOrDropped())
         PutBugOnLeaf(m_pCursorItem);
     else
         CRoomBase::HandleCursorItemInput(dt);

@@ -107,7 +107,7 @@ void cVictimIdPuzzleRoom::UpdatePuzzle(f32) {
 void cVictimIdPuzzleRoom::PlaceFingerprintCard() {
     if (!m_pCursorItem || m_pCursorItem->GetName() != "FINGERPRINTS" || !m_pItemUnderCursor ||
         m_pItemUnderCursor == m_pEscape || !Menu(FingerprintWindow).IsVisible() ||
-        !IsShown(m_pEnterFingerprints) || LeftButtonState() != KEY_PRESSED)
+        !IsShown(m_pEnterFingerprints) || !ClickedOrDropped())
         return;
     SetItemOnCursor(nullptr, nullptr);
     Show(m_pEnterFingerprints, false);

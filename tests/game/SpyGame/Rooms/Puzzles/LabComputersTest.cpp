@@ -357,6 +357,19 @@ TEST_F(LabComputersTest, TheIdentificationComputerRunsTheFingerprintSearchUnderI
     EXPECT_EQ(messages(), (std::vector<std::string>{"MSG_NOMATCHFOUNDINDB", "MSG_NOFILLPHYSTABLE"}));
 }
 
+TEST_F(LabComputersTest, ThePrintsCardDraggedFromTheStripIsLaidInTheScanner) {
+    auto* room = open<cVictimIdPuzzleRoom>("zoom_VictimId");
+    press("BTN_VICTIMID");
+    press("BTN_CHECK_ID_DATA_BASE");
+    CSpyItem* card = give("FINGERPRINTS");
+    dropAt(255, 105, [&] {
+        ann->GetInventory().RemoveItem("FINGERPRINTS");
+        room->SetItemOnCursor(card, nullptr);
+    });
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    EXPECT_TRUE(shown("FINGERPRINTS_FIND"));
+}
+
 TEST_F(LabComputersTest, TheFingerprintWindowHoldsWhileTheSearchRuns) {
     auto* room = open<cVictimIdPuzzleRoom>("zoom_VictimId");
     press("BTN_VICTIMID");

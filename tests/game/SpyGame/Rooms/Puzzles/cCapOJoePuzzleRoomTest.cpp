@@ -126,12 +126,20 @@ protected:
         clickAt(5, 5);
         frame(5, 5);
     }
-    // The token taken from the strip and dropped on the slot, then rolled in.
-    void dropToken(const std::string& name = "TOKEN1") {
-        inventory().RemoveItem(name);
-        room->SetItemOnCursor(&hallItem(name), nullptr);
-        frame(175, 252);
-        clickAt(175, 252);
+    // The token taken from the strip and put on the slot, with a click there or dragged there and let
+    // go, then rolled in.
+    void dropToken(const std::string& name = "TOKEN1", bool dragged = false) {
+        const auto take = [&] {
+            inventory().RemoveItem(name);
+            room->SetItemOnCursor(&hallItem(name), nullptr);
+        };
+        if (dragged) {
+            dropAt(175, 252, take);
+        } else {
+            take();
+            frame(175, 252);
+            clickAt(175, 252);
+        }
         for (int i = 0; i < 30 && room->m_pRollingCoin; ++i)
             frame(5, 5);
     }
@@ -224,6 +232,16 @@ TEST_F(Machine, ATokenBuysALetterThatShowsWhereverTheWordsHoldIt) {
     dropToken("TOKEN2");
     buy('Z');
     EXPECT_EQ(shown(), Names{"MSG_NotFindSymbols"});
+}
+
+TEST_F(Machine, ATokenDraggedFromTheStripGoesInAsAClickPutsIt) {
+    shuffle();
+    quiet();
+    dropToken("TOKEN1", true);
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    EXPECT_EQ(room->m_LettersToPick, 1);
+    EXPECT_EQ(machineSounds(), Names{"cupojoe_token_putting"});
+    EXPECT_FALSE(hallItem("TOKEN1").IsVisible());
 }
 
 TEST_F(Machine, TheThemeTypedRightWinsAndTheTicketSlidesOut) {

@@ -152,6 +152,28 @@ TEST_F(Box, PartsComeFromTheInventoryAtARandomStep) {
     EXPECT_EQ(item("ELEMENT2").GetPos(), (SpyPoint{150, 150}));
 }
 
+// A part dragged from the strip goes in where it is let go, as a click puts it; the release of a press
+// made in the room puts nothing.
+TEST_F(Box, APartDraggedFromTheStripGoesInWhereItIsLetGo) {
+    carry("PIN");
+    frame(300, 250, {.down = {0}});
+    frame(165, 165);
+    frame(165, 165, {.up = {0}});
+    EXPECT_FALSE(item("ELEMENT2").IsVisible());
+    EXPECT_EQ(room->GetItemOnCursor(), &hallItem("PIN"));
+    room->SetItemOnCursor(nullptr, nullptr);
+    inventory().AddItem(&hallItem("PIN"));
+    frame(300, 250);
+    quiet();
+
+    dropAt(165, 165, [&] { carry("PIN"); });
+    EXPECT_TRUE(item("ELEMENT2").IsVisible());
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    dropAt(300, 250, [&] { carry("JADE"); });
+    EXPECT_TRUE(item("DISK2").IsVisible()) << "the jade disk goes in anywhere on the box";
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+}
+
 // A saved game holds what was carried but not its form: carried again on loading, the part keeps the
 // step it came in at, whatever the next draw would be.
 TEST_F(Box, APartCarriedAgainAfterLoadingKeepsItsStep) {

@@ -54,7 +54,8 @@ protected:
                     "Visible = 0\n[CRISTAL]\nObject = cristal\nVisible = 0\nIsQuestItem = 1\n"
                     "[PALKA]\nObject = palka\nVisible = 0\n[PALKA1]\nObject = palka1\nVisible = 0\n"
                     "[PALKA2]\nObject = palka2\nVisible = 0\n";
-        write("zoom_CrabPuzzle", sections, objectsIni, itemsIni, "[ROOM]\n[CRISTAL]\nUseTo = Hall:BOX\n");
+        write("zoom_CrabPuzzle", sections, objectsIni, itemsIni,
+              "[ROOM]\n[CRISTAL]\nUseTo = Hall:BOX\n[PROBKA_DYR]\nBadUse = CRAB_HOLE_PROBKA\n");
         addPicture("stick", 40, 180, 0xFF806040);
         addPicture("stick_crab", 40, 180, 0xFFC03020);
         // The things the player brings, in a room of their own.
@@ -248,6 +249,22 @@ TEST_F(CrabRoomTest, TheCatchTheShakeAndTheRelease) {
     EXPECT_FALSE(at("CRAB_BEZ_CRISTALA").IsVisible());
     clickAt(290, 160);
     EXPECT_EQ(shown(), std::vector<std::string>{}) << "a solved beach takes no clicks";
+}
+
+// A thing dragged from the strip to a hole is taken as a click there takes it: the twig catches the
+// crab in the last hole, and a blocker that does not fit gets the hole's words.
+TEST_F(CrabRoomTest, AThingDraggedFromTheStripToAHoleIsTakenAsAClick) {
+    openBeach();
+    dropAt(holePoint(1).x, holePoint(1).y, [&] { carry(brought("APPLE")); });
+    EXPECT_EQ(shown(), std::vector<std::string>{"CRAB_HOLE_PROBKA"});
+    EXPECT_EQ(room->GetItemOnCursor(), &brought("APPLE"));
+    room->SetItemOnCursor(nullptr, nullptr);
+
+    blockFour();
+    room->Enter("Demo", nullptr);
+    dropAt(290, 160, [&] { carry(brought("TWIG")); });
+    EXPECT_EQ(room->GetItemOnCursor(), &at("PALKA1"));
+    EXPECT_FALSE(at("CRAB").IsVisible());
 }
 
 // The tip catches as the hole does, but the pointer is off the hole already: the crystal falls at once.

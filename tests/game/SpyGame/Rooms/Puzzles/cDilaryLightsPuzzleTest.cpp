@@ -120,6 +120,13 @@ TEST_F(Lamps, PutLiftSwapAndLock) {
     }
 }
 
+TEST_F(Lamps, ALampDraggedFromTheStripGoesIntoTheHoleItIsLetGoOver) {
+    dropAt(holeX(3) + 5, 105, [&] { carry(lamp(2)); });
+    EXPECT_EQ(shown(), (std::vector<i32>{0, 0, 2}));
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    EXPECT_EQ(played(), Names{"bulb_setup"});
+}
+
 TEST_F(Lamps, ASwapLocksBothLampsWithTwoPulsesAndTheLastLampSolves) {
     put(1, 2);
     put(2, 1);

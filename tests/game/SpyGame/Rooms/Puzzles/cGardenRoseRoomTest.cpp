@@ -101,6 +101,14 @@ TEST_F(RoseRoomTest, EachBugSitsOnItsPlaceAndWeighsTheLeafDownUntilTheLastStarts
     EXPECT_FALSE(at("LEAF_SHADOW").IsVisible());
 }
 
+TEST_F(RoseRoomTest, ABugDraggedFromTheStripSitsWhereAClickPutsIt) {
+    openRose();
+    dropAt(102, 66, [&] { carry(at("BUG1")); });
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    EXPECT_EQ(at("BUG1").GetPos(), (SpyPoint{106, 72}));
+    EXPECT_EQ(played(), std::vector<std::string>{"leaves_bug_put"});
+}
+
 TEST_F(RoseRoomTest, TheWindTakesTheLeavesThenThePetalsAndLaysTheStainBare) {
     openRose();
     putOnLeaf(at("BUG1"));

@@ -248,6 +248,16 @@ TEST_F(MicroficheTest, ADropCountsAboveAndLeftOfTheCell) {
     EXPECT_TRUE(film(1, 1).IsVisible());
 }
 
+TEST_F(MicroficheTest, ACardDraggedFromTheStripLaysItsFilmWhereItIsLetGo) {
+    projectedFilmHome();
+    const SpyPoint to = home(1, 1);
+    dropAt(i32(to.x) + 1, i32(to.y) + 1,
+           [&] { room->SetItemOnCursor(inventory().RemoveItem("CARD11"), nullptr); });
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    EXPECT_EQ(film(1, 1).GetPos(), home(1, 1));
+    EXPECT_TRUE(film(1, 1).IsVisible());
+}
+
 TEST_F(MicroficheTest, TakingTheProjectedFilmEmptiesTheYearAndTheProjectorTakesNothingBeforeARightSearch) {
     EXPECT_TRUE(at("FIGURE_OPEN").IsVisible());
     EXPECT_FALSE(at("YEAR_NAME").GetText().empty());

@@ -133,6 +133,25 @@ TEST_F(Zodiac, AWrongFigureComesBackAndTheLastRightOneOpensTheBook) {
     EXPECT_EQ(room->GetItemManager().GetItemAt(room->GetItemManager().GetItemCount() - 1), &item("FOTOS"));
 }
 
+// A figure dragged from the strip is set where it is let go, as a click sets it; the release of a press
+// made in the room sets nothing.
+TEST_F(Zodiac, AFigureDraggedFromTheStripIsSetWhereItIsLetGo) {
+    carry("INV01");
+    frame(20, 250, {.down = {0}});
+    hoverSlot(1);
+    frame(53, 103, {.up = {0}});
+    EXPECT_EQ(room->GetItemOnCursor(), &hallItem("INV01"));
+    EXPECT_FALSE(item("SLOT1").IsVisible());
+    room->SetItemOnCursor(nullptr, nullptr);
+    inventory().AddItem(&hallItem("INV01"));
+    quiet();
+
+    dropAt(53, 103, [&] { carry("INV01"); });
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    EXPECT_TRUE(item("FIG1").IsVisible());
+    EXPECT_EQ(zodiacSounds(), Names{"zodiak_item_right"});
+}
+
 TEST_F(Zodiac, TheSolveOpensTheBookAndTakesTheFigures) {
     EXPECT_TRUE(room->ProcessAutoActions());
     EXPECT_TRUE(item("OPEN_LOCKS").IsVisible());
