@@ -280,12 +280,12 @@ void solveAndBack(CasePlayer& p, const char* place, const char* room, std::funct
     backToTheGarden(p);
 }
 
-// The shed's hook comes down once its console shows: the player waits for its find and looks at it
-// before leaving.
+// One Solve lets the hook down and takes what it uncovers, with no wait for the fall: the shed's task
+// is done before the player leaves.
 void solveTheShed(CasePlayer& p) {
     solveAndBack(p, "SHED", kShed, [&p] {
-        p.closeMessage("WAREHOUSE_HOOK_DOWN", "Town");
-        lookAtTheHooksFind(p);
+        p.closeAnyMessage();
+        p.add("the shed's task done", 10, [] { return eventDone("WarehouseTaskDone"); });
     });
 }
 

@@ -1,6 +1,7 @@
 #include "game/SpyGame/Rooms/Puzzles/cVictimIdPuzzleRoom.h"
 
 #include "game/SaveLoadSystem.h"
+#include "game/SpyGame/CPersonage.h"
 #include "game/SpyGame/CSpyItem.h"
 #include "game/SpyGame/ItemRefs.h"
 #include "game/SpyGame/Rooms/Puzzles/LabRoomData.h"
@@ -294,7 +295,10 @@ bool cVictimIdPuzzleRoom::ProcessAutoActions() {
         return false;
     for (Check check : {EnterName, IdDataBase, MissingPersons})
         SetChecked(check);
+    // The prints went through the scanner, as the hand lays them there.
+    TakeAway("FINGERPRINTS");
     ShowSearchResult();
+    ReadReport();
     ShowFindDialog(false);
     Menu(ResultWindow).SetVisible(false);
     HideFingerprintWindow();
@@ -302,6 +306,15 @@ bool cVictimIdPuzzleRoom::ProcessAutoActions() {
     m_Features.SetAllEnabled(false);
     ShowMainMenu();
     return true;
+}
+
+// What a click on the printed report tells the player: the case waits for it to be read.
+void cVictimIdPuzzleRoom::ReadReport() {
+    CPersonage* personage = CurrentPersonage();
+    if (!m_pReport || !personage)
+        return;
+    personage->SetFocusedItem(m_pReport->GetName());
+    ShowMessage(personage->GetFocusedItemAbout());
 }
 
 u8* cVictimIdPuzzleRoom::SaveSelf(SaveLoadSystem& sys, u8* pos) {

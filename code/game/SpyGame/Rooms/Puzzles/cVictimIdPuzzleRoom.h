@@ -51,6 +51,7 @@ private:
     // The card laid in the scanner starts the search at once.
     void PlaceFingerprintCard();
     void HideFingerprintWindow();
+    void ReadReport();
     void ShowResultWindow(SearchState state, const char* entry);
     bool OnFingerprintStep(const GUI::EventArgs&);
     bool OnResultFlicker(const GUI::EventArgs&);

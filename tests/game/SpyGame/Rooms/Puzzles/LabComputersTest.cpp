@@ -422,6 +422,9 @@ TEST_F(LabComputersTest, TheIdentificationComputerPrintsTheReportOnceBothChecksH
     give("FINGERPRINTS");
     EXPECT_TRUE(room->ProcessAutoActions());
     EXPECT_TRUE(shown("ID_REPORT"));
+    EXPECT_FALSE(ann->GetInventory().HasItem("FINGERPRINTS")) << "the prints went through the scanner";
+    EXPECT_GT(ann->GetItemTouchCount("zoom_VictimId", "ID_REPORT"), 0u)
+        << "the report read, as a click reads it";
     EXPECT_TRUE(shown("CHECK_VICKID"));
     EXPECT_TRUE(at("BTN_VICTIMID").IsDisabled()) << "printed: the report button is done";
     EXPECT_FALSE(room->ProcessAutoActions()) << "identified already";
