@@ -280,8 +280,6 @@ void aApplication::idlePass() {
     if (m_inputServer)
         m_inputServer->update();
     if (fullscreenToggleRequested()) {
-        // The Enter is the switch's: no text box or button may take it as its own Enter as well.
-        m_inputServer->swallowKey(DIK_RETURN);
         m_graphServer->setFullscreen(!m_graphServer->isFullscreen());
         onDisplayModeChanged();
     } else if (!m_paused) {
@@ -324,9 +322,10 @@ u32 aApplication::keyState(u8 key) const {
     return m_inputServer ? m_inputServer->keyStates[key] : KEY_UP;
 }
 
+// The Enter of Alt+Enter is the switch's alone: no text box or button sees it (the input server keeps
+// it up), also where the switch is not allowed.
 bool aApplication::fullscreenToggleRequested() {
-    const bool alt = keyState(DIK_LMENU) >= KEY_PRESSED || keyState(DIK_RMENU) >= KEY_PRESSED;
-    return isFullscreenToggleAllowed() && alt && keyState(DIK_RETURN) == KEY_PRESSED;
+    return m_inputServer && m_inputServer->altEnterPressed() && isFullscreenToggleAllowed();
 }
 
 void aApplication::answerRaiseRequest() {

@@ -116,6 +116,7 @@ void aInputServer::resetMouse() {
 void aInputServer::update() {
     aApplication* app = aApplication::getInstance();
     const i32 elapsedMs = m_timer.getElapsedMs();
+    m_altEnter = false;
     // An inactive application reads nothing, so every state keeps its value.
     if (!app || app->isActive()) {
         pollKeyboard();
@@ -133,17 +134,9 @@ void aInputServer::pollKeyboard() {
         std::fill(std::begin(m_keyBytes), std::end(m_keyBytes), 0);
         recover(InputDevice::Keyboard, "Keyboard", r);
     }
-    for (u32 i = 0; i < 256; ++i) {
-        const bool down = m_keyBytes[i] & 0x80;
-        if (m_swallowed[i])
-            m_swallowed[i] = down;
-        keyStates[i] = m_swallowed[i] ? KEY_UP : nextState(keyStates[i], down);
-    }
-}
-
-void aInputServer::swallowKey(u8 scanCode) {
-    m_swallowed[scanCode] = true;
-    keyStates[scanCode] = KEY_UP;
+    for (u32 i = 0; i < 256; ++i)
+        keyStates[i] = nextState(keyStates[i], m_keyBytes[i] & 0x80);
+    m_altEnter = m_devices->takeAltEnter();
 }
 
 void aInputServer::pollMouse(i32 elapsedMs) {

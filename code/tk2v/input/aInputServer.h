@@ -11,7 +11,7 @@ class aAnim;
 // The state of a key or mouse button in the current frame.
 enum aKeyState : u32 { KEY_UP = 0, KEY_RELEASED = 1, KEY_PRESSED = 2, KEY_HELD = 3 };
 
-// Scan codes the application frame reads.
+// Scan codes of the keys the application frame answers (Alt+Enter, Print Screen).
 constexpr u8 DIK_RETURN = 0x1C;
 constexpr u8 DIK_LMENU = 0x38;
 constexpr u8 DIK_SYSRQ = 0xB7;
@@ -48,9 +48,10 @@ public:
     bool isMouseButtonDown(u32 button) const;
     // Caps Lock, Num Lock or Scroll Lock (by scan code) is on.
     bool isKeyToggled(u8 scanCode) const;
-    // The key reads up, for everyone, until it is let go: a key press that has done its work (the
-    // Enter of Alt+Enter) reaches nothing else.
-    void swallowKey(u8 scanCode);
+    // Alt+Enter was pressed, for this frame: judged by the keys as they came, so a quick one, let go
+    // within a frame, counts as well. Its Enter never reads down. One a frame; more wait for the next
+    // frames.
+    bool altEnterPressed() const { return m_altEnter; }
 
     // Read directly by the frame, the GUI and the game.
     aKeyState keyStates[256] = {};
@@ -80,7 +81,7 @@ private:
 
     std::unique_ptr<platform::InputDevices> m_devices;
     u8 m_keyBytes[256] = {};
-    bool m_swallowed[256] = {};
+    bool m_altEnter = false;
     u8 m_mouseButtonBytes[4] = {};
     i32 m_mouseX = 0, m_mouseY = 0;
     // The milliseconds a held pointer still waits for the window; 0 when none is held.
