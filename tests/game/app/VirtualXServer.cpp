@@ -454,6 +454,31 @@ void VirtualXServer::tapAltEnter() {
     tapKeys({XK_Alt_L, XK_Return});
 }
 
+void VirtualXServer::quickAltEnter(int altLeadMs) {
+    if (!m_display)
+        return;
+    Display* d = display(m_display);
+    const unsigned alt = XKeysymToKeycode(d, XK_Alt_L), enter = XKeysymToKeycode(d, XK_Return);
+    XTestFakeKeyEvent(d, alt, True, CurrentTime);
+    if (altLeadMs > 0) {
+        XFlush(d);
+        pause(altLeadMs);
+    }
+    XTestFakeKeyEvent(d, enter, True, CurrentTime);
+    XTestFakeKeyEvent(d, enter, False, CurrentTime);
+    XTestFakeKeyEvent(d, alt, False, CurrentTime);
+    XFlush(d);
+}
+
+void VirtualXServer::typeKey(unsigned long keysym) {
+    if (!m_display)
+        return;
+    Display* d = display(m_display);
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), True, CurrentTime);
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), False, CurrentTime);
+    XFlush(d);
+}
+
 // Pressed in order and let go in the reverse order, all held together for a second: a busy game
 // (a frame after a switch to full screen and back takes long) still sees them down in one frame.
 void VirtualXServer::tapKeys(const std::vector<unsigned long>& keysyms) {

@@ -55,6 +55,11 @@ public:
     void click();
     void tapPrintScreen();
     void tapAltEnter();
+    // Alt+Enter as a tool or a quick hand gives it: Alt down, then, at once or the milliseconds later,
+    // Enter down, Enter up and Alt up, one right after the other.
+    void quickAltEnter(int altLeadMs);
+    // The key (an X keysym) pressed and let go at once.
+    void typeKey(unsigned long keysym);
     // Where the pointer stands on the screen.
     platform::Point pointer();
     // Gives the keyboard to whatever window the pointer is over, as a server without a window manager

@@ -10,7 +10,8 @@
 //
 // On a screen too low for the back buffer the window fits whole, with and without a frame. With openbox
 // the maximise button switches to full screen and another size is undone. A second copy says that the
-// game runs, and the first copy's window comes to the front.
+// game runs, and the first copy's window comes to the front. At a first start's name box, Alt+Enter
+// pressed and let go in a moment switches the display every time and never reaches the box.
 //
 // With a window manager (openbox) and without one, in a puzzle room with an item carried, windowed
 // and full screen: the pointer moved by the X server in steps, the game's mouse follows every step
@@ -44,6 +45,8 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+#include <X11/keysym.h>
 
 extern char** environ;
 
@@ -469,14 +472,15 @@ TEST(OnAnXServer, ASecondCopySaysTheGameRunsAndBringsTheFirstCopysWindowToTheFro
     }
 }
 
-// The scenario runner played to a puzzle room with an item carried, on the X server, windowed; then
-// the X server's keyboard and mouse play, and the runner reports the game's mouse position.
-class CarriedItemRun {
+// The scenario runner on the X server, with a data home of its own: the scenario plays up to where it
+// hands the game over to the X server's keyboard and mouse, and then reports what it watches.
+class ScenarioRun {
 public:
-    CarriedItemRun(VirtualXServer& x, const std::string& scenario, const std::string& investigation)
+    ScenarioRun(VirtualXServer& x, const std::string& scenario,
+                const std::function<void(const std::string& dataHome)>& prepare = {})
         : m_dataHome(m_dataDir.path() + "data/") {
-        writeProfile(m_dataHome, false);
-        demo::writeCaseStartSave(GameHome::savesFolder(m_dataHome) + "RVH_Tester.save", investigation);
+        if (prepare)
+            prepare(m_dataHome);
         m_runner.emplace(m_folder.path(), m_dataHome, std::vector<std::string>{scenario},
                          onTheXServer(x.name(), m_dataHome));
     }
@@ -486,16 +490,25 @@ public:
                    m_runner->lines().end();
         });
     }
+    // The value of what the runner watches as last reported; none before the first report.
+    std::optional<std::string> latest(const std::string& watched) {
+        m_runner->readLines();
+        const std::string prefix = watched + " ";
+        const std::vector<std::string>& lines = m_runner->lines();
+        const auto last = std::find_if(lines.rbegin(), lines.rend(),
+                                       [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+        return last == lines.rend() ? std::nullopt : std::optional(last->substr(prefix.size()));
+    }
+    bool waitForLatest(const std::string& watched, const std::string& value, double seconds) {
+        return waitForLines(seconds, [&] { return latest(watched) == value; });
+    }
     // The game's mouse position as last reported.
     std::optional<Point> mouse() {
-        m_runner->readLines();
-        const std::vector<std::string>& lines = m_runner->lines();
-        for (size_t i = lines.size(); i-- > 0;) {
-            Point at;
-            if (std::sscanf(lines[i].c_str(), "mouse %d %d", &at.x, &at.y) == 2)
-                return at;
-        }
-        return std::nullopt;
+        Point at;
+        const std::optional<std::string> text = latest("mouse");
+        if (!text || std::sscanf(text->c_str(), "%d %d", &at.x, &at.y) != 2)
+            return std::nullopt;
+        return at;
     }
     bool waitForMouse(Point wanted, double seconds) {
         return waitForLines(seconds, [&] {
@@ -504,14 +517,7 @@ public:
         });
     }
     // The item last reported carried.
-    std::string carried() {
-        m_runner->readLines();
-        const std::vector<std::string>& lines = m_runner->lines();
-        const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& line) {
-            return line.rfind("carried ", 0) == 0;
-        });
-        return last == lines.rend() ? "" : last->substr(8);
-    }
+    std::string carried() { return latest("carried").value_or(""); }
     std::string lastLine() const { return m_runner->lines().empty() ? "" : m_runner->lines().back(); }
 
 private:
@@ -532,6 +538,44 @@ private:
     std::optional<RunnerProcess> m_runner;
 };
 
+// A first start asks for the player's name, full screen. Alt+Enter pressed and let go as quickly as a
+// tool or a quick hand does it, its four key events one right after the other, or Alt a frame or so
+// before the rest, switches the display each time and never reaches the name box; Enter alone then
+// makes the player of the name typed.
+TEST(OnAnXServerWithoutAWindowManager, EveryQuickAltEnterSwitchesTheDisplayAndNoneReachesTheNameBox) {
+    if (!VirtualXServer::installed())
+        GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs it)";
+    VirtualXServer x(1280, 1024);
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    ScenarioRun run(x, "name-box");
+    ASSERT_TRUE(run.waitForLine("step handed over", StartSeconds)) << run.lastLine();
+    // Keys go to the window under the pointer on a server without a window manager; the screen's middle
+    // lies inside the window in both forms.
+    x.movePointer(x.width() / 2, x.height() / 2);
+    x.typeKey(XK_a);
+    ASSERT_TRUE(run.waitForLatest("name", "a", MenuSeconds)) << run.lastLine();
+    ASSERT_EQ(run.latest("full screen"), "1");
+    for (int n = 0; n < 20; ++n) {
+        const bool toFullScreen = n % 2 == 1;
+        x.quickAltEnter(n % 4 < 2 ? 0 : 20);
+        Rect window;
+        ASSERT_TRUE(run.waitForLatest("full screen", toFullScreen ? "1" : "0", MenuSeconds))
+            << "Alt+Enter " << n + 1 << " did not switch; the game's last report: " << run.lastLine();
+        EXPECT_TRUE(waitForWindow(x, window,
+                                  [&](const Rect& w) {
+                                      return toFullScreen ? coversTheScreen(x, w)
+                                                          : w.w == BackW && w.h == BackH;
+                                  }))
+            << "after Alt+Enter " << n + 1 << ": " << window.w << "x" << window.h;
+    }
+    EXPECT_EQ(run.latest("name"), "a");
+    EXPECT_EQ(run.latest("players"), "0");
+    x.typeKey(XK_b);
+    ASSERT_TRUE(run.waitForLatest("name", "ab", MenuSeconds)) << run.lastLine();
+    x.typeKey(XK_Return);
+    EXPECT_TRUE(run.waitForLatest("players", "1", MenuSeconds)) << run.lastLine();
+}
+
 // The back-buffer point that a screen point shows, through the window's picture rectangle.
 Point backBufferAt(Point screen, const Rect& window) {
     const Rect picture = platform::presentRect(window.w, window.h, BackW, BackH);
@@ -543,7 +587,7 @@ Point backBufferAt(Point screen, const Rect& window) {
 // The X server's pointer moved in steps of a few pixels from the screen point that shows the
 // back-buffer point `from`: after each step the game's mouse stands where the pointer shows, and the
 // pointer stays on that point.
-void expectTheMouseFollows(VirtualXServer& x, CarriedItemRun& run, Point from, Point step, int steps) {
+void expectTheMouseFollows(VirtualXServer& x, ScenarioRun& run, Point from, Point step, int steps) {
     Rect window;
     ASSERT_TRUE(x.findWindow(window));
     const Point start = platform::backBufferToWindow(
@@ -574,7 +618,7 @@ void expectTheMouseFollows(VirtualXServer& x, CarriedItemRun& run, Point from, P
 // Alt+Enter with the pointer over the picture: once the window stands in its new form, the pointer
 // shows the back-buffer point it showed before, wherever the window system put it meanwhile, and the
 // game's mouse stands on that point.
-void switchKeepingThePointer(VirtualXServer& x, CarriedItemRun& run, const char* form,
+void switchKeepingThePointer(VirtualXServer& x, ScenarioRun& run, const char* form,
                              const std::function<bool(const Rect&)>& inForm) {
     Rect window;
     ASSERT_TRUE(x.findWindow(window));
@@ -615,7 +659,10 @@ void carryOnTheXServer(const CarriedItem& item, bool windowManager) {
     if (windowManager) {
         ASSERT_TRUE(x.startWindowManager()) << "openbox did not start";
     }
-    CarriedItemRun run(x, item.scenario, item.investigation);
+    ScenarioRun run(x, item.scenario, [&item](const std::string& dataHome) {
+        writeProfile(dataHome, false);
+        demo::writeCaseStartSave(GameHome::savesFolder(dataHome) + "RVH_Tester.save", item.investigation);
+    });
     ASSERT_TRUE(run.waitForLine("step handed over", StartSeconds)) << run.lastLine();
     Rect window;
     ASSERT_TRUE(x.findWindow(window));
