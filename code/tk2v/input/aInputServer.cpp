@@ -37,9 +37,11 @@ i32 shownAt(i32 v, i32 backSize, i32 shownSize) {
     return v >= 0 && v < backSize ? std::min(first, shownSize - 1) : first;
 }
 
-// How long a held pointer waits for the window to settle in its new form, at most: one that never does
-// gets the pointer placed in the window as it stands then.
-constexpr i32 kPointerHoldMs = 1000;
+// How long a window acted on by the window system may stand still in another form than the one asked
+// before that form counts as the one it keeps (a tiling window manager's, say): the held pointer is
+// then placed in the window as it stands. Counted from the window system's first move only, as a busy
+// one may take longer than this to begin.
+constexpr i32 kKeptFormMs = 1000;
 
 void sendSetCursor() {
     aApplication* app = aApplication::getInstance();
@@ -193,7 +195,7 @@ void aInputServer::updatePosition(i32 elapsedMs) {
         m_mouseX = m_mouseY = 0;
         return;
     }
-    if (m_pointerHeldMs > 0 && !placeHeldPointer(elapsedMs))
+    if (m_pointerHeld && !placeHeldPointer(elapsedMs))
         return;
     // Off the window the last position stands.
     Point at;
@@ -216,24 +218,41 @@ bool aInputServer::pointerPoint(Point& point) const {
 
 // Off the picture (off the window, or over the bars beside it) the pointer keeps its place on the screen.
 void aInputServer::holdPointerPlace() {
-    m_pointerHeldMs = 0;
-    Point at;
-    const aGraphServer* graph = aApplication::graphServer();
-    if (!m_devices->hasMouse() || !graph || !pointerPoint(at) || at.x < 0 || at.y < 0 ||
-        at.x >= graph->getWidth() || at.y >= graph->getHeight())
-        return;
-    m_mouseX = at.x;
-    m_mouseY = at.y;
-    m_pointerHeldMs = kPointerHoldMs;
+    m_pointerStillMs = 0;
+    m_pointerHeld = m_devices->hasMouse() && takePointerPlace();
 }
 
-// Where the window system moved the pointer meanwhile (it may keep it on the same window position while
-// the window moves) does not count.
-bool aInputServer::placeHeldPointer(i32 elapsedMs) {
-    m_pointerHeldMs = std::max(m_pointerHeldMs - std::max(elapsedMs, 1), 0);
-    if (m_pointerHeldMs > 0 && !m_devices->windowSettled())
+bool aInputServer::takePointerPlace() {
+    Point at;
+    const aGraphServer* graph = aApplication::graphServer();
+    if (!graph || !pointerPoint(at) || at.x < 0 || at.y < 0 || at.x >= graph->getWidth() ||
+        at.y >= graph->getHeight())
         return false;
-    m_pointerHeldMs = 0;
+    m_mouseX = at.x;
+    m_mouseY = at.y;
+    return true;
+}
+
+// Until the window system acts, the window stands as it stood, and the pointer shows the point to keep
+// as ever, wherever the player moves it on the picture. Once it acts, where it moves the pointer
+// meanwhile (it may keep it on the same window position while the window moves) does not count.
+bool aInputServer::placeHeldPointer(i32 elapsedMs) {
+    switch (m_devices->windowForm()) {
+    case platform::Window::Form::Unanswered:
+        takePointerPlace();
+        return false;
+    case platform::Window::Form::Moving:
+        m_pointerStillMs = 0;
+        return false;
+    case platform::Window::Form::Still:
+        m_pointerStillMs += std::max(elapsedMs, 1);
+        if (m_pointerStillMs < kKeptFormMs)
+            return false;
+        break;
+    case platform::Window::Form::Settled:
+        break;
+    }
+    m_pointerHeld = false;
     setMousePos(m_mouseX, m_mouseY);
     return true;
 }

@@ -37,8 +37,8 @@ public:
     void getMousePos(i32& x, i32& y) const;
     void setMousePos(i32 x, i32 y);
     // The window is about to change its form (full screen or windowed): once it stands in its new place,
-    // the pointer goes back onto the back-buffer point it shows now, if it shows one, and the mouse
-    // stays on that point until then.
+    // the pointer goes back onto the back-buffer point it shows, if it shows one, and the mouse stays on
+    // that point meanwhile.
     void holdPointerPlace();
     void setCursorAnim(const aAnim* anim, u16 hotX, u16 hotY);
     void setSystemCursor(u32 cursor);
@@ -72,8 +72,11 @@ private:
     void updatePosition(i32 elapsedMs);
     // The back-buffer point the pointer shows; false while it is off the window.
     bool pointerPoint(platform::Point& point) const;
-    // Puts a held pointer back once the window stands in its place, or has had its time to get there;
-    // false while it still waits.
+    // The point of the picture the pointer shows becomes the mouse position; false when it shows none
+    // (off the window, or over the bars beside the picture).
+    bool takePointerPlace();
+    // Puts a held pointer back once the window stands in its new place, or in the place the window
+    // system keeps it in instead; false while it still waits.
     bool placeHeldPointer(i32 elapsedMs);
     void resetMouse();
     // Where the back buffer is shown in the client area, and its size.
@@ -84,7 +87,8 @@ private:
     bool m_altEnter = false;
     u8 m_mouseButtonBytes[4] = {};
     i32 m_mouseX = 0, m_mouseY = 0;
-    // The milliseconds a held pointer still waits for the window; 0 when none is held.
-    i32 m_pointerHeldMs = 0;
+    bool m_pointerHeld = false;
+    // How long the window has stood still in a form other than the one asked, while the pointer is held.
+    i32 m_pointerStillMs = 0;
     aTimer m_timer{0};
 };

@@ -416,8 +416,8 @@ Point InputDevices::clientSize() const {
     return m_window ? m_window->clientSize() : Point{};
 }
 
-bool InputDevices::windowSettled() {
-    return !m_window || m_window->settled();
+Window::Form InputDevices::windowForm() {
+    return m_window ? m_window->form() : Window::Form::Settled;
 }
 
 bool InputDevices::isToggled(u8 scanCode) const {

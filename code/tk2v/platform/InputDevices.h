@@ -2,6 +2,7 @@
 #include "tk2v/platform/PressQueue.h"
 #include "tk2v/platform/Rect.h"
 #include "tk2v/platform/Result.h"
+#include "tk2v/platform/Window.h"
 #include "tk2v/util/types.h"
 
 #include <mutex>
@@ -9,8 +10,6 @@
 union SDL_Event;
 
 namespace platform {
-
-class Window;
 
 // Scan codes of the lock keys, whose on/off states the layer keeps itself: X11 reports Scroll Lock
 // badly.
@@ -106,9 +105,9 @@ public:
     void setCursorPosition(Point client);
     // (0, 0) without a window.
     Point clientSize() const;
-    // Whether the window has settled after its last change of form (see Window::settled); true without
-    // a window.
-    bool windowSettled();
+    // How far the window has come in its last change of form (see Window::form); settled without a
+    // window.
+    Window::Form windowForm();
     // Caps Lock, Num Lock or Scroll Lock, by scan code, is on.
     bool isToggled(u8 scanCode) const;
 

@@ -138,14 +138,14 @@ void Window::setFullscreen() {
     // Taken while the window still has its windowed frame.
     frameExtents();
     m_fullscreen = true;
-    // Maximised by the window manager on the way here, it would come back maximised.
-    if (SDL_GetWindowFlags(sdl(m_window)) & SDL_WINDOW_MAXIMIZED)
-        SDL_RestoreWindow(sdl(m_window));
     const int display = SDL_GetWindowDisplayIndex(sdl(m_window));
     SDL_Rect bounds{};
     const bool known =
         SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0;
-    m_askedSize = {bounds.w, bounds.h};
+    askForm({bounds.w, bounds.h});
+    // Maximised by the window manager on the way here, it would come back maximised.
+    if (SDL_GetWindowFlags(sdl(m_window)) & SDL_WINDOW_MAXIMIZED)
+        SDL_RestoreWindow(sdl(m_window));
     m_coversDisplay = known && !windowManagerRunning(m_window);
     if (!m_coversDisplay) {
         SDL_SetWindowFullscreen(sdl(m_window), SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -159,12 +159,12 @@ void Window::setFullscreen() {
 // A window manager puts the frame where the window is asked to go, and SDL only takes off the part of
 // the frame it has seen: the rest is taken off here, so that the client area lands where it is asked.
 void Window::setWindowed(const Rect& client) {
+    askForm({client.w > 0 ? client.w : 1, client.h > 0 ? client.h : 1});
     if (m_coversDisplay)
         SDL_SetWindowBordered(sdl(m_window), SDL_TRUE);
     else
         SDL_SetWindowFullscreen(sdl(m_window), 0);
     m_coversDisplay = false;
-    m_askedSize = {client.w > 0 ? client.w : 1, client.h > 0 ? client.h : 1};
     m_undoings = 0;
     SDL_SetWindowSize(sdl(m_window), m_askedSize.x, m_askedSize.y);
     const FrameExtents seen = sdlFrame();
@@ -173,15 +173,31 @@ void Window::setWindowed(const Rect& client) {
     m_fullscreen = false;
 }
 
-bool Window::settled() {
+Rect Window::area() const {
     Rect area;
     if (!nativeClientArea(m_window, area)) {
         SDL_GetWindowPosition(sdl(m_window), &area.x, &area.y);
         SDL_GetWindowSize(sdl(m_window), &area.w, &area.h);
     }
-    const bool still = area == m_lastArea;
-    m_lastArea = area;
-    return still && Point{area.w, area.h} == m_askedSize;
+    return area;
+}
+
+void Window::askForm(Point size) {
+    m_askedSize = size;
+    m_askedArea = area();
+    m_answered = false;
+}
+
+Window::Form Window::form() {
+    const Rect now = area();
+    const bool still = now == m_lastArea;
+    m_lastArea = now;
+    m_answered = m_answered || now != m_askedArea;
+    if (still && Point{now.w, now.h} == m_askedSize)
+        return Form::Settled;
+    if (!m_answered)
+        return Form::Unanswered;
+    return still ? Form::Still : Form::Moving;
 }
 
 void Window::show() {

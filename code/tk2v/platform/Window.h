@@ -95,10 +95,18 @@ public:
     void setFullscreen();
     void setWindowed(const Rect& client);
     bool isFullscreen() const { return m_fullscreen; }
-    // Whether the client area has the size the last change of form asked for (full screen: the whole
-    // display; windowed: the rectangle given) and stands where it stood at the last call. A window
-    // manager carries such requests out in its own time, and frames or moves the window as it does.
-    bool settled();
+    // How far the window has come in its last change of form, judged by its client area at this call
+    // against the one it had when the change was asked and at the previous call. A window manager
+    // carries such requests out in its own time (late, on a busy machine), and frames or moves the
+    // window as it does.
+    enum class Form {
+        Unanswered, // as it stood when the change was asked: the window system has not acted yet
+        Moving,     // changed since the previous call
+        Still,      // as at the previous call, in another size than the one asked
+        Settled,    // as at the previous call, in the size asked (full screen: the whole display;
+                    // windowed: the rectangle given)
+    };
+    Form form();
 
     void show();
     void minimise();
@@ -163,7 +171,14 @@ private:
     std::deque<WindowMessage> m_pending;
     bool m_pictureLost = true;
     Point m_askedSize;
-    Rect m_lastArea; // at the last call of settled()
+    // The client area as the window system has it.
+    Rect area() const;
+    // A change of form is asked from here on.
+    void askForm(Point size);
+
+    Rect m_lastArea;  // at the last call of form()
+    Rect m_askedArea; // when the last change of form was asked
+    bool m_answered = true;
     FrameExtents m_frame;
     // A window manager that answers every undoing with the same size of its own keeps it after a few.
     Point m_refusedSize;

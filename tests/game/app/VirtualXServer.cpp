@@ -124,6 +124,7 @@ void VirtualXServer::startServer(i32 width, i32 height) {
 VirtualXServer::~VirtualXServer() {
     if (m_display)
         XCloseDisplay(display(m_display));
+    holdWindowManager(false);
     for (const pid_t pid : {m_windowManager, m_pid})
         if (pid > 0) {
             ::kill(pid, SIGTERM);
@@ -173,6 +174,11 @@ bool VirtualXServer::startWindowManager() {
         pause(50);
     }
     return false;
+}
+
+void VirtualXServer::holdWindowManager(bool held) {
+    if (m_windowManager > 0)
+        ::kill(m_windowManager, held ? SIGSTOP : SIGCONT);
 }
 
 std::vector<u32> VirtualXServer::readScreen() {

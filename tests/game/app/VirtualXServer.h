@@ -30,6 +30,8 @@ public:
     i32 height() const { return m_height; }
     // Starts openbox and waits until it manages the screen; false when it did not come up.
     bool startWindowManager();
+    // Stops the window manager, as a busy machine may keep it from running for a while, or lets it go on.
+    void holdWindowManager(bool held);
     // Where the client area of the one mapped application window stands on the screen, also inside a
     // window manager's frame; false while there is none.
     bool findWindow(platform::Rect& out);

@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <regex>
@@ -618,12 +619,22 @@ void expectTheMouseFollows(VirtualXServer& x, ScenarioRun& run, Point from, Poin
 // Alt+Enter with the pointer over the picture: once the window stands in its new form, the pointer
 // shows the back-buffer point it showed before, wherever the window system put it meanwhile, and the
 // game's mouse stands on that point.
+// A late window manager is kept from running for a second and a half once the game has switched, as a
+// busy machine may keep it.
 void switchKeepingThePointer(VirtualXServer& x, ScenarioRun& run, const char* form,
-                             const std::function<bool(const Rect&)>& inForm) {
+                             const std::function<bool(const Rect&)>& inForm, bool lateWindowManager = false) {
     Rect window;
     ASSERT_TRUE(x.findWindow(window));
     const Point pointer = x.pointer(), before = backBufferAt(pointer, window);
+    const std::optional<std::string> fullScreenBefore = run.latest("full screen");
+    x.holdWindowManager(lateWindowManager);
     x.tapAltEnter();
+    if (lateWindowManager) {
+        EXPECT_TRUE(waitFor([&] { return run.latest("full screen") != fullScreenBefore; }, MenuSeconds))
+            << "the game did not switch";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        x.holdWindowManager(false);
+    }
     ASSERT_TRUE(waitForWindow(x, window, inForm)) << "no " << form << " after Alt+Enter: " << window.x << ","
                                                   << window.y << " " << window.w << "x" << window.h;
     Point shows;
@@ -652,6 +663,16 @@ struct CarriedItem {
 const CarriedItem kPipette{"carry-pipette", "PIPETKA", "Lab", {512, 420}, {0, 5}};
 const CarriedItem kTorch{"carry-torch", "TORCH", "Town", {600, 300}, {5, 2}};
 
+// The runner played, windowed, to the puzzle room with the item carried.
+std::unique_ptr<ScenarioRun> carryUpToTheHandOver(VirtualXServer& x, const CarriedItem& item) {
+    auto run = std::make_unique<ScenarioRun>(x, item.scenario, [&item](const std::string& dataHome) {
+        writeProfile(dataHome, false);
+        demo::writeCaseStartSave(GameHome::savesFolder(dataHome) + "RVH_Tester.save", item.investigation);
+    });
+    EXPECT_TRUE(run->waitForLine("step handed over", StartSeconds)) << run->lastLine();
+    return run;
+}
+
 // Windowed, then full screen after Alt+Enter.
 void carryOnTheXServer(const CarriedItem& item, bool windowManager) {
     VirtualXServer x(1920, 1080);
@@ -659,11 +680,9 @@ void carryOnTheXServer(const CarriedItem& item, bool windowManager) {
     if (windowManager) {
         ASSERT_TRUE(x.startWindowManager()) << "openbox did not start";
     }
-    ScenarioRun run(x, item.scenario, [&item](const std::string& dataHome) {
-        writeProfile(dataHome, false);
-        demo::writeCaseStartSave(GameHome::savesFolder(dataHome) + "RVH_Tester.save", item.investigation);
-    });
-    ASSERT_TRUE(run.waitForLine("step handed over", StartSeconds)) << run.lastLine();
+    const std::unique_ptr<ScenarioRun> carried = carryUpToTheHandOver(x, item);
+    ScenarioRun& run = *carried;
+    ASSERT_FALSE(::testing::Test::HasFailure());
     Rect window;
     ASSERT_TRUE(x.findWindow(window));
     EXPECT_TRUE(window.x != 0 || window.y != 0) << "the window stands at the screen's corner";
@@ -688,6 +707,25 @@ TEST(OnAnXServer, TheMouseFollowsThePointerWithTheTorchCarriedWithAWindowManager
     if (!VirtualXServer::installed() || !VirtualXServer::installed("openbox"))
         GTEST_SKIP() << "Xvfb or openbox is not installed (tools/setup.sh installs them)";
     carryOnTheXServer(kTorch, true);
+}
+
+// A window manager kept from running for longer than a second, as on a busy machine, carries out
+// Alt+Enter's change of form late, both ways: the pointer still goes back on the point of the picture
+// it showed once the window stands in its new form, and the game's mouse stays there.
+TEST(OnAnXServer, AltEnterKeepsThePointerOnItsPointWhenTheWindowManagerIsLate) {
+    if (!VirtualXServer::installed() || !VirtualXServer::installed("openbox"))
+        GTEST_SKIP() << "Xvfb or openbox is not installed (tools/setup.sh installs them)";
+    VirtualXServer x(1920, 1080);
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    ASSERT_TRUE(x.startWindowManager()) << "openbox did not start";
+    const std::unique_ptr<ScenarioRun> carried = carryUpToTheHandOver(x, kTorch);
+    ScenarioRun& run = *carried;
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    expectTheMouseFollows(x, run, kTorch.from, kTorch.step, 2);
+    switchKeepingThePointer(
+        x, run, "full screen", [&x](const Rect& w) { return coversTheScreen(x, w); }, true);
+    switchKeepingThePointer(
+        x, run, "1024 x 768 window", [](const Rect& w) { return w.w == BackW && w.h == BackH; }, true);
 }
 
 TEST(OnAnXServerWithoutAWindowManager, TheMouseFollowsThePointerWithThePipetteCarried) {

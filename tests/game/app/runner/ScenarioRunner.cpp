@@ -17,11 +17,12 @@
 // Both then leave play unsaved and close the window, so that the saved game is the one saved again.
 // The scenarios "carry-pipette" and "carry-torch" play from a saved game at the start of the lab or
 // the town to a puzzle room with the item carried, then hand the keyboard and the mouse over to the
-// system's ("handed over") and report the game's mouse position in the back buffer ("mouse <x> <y>")
-// and the item carried ("carried <name>", empty for none) whenever they change, until the game is
-// ended from outside. "name-box" starts with no player and hands the input over once the first start
-// asks for the name; it reports what the name box holds ("name <text>", "<none>" once it is gone), how
-// many players there are ("players <n>") and whether the display is full screen ("full screen 0|1").
+// system's ("handed over") and report the game's mouse position in the back buffer ("mouse <x> <y>"),
+// the item carried ("carried <name>", empty for none) and whether the display is full screen ("full
+// screen 0|1") whenever they change, until the game is ended from outside. "name-box" starts with no
+// player and hands the input over once the first start asks for the name; it reports what the name box
+// holds ("name <text>", "<none>" once it is gone), how many players there are ("players <n>") and
+// whether the display is full screen.
 //
 // --progress FD         one line on the open descriptor FD for each step of the scenario as it is
 //                       done ("step <name>"), each point of every file write ("write <n> <point>",
@@ -213,6 +214,11 @@ std::string carriedItem() {
     return item ? item->GetName() : "";
 }
 
+std::string fullScreen() {
+    const aGraphServer* graph = aApplication::graphServer();
+    return std::to_string(graph && graph->isFullscreen());
+}
+
 // Play from the case's start to the item carried, then the system's input plays on.
 void carryThenHandOver(CasePlayer& player, const PuzzleCase& c, void (*carry)(CasePlayer&)) {
     player.waitForState(CGameFlow::MAIN_MENU, 60);
@@ -220,7 +226,8 @@ void carryThenHandOver(CasePlayer& player, const PuzzleCase& c, void (*carry)(Ca
     player.waitForInvestigation(CInvestigation::OnMap, 120);
     enterTheHub(player, c, CaseStart::AtItsStart);
     carry(player);
-    handOverAndReport(player, {{"mouse", mousePosition}, {"carried", carriedItem}});
+    handOverAndReport(player,
+                      {{"mouse", mousePosition}, {"carried", carriedItem}, {"full screen", fullScreen}});
 }
 
 // A first start, once it asks for the player's name.
@@ -242,10 +249,8 @@ void nameBoxThenHandOver(Scenario& player) {
                             auto* game = dynamic_cast<cMain*>(aApplication::getInstance());
                             return std::to_string(game ? game->getProfilesManager().getProfiles().size() : 0);
                         }},
-                       {"full screen", [] {
-                            const aGraphServer* graph = aApplication::graphServer();
-                            return std::to_string(graph && graph->isFullscreen());
-                        }}});
+                       {"full screen", fullScreen},
+                       {"mouse", mousePosition}});
 }
 
 // From the menu to the map, where the game is ended by `end`.
