@@ -249,8 +249,7 @@ void nameBoxThenHandOver(Scenario& player) {
                             auto* game = dynamic_cast<cMain*>(aApplication::getInstance());
                             return std::to_string(game ? game->getProfilesManager().getProfiles().size() : 0);
                         }},
-                       {"full screen", fullScreen},
-                       {"mouse", mousePosition}});
+                       {"full screen", fullScreen}});
 }
 
 // From the menu to the map, where the game is ended by `end`.
