@@ -37,10 +37,10 @@ i32 shownAt(i32 v, i32 backSize, i32 shownSize) {
     return v >= 0 && v < backSize ? std::min(first, shownSize - 1) : first;
 }
 
-// How long a window acted on by the window system may stand still in another form than the one asked
-// before that form counts as the one it keeps (a tiling window manager's, say): the held pointer is
-// then placed in the window as it stands. Counted from the window system's first move only, as a busy
-// one may take longer than this to begin.
+// How long a window acted on by the window system may stand still elsewhere than asked before that
+// place counts as the one it keeps (a tiling window manager's, or a frame a few pixels off): the held
+// pointer is then placed in the window as it stands. Counted from the window system's first move only,
+// as a busy one may take longer than this to begin.
 constexpr i32 kKeptFormMs = 1000;
 
 void sendSetCursor() {
@@ -219,27 +219,34 @@ bool aInputServer::pointerPoint(Point& point) const {
 // Off the picture (off the window, or over the bars beside it) the pointer keeps its place on the screen.
 void aInputServer::holdPointerPlace() {
     m_pointerStillMs = 0;
-    m_pointerHeld = m_devices->hasMouse() && takePointerPlace();
+    Point at;
+    m_pointerHeld = m_devices->hasMouse() && pointerOnPicture(at);
+    if (m_pointerHeld) {
+        m_mouseX = at.x;
+        m_mouseY = at.y;
+    }
 }
 
-bool aInputServer::takePointerPlace() {
-    Point at;
+bool aInputServer::pointerOnPicture(Point& at) const {
     const aGraphServer* graph = aApplication::graphServer();
-    if (!graph || !pointerPoint(at) || at.x < 0 || at.y < 0 || at.x >= graph->getWidth() ||
-        at.y >= graph->getHeight())
-        return false;
-    m_mouseX = at.x;
-    m_mouseY = at.y;
-    return true;
+    return graph && pointerPoint(at) && at.x >= 0 && at.y >= 0 && at.x < graph->getWidth() &&
+           at.y < graph->getHeight();
 }
 
 // Until the window system acts, the window stands as it stood, and the pointer shows the point to keep
-// as ever, wherever the player moves it on the picture. Once it acts, where it moves the pointer
-// meanwhile (it may keep it on the same window position while the window moves) does not count.
+// as ever, wherever the player moves it on the picture. The pointer is read before the window is
+// judged: a window found as it stood has stood so while it was read. Once the window system acts, where
+// it moves the pointer meanwhile (it may keep it on the same window position while the window moves)
+// does not count.
 bool aInputServer::placeHeldPointer(i32 elapsedMs) {
+    Point at;
+    const bool onPicture = pointerOnPicture(at);
     switch (m_devices->windowForm()) {
     case platform::Window::Form::Unanswered:
-        takePointerPlace();
+        if (onPicture) {
+            m_mouseX = at.x;
+            m_mouseY = at.y;
+        }
         return false;
     case platform::Window::Form::Moving:
         m_pointerStillMs = 0;

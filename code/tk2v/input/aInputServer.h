@@ -72,9 +72,9 @@ private:
     void updatePosition(i32 elapsedMs);
     // The back-buffer point the pointer shows; false while it is off the window.
     bool pointerPoint(platform::Point& point) const;
-    // The point of the picture the pointer shows becomes the mouse position; false when it shows none
-    // (off the window, or over the bars beside the picture).
-    bool takePointerPlace();
+    // The point of the picture the pointer shows; false when it shows none (off the window, or over the
+    // bars beside the picture).
+    bool pointerOnPicture(platform::Point& at) const;
     // Puts a held pointer back once the window stands in its new place, or in the place the window
     // system keeps it in instead; false while it still waits.
     bool placeHeldPointer(i32 elapsedMs);
@@ -88,7 +88,7 @@ private:
     u8 m_mouseButtonBytes[4] = {};
     i32 m_mouseX = 0, m_mouseY = 0;
     bool m_pointerHeld = false;
-    // How long the window has stood still in a form other than the one asked, while the pointer is held.
+    // How long the window has stood still elsewhere than asked, while the pointer is held.
     i32 m_pointerStillMs = 0;
     aTimer m_timer{0};
 };

@@ -142,7 +142,7 @@ void Window::setFullscreen() {
     SDL_Rect bounds{};
     const bool known =
         SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0;
-    askForm({bounds.w, bounds.h});
+    askForm({bounds.x, bounds.y, bounds.w, bounds.h});
     // Maximised by the window manager on the way here, it would come back maximised.
     if (SDL_GetWindowFlags(sdl(m_window)) & SDL_WINDOW_MAXIMIZED)
         SDL_RestoreWindow(sdl(m_window));
@@ -159,7 +159,7 @@ void Window::setFullscreen() {
 // A window manager puts the frame where the window is asked to go, and SDL only takes off the part of
 // the frame it has seen: the rest is taken off here, so that the client area lands where it is asked.
 void Window::setWindowed(const Rect& client) {
-    askForm({client.w > 0 ? client.w : 1, client.h > 0 ? client.h : 1});
+    askForm({client.x, client.y, client.w > 0 ? client.w : 1, client.h > 0 ? client.h : 1});
     if (m_coversDisplay)
         SDL_SetWindowBordered(sdl(m_window), SDL_TRUE);
     else
@@ -182,18 +182,21 @@ Rect Window::area() const {
     return area;
 }
 
-void Window::askForm(Point size) {
-    m_askedSize = size;
-    m_askedArea = area();
+void Window::askForm(const Rect& asked) {
+    m_askedSize = {asked.w, asked.h};
+    m_askedArea = asked;
+    m_areaWhenAsked = area();
     m_answered = false;
 }
 
+// A window manager may stop for a while between the steps of a change (the size given, the place not
+// yet): only the very area asked counts as settled.
 Window::Form Window::form() {
     const Rect now = area();
     const bool still = now == m_lastArea;
     m_lastArea = now;
-    m_answered = m_answered || now != m_askedArea;
-    if (still && Point{now.w, now.h} == m_askedSize)
+    m_answered = m_answered || now != m_areaWhenAsked;
+    if (still && now == m_askedArea)
         return Form::Settled;
     if (!m_answered)
         return Form::Unanswered;

@@ -102,9 +102,9 @@ public:
     enum class Form {
         Unanswered, // as it stood when the change was asked: the window system has not acted yet
         Moving,     // changed since the previous call
-        Still,      // as at the previous call, in another size than the one asked
-        Settled,    // as at the previous call, in the size asked (full screen: the whole display;
-                    // windowed: the rectangle given)
+        Still,      // as at the previous call, elsewhere than asked
+        Settled,    // as at the previous call, where asked (full screen: over the whole display;
+                    // windowed: on the rectangle given)
     };
     Form form();
 
@@ -173,11 +173,12 @@ private:
     Point m_askedSize;
     // The client area as the window system has it.
     Rect area() const;
-    // A change of form is asked from here on.
-    void askForm(Point size);
+    // A change of form to the client area given is asked from here on.
+    void askForm(const Rect& asked);
 
-    Rect m_lastArea;  // at the last call of form()
-    Rect m_askedArea; // when the last change of form was asked
+    Rect m_lastArea;      // at the last call of form()
+    Rect m_askedArea;     // by the last change of form
+    Rect m_areaWhenAsked; // when it was asked
     bool m_answered = true;
     FrameExtents m_frame;
     // A window manager that answers every undoing with the same size of its own keeps it after a few.
