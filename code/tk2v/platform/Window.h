@@ -78,6 +78,16 @@ bool headlessDriverRequested();
 // something, or on the headless one a run asked for. Leaves the video system as it found it.
 bool displayAvailable();
 
+// The display the window system is asked for: DISPLAY, or WAYLAND_DISPLAY where DISPLAY names none;
+// empty when neither does.
+std::string namedDisplay();
+// Why no display could be opened, for the player: the display named that cannot be opened, or that
+// none is named ("DISPLAY is not set.", "DISPLAY is empty.").
+std::string displayProblem();
+// Whether two display names name the same display (":1", ":1.0" and "unix:1" do); an empty name names
+// none.
+bool sameDisplay(const std::string& a, const std::string& b);
+
 // The game's one top-level window: a fixed-size captioned window or a borderless one covering the
 // desktop, with a message queue in the shape the engine's window procedure expects. The window manager
 // may offer to resize the captioned window, as it must for its maximise button: a maximised window
@@ -122,6 +132,8 @@ public:
     Point drawableSize() const;
     // The usable desktop of the window's display (without panels and docks).
     Rect workArea() const;
+    // The name of the display the window is on, as namedDisplay gives names.
+    std::string displayName() const;
     // The frame the window manager puts around the windowed form, also while full screen: asked of the
     // manager before the window is first shown, then as it frames the window. Zero without a manager.
     FrameExtents frameExtents();

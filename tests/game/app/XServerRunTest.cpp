@@ -10,7 +10,8 @@
 //
 // On a screen too low for the back buffer the window fits whole, with and without a frame. With openbox
 // the maximise button switches to full screen and another size is undone. A second copy says that the
-// game runs, and the first copy's window comes to the front. At a first start's name box, Alt+Enter
+// game runs, and the first copy's window comes to the front; one on another display names the first
+// copy's display instead. At a first start's name box, Alt+Enter
 // pressed and let go in a moment switches the display every time and never reaches the box.
 //
 // With a window manager (openbox) and without one, in a puzzle room with an item carried, windowed
@@ -466,11 +467,35 @@ TEST(OnAnXServer, ASecondCopySaysTheGameRunsAndBringsTheFirstCopysWindowToTheFro
         ASSERT_TRUE(second.started());
         ASSERT_TRUE(waitFor([&] { return second.ended(); }, StartSeconds));
         EXPECT_TRUE(WIFEXITED(second.status()) && WEXITSTATUS(second.status()) == 1) << second.status();
-        EXPECT_NE(GameHome::readFile(printed).find("RVH is already running"), std::string::npos)
-            << GameHome::readFile(printed);
+        EXPECT_EQ(GameHome::readFile(printed), "RVH is already running with the data in \"" +
+                                                   GameHome::userDataFolder(first.dataHome) +
+                                                   "\": its window is brought to the front.\n");
         EXPECT_TRUE(waitFor([&] { return x.applicationInFront(); }, MenuSeconds));
         EXPECT_FALSE(first.game->ended());
     }
+}
+
+// A second copy on the same data home but on another display cannot bring the first copy's window to
+// the front: it says that the game runs with that data and on which display, and ends with 1.
+TEST(OnAnXServer, ASecondCopyOnAnotherDisplayNamesTheFirstCopysDisplay) {
+    if (!VirtualXServer::installed())
+        GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs it)";
+    VirtualXServer x(1280, 1024), other(1024, 768);
+    ASSERT_TRUE(x.running() && other.running()) << "Xvfb did not start";
+    WindowedGame first(x);
+    ASSERT_TRUE(waitForTheMenu(*first.game, first.dataHome)) << "the game ended before its menu showed";
+
+    const std::string printed = first.dataDir.path() + "second-copy.txt";
+    GameProcess second(first.folder.program(), other.name(), first.dataHome, printed);
+    ASSERT_TRUE(second.started());
+    ASSERT_TRUE(waitFor([&] { return second.ended(); }, StartSeconds));
+    EXPECT_TRUE(WIFEXITED(second.status()) && WEXITSTATUS(second.status()) == 1) << second.status();
+    EXPECT_EQ(GameHome::readFile(printed), "RVH is already running with the data in \"" +
+                                               GameHome::userDataFolder(first.dataHome) +
+                                               "\", on the display \"" + x.name() + "\".\n");
+    Rect window;
+    EXPECT_FALSE(other.findWindow(window));
+    EXPECT_FALSE(first.game->ended());
 }
 
 // The scenario runner on the X server, with a data home of its own: the scenario plays up to where it

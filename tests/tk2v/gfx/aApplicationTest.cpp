@@ -2,6 +2,7 @@
 #include "support/FakeClock.h"
 #include "support/LogCapture.h"
 #include "support/PulledAudioOutput.h"
+#include "support/RunningCopy.h"
 #include "support/ScriptedInput.h"
 #include "support/TempDir.h"
 #include "support/engine/TestApplication.h"
@@ -462,21 +463,26 @@ TEST_F(aApplicationFrameTest, InitWritesTheBannerAndRestartsALongLog) {
 TEST_F(aApplicationFrameTest, SecondInstanceAsksTheFirstToShowItself) {
     const std::string duplicate = uniqueName("FrameDuplicate"), first = uniqueName("FrameFirst");
     const std::string folders = aFileServer::resolve("userappdata:Test Works/");
-    SingleInstance running;
-    ASSERT_TRUE(running.acquire(aApplication::instanceName(duplicate, folders + duplicate + "/")));
-    std::FILE* logBefore = a_logFile();
-    EXPECT_EQ(app.init(duplicate.c_str(), nullptr, "", "Test Works"), 1u);
-    EXPECT_TRUE(running.pollRaiseRequest());
-    EXPECT_EQ(a_logFile(), logBefore);
+    {
+        RunningCopy running(aApplication::instanceName(duplicate, folders + duplicate + "/"), {});
+        ASSERT_TRUE(running.holdsName());
+        std::FILE* logBefore = a_logFile();
+        EXPECT_EQ(app.init(duplicate.c_str(), nullptr, "", "Test Works"), 1u);
+        EXPECT_EQ(running.askedFrom().size(), 1u);
+        EXPECT_EQ(a_logFile(), logBefore);
+    }
 
-    // The running copy answers within a frame.
+    // The running copy answers within a frame, with the display its window is on.
     ASSERT_EQ(app.init(first.c_str(), nullptr, "", "Test Works"), 0u);
     app.closeLog();
-    SingleInstance second;
-    EXPECT_FALSE(second.acquire(aApplication::instanceName(first, folders + first + "/")));
-    EXPECT_TRUE(second.acquire(aApplication::instanceName(first, "/another/data/home/")));
+    SingleInstance second, elsewhere;
+    EXPECT_FALSE(second.acquire(aApplication::instanceName(first, folders + first + "/"), "elsewhere:9"));
+    EXPECT_TRUE(elsewhere.acquire(aApplication::instanceName(first, "/another/data/home/")));
     runPasses(1);
     EXPECT_FALSE(app.answersRaiseRequest());
+    const RaiseAnswer answer = second.awaitAnswer();
+    EXPECT_FALSE(answer.raised);
+    EXPECT_EQ(answer.display, app.getWindow()->displayName());
 }
 
 } // namespace
