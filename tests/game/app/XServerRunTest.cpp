@@ -445,6 +445,17 @@ TEST(OnAnXServer, TheMaximiseButtonSwitchesToFullScreenAndAnyOtherSizeIsUndone) 
     EXPECT_FALSE(run.game->ended());
 }
 
+// What a second copy of the game on the first one's data home, started on the display, writes to
+// stderr; it ends with 1.
+std::string secondCopySays(WindowedGame& first, const std::string& display) {
+    const std::string printed = first.dataDir.path() + "second-copy.txt";
+    GameProcess second(first.folder.program(), display, first.dataHome, printed);
+    EXPECT_TRUE(second.started());
+    EXPECT_TRUE(waitFor([&] { return second.ended(); }, StartSeconds));
+    EXPECT_TRUE(WIFEXITED(second.status()) && WEXITSTATUS(second.status()) == 1) << second.status();
+    return GameHome::readFile(printed);
+}
+
 // A second copy on the same data home says on stderr that the game runs and ends with 1; the first
 // copy's window comes in front of the window that covered it, with the keyboard.
 TEST(OnAnXServer, ASecondCopySaysTheGameRunsAndBringsTheFirstCopysWindowToTheFront) {
@@ -462,14 +473,9 @@ TEST(OnAnXServer, ASecondCopySaysTheGameRunsAndBringsTheFirstCopysWindowToTheFro
         ASSERT_TRUE(x.cover());
         ASSERT_FALSE(x.applicationInFront());
 
-        const std::string printed = first.dataDir.path() + "second-copy.txt";
-        GameProcess second(first.folder.program(), x.name(), first.dataHome, printed);
-        ASSERT_TRUE(second.started());
-        ASSERT_TRUE(waitFor([&] { return second.ended(); }, StartSeconds));
-        EXPECT_TRUE(WIFEXITED(second.status()) && WEXITSTATUS(second.status()) == 1) << second.status();
-        EXPECT_EQ(GameHome::readFile(printed), "RVH is already running with the data in \"" +
-                                                   GameHome::userDataFolder(first.dataHome) +
-                                                   "\": its window is brought to the front.\n");
+        EXPECT_EQ(secondCopySays(first, x.name()), "RVH is already running with the data in \"" +
+                                                       GameHome::userDataFolder(first.dataHome) +
+                                                       "\": its window is brought to the front.\n");
         EXPECT_TRUE(waitFor([&] { return x.applicationInFront(); }, MenuSeconds));
         EXPECT_FALSE(first.game->ended());
     }
@@ -485,14 +491,9 @@ TEST(OnAnXServer, ASecondCopyOnAnotherDisplayNamesTheFirstCopysDisplay) {
     WindowedGame first(x);
     ASSERT_TRUE(waitForTheMenu(*first.game, first.dataHome)) << "the game ended before its menu showed";
 
-    const std::string printed = first.dataDir.path() + "second-copy.txt";
-    GameProcess second(first.folder.program(), other.name(), first.dataHome, printed);
-    ASSERT_TRUE(second.started());
-    ASSERT_TRUE(waitFor([&] { return second.ended(); }, StartSeconds));
-    EXPECT_TRUE(WIFEXITED(second.status()) && WEXITSTATUS(second.status()) == 1) << second.status();
-    EXPECT_EQ(GameHome::readFile(printed), "RVH is already running with the data in \"" +
-                                               GameHome::userDataFolder(first.dataHome) +
-                                               "\", on the display \"" + x.name() + "\".\n");
+    EXPECT_EQ(secondCopySays(first, other.name()), "RVH is already running with the data in \"" +
+                                                       GameHome::userDataFolder(first.dataHome) +
+                                                       "\", on the display \"" + x.name() + "\".\n");
     Rect window;
     EXPECT_FALSE(other.findWindow(window));
     EXPECT_FALSE(first.game->ended());
