@@ -111,16 +111,14 @@ u32 aApplication::init(const char* name, void* instance, const char* cmdLine, co
     m_cmdLine = cmdLine ? m_cmdLineText.c_str() : nullptr;
     buildFolders(company);
     const std::string userData = m_fileServer.manglePath(m_userDataFolder);
-    if (!m_singleInstance.acquire(instanceName(m_name, userData))) {
-        // Started again from a terminal, the player learns why no second window opens.
-        std::fprintf(stderr,
-                     "%s is already running with the data in \"%s\": its window is brought to the front.\n",
-                     m_name.c_str(), userData.c_str());
+    if (!m_singleInstance.acquire(instanceName(m_name, userData), platform::namedDisplay())) {
+        tellAlreadyRunning(userData, m_singleInstance.awaitAnswer());
         return 1;
     }
-    // Nothing is written for a game that cannot be shown.
+    // Nothing is written for a game that cannot be shown. The box, that cannot be shown either, says
+    // which display could not be opened.
     if (!platform::displayAvailable()) {
-        showError(ERR_D3D_INIT);
+        showErrorBox("No display could be opened for the game's window.");
         return ERR_D3D_INIT;
     }
     g_crashLogText = "\n\nCritical Error. File \"crash.dmp\" has been saved to\n" + userData + "\n";
@@ -280,8 +278,6 @@ void aApplication::idlePass() {
     if (m_inputServer)
         m_inputServer->update();
     if (fullscreenToggleRequested()) {
-        // The Enter is the switch's: no text box or button may take it as its own Enter as well.
-        m_inputServer->swallowKey(DIK_RETURN);
         m_graphServer->setFullscreen(!m_graphServer->isFullscreen());
         onDisplayModeChanged();
     } else if (!m_paused) {
@@ -324,14 +320,37 @@ u32 aApplication::keyState(u8 key) const {
     return m_inputServer ? m_inputServer->keyStates[key] : KEY_UP;
 }
 
+// The Enter of Alt+Enter is the switch's alone: no text box or button sees it (the input server keeps
+// it up), also where the switch is not allowed.
 bool aApplication::fullscreenToggleRequested() {
-    const bool alt = keyState(DIK_LMENU) >= KEY_PRESSED || keyState(DIK_RMENU) >= KEY_PRESSED;
-    return isFullscreenToggleAllowed() && alt && keyState(DIK_RETURN) == KEY_PRESSED;
+    return m_inputServer && m_inputServer->altEnterPressed() && isFullscreenToggleAllowed();
 }
 
+// Started again from a terminal, the player learns why no second window opens, and where the running
+// copy's is when it is on another display than this copy's.
+void aApplication::tellAlreadyRunning(const std::string& userData,
+                                      const platform::RaiseAnswer& answer) const {
+    std::string text = m_name + " is already running with the data in \"" + userData + "\"";
+    if (answer.raised)
+        text += ": its window is brought to the front";
+    else if (!answer.display.empty())
+        text += ", on the display \"" + answer.display + "\"";
+    std::fprintf(stderr, "%s.\n", text.c_str());
+}
+
+// Only a copy started on the window's own display asks for it: elsewhere nobody sees it come to the
+// front.
 void aApplication::answerRaiseRequest() {
-    if (m_singleInstance.pollRaiseRequest() && m_window)
-        m_window->bringToFront();
+    m_singleInstance.answerRaiseRequests([this](const std::string& display) {
+        platform::RaiseAnswer answer;
+        if (!m_window)
+            return answer;
+        answer.display = m_window->displayName();
+        answer.raised = platform::sameDisplay(display, answer.display);
+        if (answer.raised)
+            m_window->bringToFront();
+        return answer;
+    });
 }
 
 void aApplication::reportFatalError() {

@@ -143,6 +143,7 @@ protected:
     bool fullscreenToggleRequested();
     // The key's state in this frame; KEY_UP without an input server.
     u32 keyState(u8 key) const;
+    void tellAlreadyRunning(const std::string& userData, const platform::RaiseAnswer& answer) const;
     void answerRaiseRequest();
     void reportFatalError();
     void onActivateApp(bool active);

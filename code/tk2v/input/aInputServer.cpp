@@ -37,9 +37,11 @@ i32 shownAt(i32 v, i32 backSize, i32 shownSize) {
     return v >= 0 && v < backSize ? std::min(first, shownSize - 1) : first;
 }
 
-// How long a held pointer waits for the window to settle in its new form, at most: one that never does
-// gets the pointer placed in the window as it stands then.
-constexpr i32 kPointerHoldMs = 1000;
+// How long a window acted on by the window system may stand still elsewhere than asked before that
+// place counts as the one it keeps (a tiling window manager's, or a frame a few pixels off): the held
+// pointer is then placed in the window as it stands. Counted from the window system's first move only,
+// as a busy one may take longer than this to begin.
+constexpr i32 kKeptFormMs = 1000;
 
 void sendSetCursor() {
     aApplication* app = aApplication::getInstance();
@@ -116,6 +118,7 @@ void aInputServer::resetMouse() {
 void aInputServer::update() {
     aApplication* app = aApplication::getInstance();
     const i32 elapsedMs = m_timer.getElapsedMs();
+    m_altEnter = false;
     // An inactive application reads nothing, so every state keeps its value.
     if (!app || app->isActive()) {
         pollKeyboard();
@@ -133,17 +136,9 @@ void aInputServer::pollKeyboard() {
         std::fill(std::begin(m_keyBytes), std::end(m_keyBytes), 0);
         recover(InputDevice::Keyboard, "Keyboard", r);
     }
-    for (u32 i = 0; i < 256; ++i) {
-        const bool down = m_keyBytes[i] & 0x80;
-        if (m_swallowed[i])
-            m_swallowed[i] = down;
-        keyStates[i] = m_swallowed[i] ? KEY_UP : nextState(keyStates[i], down);
-    }
-}
-
-void aInputServer::swallowKey(u8 scanCode) {
-    m_swallowed[scanCode] = true;
-    keyStates[scanCode] = KEY_UP;
+    for (u32 i = 0; i < 256; ++i)
+        keyStates[i] = nextState(keyStates[i], m_keyBytes[i] & 0x80);
+    m_altEnter = m_devices->takeAltEnter();
 }
 
 void aInputServer::pollMouse(i32 elapsedMs) {
@@ -200,7 +195,7 @@ void aInputServer::updatePosition(i32 elapsedMs) {
         m_mouseX = m_mouseY = 0;
         return;
     }
-    if (m_pointerHeldMs > 0 && !placeHeldPointer(elapsedMs))
+    if (m_pointerHeld && !placeHeldPointer(elapsedMs))
         return;
     // Off the window the last position stands.
     Point at;
@@ -223,24 +218,48 @@ bool aInputServer::pointerPoint(Point& point) const {
 
 // Off the picture (off the window, or over the bars beside it) the pointer keeps its place on the screen.
 void aInputServer::holdPointerPlace() {
-    m_pointerHeldMs = 0;
+    m_pointerStillMs = 0;
     Point at;
-    const aGraphServer* graph = aApplication::graphServer();
-    if (!m_devices->hasMouse() || !graph || !pointerPoint(at) || at.x < 0 || at.y < 0 ||
-        at.x >= graph->getWidth() || at.y >= graph->getHeight())
-        return;
-    m_mouseX = at.x;
-    m_mouseY = at.y;
-    m_pointerHeldMs = kPointerHoldMs;
+    m_pointerHeld = m_devices->hasMouse() && pointerOnPicture(at);
+    if (m_pointerHeld) {
+        m_mouseX = at.x;
+        m_mouseY = at.y;
+    }
 }
 
-// Where the window system moved the pointer meanwhile (it may keep it on the same window position while
-// the window moves) does not count.
+bool aInputServer::pointerOnPicture(Point& at) const {
+    const aGraphServer* graph = aApplication::graphServer();
+    return graph && pointerPoint(at) && at.x >= 0 && at.y >= 0 && at.x < graph->getWidth() &&
+           at.y < graph->getHeight();
+}
+
+// Until the window system acts, the window stands as it stood, and the pointer shows the point to keep
+// as ever, wherever the player moves it on the picture. The pointer is read before the window is
+// judged: a window found as it stood has stood so while it was read. Once the window system acts, where
+// it moves the pointer meanwhile (it may keep it on the same window position while the window moves)
+// does not count.
 bool aInputServer::placeHeldPointer(i32 elapsedMs) {
-    m_pointerHeldMs = std::max(m_pointerHeldMs - std::max(elapsedMs, 1), 0);
-    if (m_pointerHeldMs > 0 && !m_devices->windowSettled())
+    Point at;
+    const bool onPicture = pointerOnPicture(at);
+    switch (m_devices->windowForm()) {
+    case platform::Window::Form::Unanswered:
+        if (onPicture) {
+            m_mouseX = at.x;
+            m_mouseY = at.y;
+        }
         return false;
-    m_pointerHeldMs = 0;
+    case platform::Window::Form::Moving:
+        m_pointerStillMs = 0;
+        return false;
+    case platform::Window::Form::Still:
+        m_pointerStillMs += std::max(elapsedMs, 1);
+        if (m_pointerStillMs < kKeptFormMs)
+            return false;
+        break;
+    case platform::Window::Form::Settled:
+        break;
+    }
+    m_pointerHeld = false;
     setMousePos(m_mouseX, m_mouseY);
     return true;
 }

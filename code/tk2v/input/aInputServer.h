@@ -11,7 +11,7 @@ class aAnim;
 // The state of a key or mouse button in the current frame.
 enum aKeyState : u32 { KEY_UP = 0, KEY_RELEASED = 1, KEY_PRESSED = 2, KEY_HELD = 3 };
 
-// Scan codes the application frame reads.
+// Scan codes of the keys the application frame answers (Alt+Enter, Print Screen).
 constexpr u8 DIK_RETURN = 0x1C;
 constexpr u8 DIK_LMENU = 0x38;
 constexpr u8 DIK_SYSRQ = 0xB7;
@@ -37,8 +37,8 @@ public:
     void getMousePos(i32& x, i32& y) const;
     void setMousePos(i32 x, i32 y);
     // The window is about to change its form (full screen or windowed): once it stands in its new place,
-    // the pointer goes back onto the back-buffer point it shows now, if it shows one, and the mouse
-    // stays on that point until then.
+    // the pointer goes back onto the back-buffer point it shows, if it shows one, and the mouse stays on
+    // that point meanwhile.
     void holdPointerPlace();
     void setCursorAnim(const aAnim* anim, u16 hotX, u16 hotY);
     void setSystemCursor(u32 cursor);
@@ -48,9 +48,10 @@ public:
     bool isMouseButtonDown(u32 button) const;
     // Caps Lock, Num Lock or Scroll Lock (by scan code) is on.
     bool isKeyToggled(u8 scanCode) const;
-    // The key reads up, for everyone, until it is let go: a key press that has done its work (the
-    // Enter of Alt+Enter) reaches nothing else.
-    void swallowKey(u8 scanCode);
+    // Alt+Enter was pressed, for this frame: judged by the keys as they came, so a quick one, let go
+    // within a frame, counts as well. Its Enter never reads down. One a frame; more wait for the next
+    // frames.
+    bool altEnterPressed() const { return m_altEnter; }
 
     // Read directly by the frame, the GUI and the game.
     aKeyState keyStates[256] = {};
@@ -71,8 +72,11 @@ private:
     void updatePosition(i32 elapsedMs);
     // The back-buffer point the pointer shows; false while it is off the window.
     bool pointerPoint(platform::Point& point) const;
-    // Puts a held pointer back once the window stands in its place, or has had its time to get there;
-    // false while it still waits.
+    // The point of the picture the pointer shows; false when it shows none (off the window, or over the
+    // bars beside the picture).
+    bool pointerOnPicture(platform::Point& at) const;
+    // Puts a held pointer back once the window stands in its new place, or in the place the window
+    // system keeps it in instead; false while it still waits.
     bool placeHeldPointer(i32 elapsedMs);
     void resetMouse();
     // Where the back buffer is shown in the client area, and its size.
@@ -80,10 +84,11 @@ private:
 
     std::unique_ptr<platform::InputDevices> m_devices;
     u8 m_keyBytes[256] = {};
-    bool m_swallowed[256] = {};
+    bool m_altEnter = false;
     u8 m_mouseButtonBytes[4] = {};
     i32 m_mouseX = 0, m_mouseY = 0;
-    // The milliseconds a held pointer still waits for the window; 0 when none is held.
-    i32 m_pointerHeldMs = 0;
+    bool m_pointerHeld = false;
+    // How long the window has stood still elsewhere than asked, while the pointer is held.
+    i32 m_pointerStillMs = 0;
     aTimer m_timer{0};
 };

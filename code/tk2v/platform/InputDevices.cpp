@@ -166,6 +166,9 @@ u8 downByte(bool down) {
     return down ? 0x80 : 0;
 }
 
+// A burst of Alt+Enters beyond this many is not worth switching the display for, frames later.
+constexpr u8 kMaxAltEnters = 8;
+
 } // namespace
 
 void setInputSource(InputSource* source) {
@@ -246,12 +249,10 @@ void InputDevices::apply(const InputEvent& e) {
     case InputEvent::Key:
         if (e.code >= 256)
             return;
-        if (e.down && !m_keysDown[e.code]) {
-            m_keyPresses[e.code].press();
-            m_capsLock ^= e.code == SCAN_CAPSLOCK;
-            m_numLock ^= e.code == SCAN_NUMLOCK;
-            m_scrollLock ^= e.code == SCAN_SCROLL;
-        }
+        if (e.down && !m_keysDown[e.code])
+            press(u8(e.code));
+        else if (!e.down && e.code == SCAN_RETURN)
+            m_altEnterHeld = false;
         m_keysDown[e.code] = e.down;
         return;
     case InputEvent::Button:
@@ -271,7 +272,21 @@ void InputDevices::apply(const InputEvent& e) {
     }
 }
 
+void InputDevices::press(u8 code) {
+    if (code == SCAN_RETURN && (m_keysDown[SCAN_LALT] || m_keysDown[SCAN_RALT])) {
+        m_altEnterHeld = true;
+        if (m_altEnters < kMaxAltEnters)
+            ++m_altEnters;
+        return;
+    }
+    m_keyPresses[code].press();
+    m_capsLock ^= code == SCAN_CAPSLOCK;
+    m_numLock ^= code == SCAN_NUMLOCK;
+    m_scrollLock ^= code == SCAN_SCROLL;
+}
+
 void InputDevices::releaseAll() {
+    m_altEnterHeld = false;
     std::memset(m_keysDown, 0, sizeof m_keysDown);
     std::memset(m_buttonsDown, 0, sizeof m_buttonsDown);
 }
@@ -282,6 +297,7 @@ void InputDevices::dropPending() {
         presses.drop();
     for (PressQueue& presses : m_buttonPresses)
         presses.drop();
+    m_altEnters = 0;
     m_dx = m_dy = m_wheel = 0;
 }
 
@@ -355,8 +371,17 @@ Result InputDevices::pollKeyboard(u8 (&keys)[256]) {
     if (failed(r))
         return r;
     for (u32 i = 0; i < 256; ++i)
-        keys[i] = downByte(m_keyPresses[i].poll(m_keysDown[i]));
+        keys[i] = downByte(m_keyPresses[i].poll(m_keysDown[i] && !(i == SCAN_RETURN && m_altEnterHeld)));
     return r;
+}
+
+bool InputDevices::takeAltEnter() {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    drainSource();
+    if (m_altEnters == 0)
+        return false;
+    --m_altEnters;
+    return true;
 }
 
 Result InputDevices::pollMouse(MouseState& state) {
@@ -391,8 +416,8 @@ Point InputDevices::clientSize() const {
     return m_window ? m_window->clientSize() : Point{};
 }
 
-bool InputDevices::windowSettled() {
-    return !m_window || m_window->settled();
+Window::Form InputDevices::windowForm() {
+    return m_window ? m_window->form() : Window::Form::Settled;
 }
 
 bool InputDevices::isToggled(u8 scanCode) const {

@@ -2,6 +2,7 @@
 #include "tk2v/platform/PressQueue.h"
 #include "tk2v/platform/Rect.h"
 #include "tk2v/platform/Result.h"
+#include "tk2v/platform/Window.h"
 #include "tk2v/util/types.h"
 
 #include <mutex>
@@ -10,13 +11,15 @@ union SDL_Event;
 
 namespace platform {
 
-class Window;
-
 // Scan codes of the lock keys, whose on/off states the layer keeps itself: X11 reports Scroll Lock
 // badly.
 constexpr u8 SCAN_CAPSLOCK = 0x3A;
 constexpr u8 SCAN_NUMLOCK = 0x45;
 constexpr u8 SCAN_SCROLL = 0x46;
+// The keys of Alt+Enter.
+constexpr u8 SCAN_RETURN = 0x1C;
+constexpr u8 SCAN_LALT = 0x38;
+constexpr u8 SCAN_RALT = 0xB8;
 
 constexpr u32 MOUSE_BUTTON_COUNT = 4;
 // One notch of the wheel.
@@ -70,6 +73,11 @@ u8 scanCodeFromUsbUsage(u32 usage);
 // pressed and released between two polls still reads as down in the second, and a press that follows
 // one the last poll read is kept for a later poll (see PressQueue); key repeat is ignored. After
 // DIERR_INPUTLOST a device reports DIERR_NOTACQUIRED until it is acquired again.
+//
+// Alt+Enter is judged as the keys come, as the window system delivers a key pressed with Alt held: an
+// Enter pressed while either Alt key is down is an Alt+Enter, also one let go, or with Alt let go,
+// before the next poll. Such an Enter is no key press at all: it reads up in every poll until it is
+// let go.
 class InputDevices {
 public:
     explicit InputDevices(Window* window);
@@ -89,15 +97,17 @@ public:
     // Bit 7 of a byte = the key at that scan code is down.
     Result pollKeyboard(u8 (&keys)[256]);
     Result pollMouse(MouseState& state);
+    // One Alt+Enter pressed since it was last asked, if any: each is told once, one a call.
+    bool takeAltEnter();
 
     // In the window's client coordinates; false while the pointer is not over the window.
     bool cursorPosition(Point& client) const;
     void setCursorPosition(Point client);
     // (0, 0) without a window.
     Point clientSize() const;
-    // Whether the window has settled after its last change of form (see Window::settled); true without
-    // a window.
-    bool windowSettled();
+    // How far the window has come in its last change of form (see Window::form); settled without a
+    // window.
+    Window::Form windowForm();
     // Caps Lock, Num Lock or Scroll Lock, by scan code, is on.
     bool isToggled(u8 scanCode) const;
 
@@ -110,6 +120,7 @@ private:
     static int onSystemEvent(void* self, SDL_Event* event);
     void translate(const SDL_Event& event);
     void apply(const InputEvent& event);
+    void press(u8 code);
     void releaseAll();
     void dropPending();
     void drainSource();
@@ -122,6 +133,10 @@ private:
     bool m_exclusive = false;
     bool m_pointerHidden = false;
     bool m_keysDown[256] = {};
+    // The Enter of an Alt+Enter is down, and so reads up.
+    bool m_altEnterHeld = false;
+    // Alt+Enters not yet taken.
+    u8 m_altEnters = 0;
     PressQueue m_keyPresses[256];
     bool m_buttonsDown[MOUSE_BUTTON_COUNT] = {};
     PressQueue m_buttonPresses[MOUSE_BUTTON_COUNT];

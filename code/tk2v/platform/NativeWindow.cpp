@@ -205,6 +205,14 @@ bool nativeFrameExtents(void* sdlWindow, FrameExtents& frame) {
     return true;
 }
 
+bool nativeDisplayName(void* sdlWindow, std::string& name) {
+    SDL_SysWMinfo info;
+    if (!x11Info(sdlWindow, info))
+        return false;
+    name = XDisplayString(info.info.x11.display);
+    return true;
+}
+
 // Source 2 says the request comes from the player (here: starting the game again), which a window
 // manager carries out where it would refuse an application that asks for the focus by itself.
 bool nativeActivate(void* sdlWindow) {

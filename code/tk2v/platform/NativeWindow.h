@@ -2,6 +2,7 @@
 #include "tk2v/platform/Rect.h"
 #include "tk2v/platform/Window.h"
 
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -43,6 +44,9 @@ bool windowManagerRunning(void* sdlWindow);
 // (X11's _NET_REQUEST_FRAME_EXTENTS); false without a manager that answers within a moment, and where
 // the window system is not X11. Once it is answered, SDL knows the frame as well.
 bool nativeFrameExtents(void* sdlWindow, FrameExtents& frame);
+
+// The name of the X display the window is on; false where the window system is not X11.
+bool nativeDisplayName(void* sdlWindow, std::string& name);
 
 // Brings the window in front of the others with the keyboard: asked of the window manager as a
 // player's own request (_NET_ACTIVE_WINDOW), or raised and focused where none runs. False where the

@@ -3,9 +3,11 @@
 #include "tk2v/util/types.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -13,8 +15,15 @@
 namespace platform {
 namespace {
 
+// A request is "raise", a blank and the display, and a newline; an answer "raised" or "running", a
+// blank and the running copy's display, and a newline.
 constexpr char kRaise[] = "raise";
-constexpr size_t kRaiseLength = sizeof kRaise - 1;
+constexpr char kRaised[] = "raised ";
+constexpr char kRunning[] = "running ";
+// Longer requests and answers are not ours.
+constexpr size_t kMaxLine = 512;
+// The running copy answers from its main loop, once a frame, after its start-up.
+constexpr int kAnswerWaitMs = 10000;
 // Bounds what a misbehaving caller can make the running copy hold or do in one frame.
 constexpr size_t kMaxCallers = 8;
 constexpr int kMaxAcceptsPerPoll = 16;
@@ -58,8 +67,21 @@ bool peerIsSameUser(int fd) {
 
 enum class Holder { Running, Gone, Foreign };
 
-Holder askHolderToRaise(const SocketName& name) {
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+// Writes the whole text, or as much as the peer takes.
+void sendAll(int fd, const std::string& text) {
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        done += size_t(n);
+    }
+}
+
+// On Running the connection stays open in `fd`, for the answer.
+Holder askHolderToRaise(const SocketName& name, const std::string& display, int& fd) {
+    fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return Holder::Running;
     const timeval timeout{1, 0};
@@ -69,26 +91,78 @@ Holder askHolderToRaise(const SocketName& name) {
         result = errno == ECONNREFUSED ? Holder::Gone : Holder::Running;
     else if (!peerIsSameUser(fd))
         result = Holder::Foreign;
-    else
-        send(fd, kRaise, kRaiseLength, MSG_NOSIGNAL);
+    if (result == Holder::Running) {
+        sendAll(fd, std::string(kRaise) + " " + display + "\n");
+        return result;
+    }
     close(fd);
+    fd = -1;
     return result;
 }
 
-// True when the caller is done with: its request complete, or the connection closed or broken.
-bool readRequest(int fd, std::string& received, bool& raise) {
-    char buf[16];
+// True when the caller is done with: its request line complete, or the connection closed or broken.
+bool readRequest(int fd, std::string& received) {
+    char buf[64];
     const ssize_t n = recv(fd, buf, sizeof buf, 0);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
         return false;
-    if (n > 0) {
-        received.append(buf, size_t(n));
-        if (received.size() < kRaiseLength)
-            return false;
-    }
-    if (received.compare(0, kRaiseLength, kRaise) == 0)
-        raise = true;
+    if (n <= 0)
+        return true;
+    received.append(buf, size_t(n));
+    return received.find('\n') != std::string::npos || received.size() >= kMaxLine;
+}
+
+// The display a request names; false for anything that is no request to raise the window. A caller
+// that sends "raise" alone names none.
+bool requestedDisplay(const std::string& received, std::string& display) {
+    const size_t length = std::strlen(kRaise);
+    if (received.compare(0, length, kRaise) != 0)
+        return false;
+    const size_t end = received.find('\n');
+    const std::string rest =
+        received.substr(length, end == std::string::npos ? std::string::npos : end - length);
+    if (!rest.empty() && rest[0] != ' ')
+        return false;
+    display = rest.empty() ? rest : rest.substr(1);
     return true;
+}
+
+// The line before the first newline; false without one.
+bool readLine(int fd, int timeoutMs, std::string& line) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string received;
+    while (received.find('\n') == std::string::npos && received.size() < kMaxLine) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        const int ready = left.count() > 0 ? poll(&p, 1, int(left.count())) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        char buf[128];
+        const ssize_t n = recv(fd, buf, sizeof buf, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        received.append(buf, size_t(n));
+    }
+    const size_t end = received.find('\n');
+    if (end == std::string::npos)
+        return false;
+    line = received.substr(0, end);
+    return true;
+}
+
+RaiseAnswer parseAnswer(const std::string& line) {
+    RaiseAnswer answer;
+    for (const char* word : {kRaised, kRunning})
+        if (line.rfind(word, 0) == 0) {
+            answer.raised = word == kRaised;
+            answer.display = line.substr(std::strlen(word));
+        }
+    return answer;
 }
 
 } // namespace
@@ -97,7 +171,7 @@ SingleInstance::~SingleInstance() {
     release();
 }
 
-bool SingleInstance::acquire(const std::string& name) {
+bool SingleInstance::acquire(const std::string& name, const std::string& display) {
     release();
     const SocketName socketAddr = socketName(name);
     for (int attempt = 0; attempt < kBindAttempts; ++attempt) {
@@ -114,7 +188,7 @@ bool SingleInstance::acquire(const std::string& name) {
         // A name that cannot be checked, or one held by another user, must not keep the game from starting.
         if (!taken)
             return true;
-        switch (askHolderToRaise(socketAddr)) {
+        switch (askHolderToRaise(socketAddr, display, m_asking)) {
         case Holder::Running:
             return false;
         case Holder::Foreign:
@@ -126,11 +200,27 @@ bool SingleInstance::acquire(const std::string& name) {
     return true;
 }
 
-bool SingleInstance::pollRaiseRequest() {
+RaiseAnswer SingleInstance::awaitAnswer() {
+    std::string line;
+    const bool answered = m_asking >= 0 && readLine(m_asking, kAnswerWaitMs, line);
+    release();
+    return answered ? parseAnswer(line) : RaiseAnswer{};
+}
+
+void SingleInstance::answerRaiseRequests(const RaiseHandler& raise) {
     if (m_listener < 0)
-        return false;
+        return;
     acceptCallers();
-    return readRequests();
+    std::erase_if(m_callers, [&](Caller& c) {
+        if (!readRequest(c.fd, c.received))
+            return false;
+        if (std::string display; requestedDisplay(c.received, display)) {
+            const RaiseAnswer answer = raise(display);
+            sendAll(c.fd, (answer.raised ? kRaised : kRunning) + answer.display + "\n");
+        }
+        close(c.fd);
+        return true;
+    });
 }
 
 void SingleInstance::acceptCallers() {
@@ -145,24 +235,14 @@ void SingleInstance::acceptCallers() {
     }
 }
 
-bool SingleInstance::readRequests() {
-    bool raise = false;
-    std::erase_if(m_callers, [&](Caller& c) {
-        if (!readRequest(c.fd, c.received, raise))
-            return false;
-        close(c.fd);
-        return true;
-    });
-    return raise;
-}
-
 void SingleInstance::release() {
     for (const Caller& c : m_callers)
         close(c.fd);
     m_callers.clear();
-    if (m_listener >= 0)
-        close(m_listener);
-    m_listener = -1;
+    for (int* fd : {&m_listener, &m_asking})
+        if (*fd >= 0)
+            close(*fd);
+    m_listener = m_asking = -1;
 }
 
 } // namespace platform

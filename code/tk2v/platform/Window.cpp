@@ -67,12 +67,36 @@ bool headlessDriverRequested() {
 
 namespace {
 
+// Wayland finds its compositor's socket in the user's runtime folder, unless it is named by its path.
+bool waylandReachable() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    return (runtime && *runtime) || (display && *display == '/');
+}
+
+// Unless the run names the drivers itself, SDL tries only those that can show the window here: where
+// no Wayland compositor can be reached, a look for one only has the Wayland library complain on stderr
+// of a missing runtime folder, which this program does not need.
+void chooseVideoDrivers() {
+    if (std::getenv("SDL_VIDEODRIVER"))
+        return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string driver = SDL_GetVideoDriver(i);
+        if (isHeadlessDriver(driver) || (driver == "wayland" && !waylandReachable()))
+            continue;
+        drivers += (drivers.empty() ? "" : ",") + driver;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 // Without a display SDL falls back to a driver that shows nothing: a game nobody can see would run
 // until killed. Only a run that asks for such a driver (the tests) gets one.
 bool startVideo() {
     // Without this a poll stops at the marker of its last event pump, and a message posted since
     // then (a quit, say) would only show on a second look.
     SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
+    chooseVideoDrivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -90,6 +114,43 @@ bool displayAvailable() {
         return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
+}
+
+std::string namedDisplay() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* name = std::getenv(variable); name && *name)
+            return name;
+    return {};
+}
+
+namespace {
+
+// An X display name without its screen number and with the local host's name left out.
+std::string displayKey(std::string name) {
+    const size_t colon = name.rfind(':');
+    if (colon == std::string::npos)
+        return name;
+    if (const size_t dot = name.find('.', colon); dot != std::string::npos)
+        name.erase(dot);
+    if (name.compare(0, colon, "unix") == 0)
+        name.erase(0, colon);
+    return name;
+}
+
+} // namespace
+
+std::string displayProblem() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (x11 && *x11)
+        return std::string("The display \"") + x11 + "\" cannot be opened.";
+    if (wayland && *wayland)
+        return std::string("The Wayland display \"") + wayland + "\" cannot be opened.";
+    return x11 ? "DISPLAY is empty." : "DISPLAY is not set.";
+}
+
+bool sameDisplay(const std::string& a, const std::string& b) {
+    return !a.empty() && displayKey(a) == displayKey(b);
 }
 
 std::unique_ptr<Window> Window::create(const WindowConfig& config) {
@@ -138,14 +199,14 @@ void Window::setFullscreen() {
     // Taken while the window still has its windowed frame.
     frameExtents();
     m_fullscreen = true;
-    // Maximised by the window manager on the way here, it would come back maximised.
-    if (SDL_GetWindowFlags(sdl(m_window)) & SDL_WINDOW_MAXIMIZED)
-        SDL_RestoreWindow(sdl(m_window));
     const int display = SDL_GetWindowDisplayIndex(sdl(m_window));
     SDL_Rect bounds{};
     const bool known =
         SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0;
-    m_askedSize = {bounds.w, bounds.h};
+    askForm({bounds.x, bounds.y, bounds.w, bounds.h});
+    // Maximised by the window manager on the way here, it would come back maximised.
+    if (SDL_GetWindowFlags(sdl(m_window)) & SDL_WINDOW_MAXIMIZED)
+        SDL_RestoreWindow(sdl(m_window));
     m_coversDisplay = known && !windowManagerRunning(m_window);
     if (!m_coversDisplay) {
         SDL_SetWindowFullscreen(sdl(m_window), SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -159,12 +220,12 @@ void Window::setFullscreen() {
 // A window manager puts the frame where the window is asked to go, and SDL only takes off the part of
 // the frame it has seen: the rest is taken off here, so that the client area lands where it is asked.
 void Window::setWindowed(const Rect& client) {
+    askForm({client.x, client.y, client.w > 0 ? client.w : 1, client.h > 0 ? client.h : 1});
     if (m_coversDisplay)
         SDL_SetWindowBordered(sdl(m_window), SDL_TRUE);
     else
         SDL_SetWindowFullscreen(sdl(m_window), 0);
     m_coversDisplay = false;
-    m_askedSize = {client.w > 0 ? client.w : 1, client.h > 0 ? client.h : 1};
     m_undoings = 0;
     SDL_SetWindowSize(sdl(m_window), m_askedSize.x, m_askedSize.y);
     const FrameExtents seen = sdlFrame();
@@ -173,15 +234,34 @@ void Window::setWindowed(const Rect& client) {
     m_fullscreen = false;
 }
 
-bool Window::settled() {
+Rect Window::area() const {
     Rect area;
     if (!nativeClientArea(m_window, area)) {
         SDL_GetWindowPosition(sdl(m_window), &area.x, &area.y);
         SDL_GetWindowSize(sdl(m_window), &area.w, &area.h);
     }
-    const bool still = area == m_lastArea;
-    m_lastArea = area;
-    return still && Point{area.w, area.h} == m_askedSize;
+    return area;
+}
+
+void Window::askForm(const Rect& asked) {
+    m_askedSize = {asked.w, asked.h};
+    m_askedArea = asked;
+    m_areaWhenAsked = area();
+    m_answered = false;
+}
+
+// A window manager may stop for a while between the steps of a change (the size given, the place not
+// yet): only the very area asked counts as settled.
+Window::Form Window::form() {
+    const Rect now = area();
+    const bool still = now == m_lastArea;
+    m_lastArea = now;
+    m_answered = m_answered || now != m_areaWhenAsked;
+    if (still && now == m_askedArea)
+        return Form::Settled;
+    if (!m_answered)
+        return Form::Unanswered;
+    return still ? Form::Still : Form::Moving;
 }
 
 void Window::show() {
@@ -222,6 +302,11 @@ Point Window::drawableSize() const {
 Rect Window::workArea() const {
     int display = SDL_GetWindowDisplayIndex(sdl(m_window));
     return displayRect(display < 0 ? 0 : display);
+}
+
+std::string Window::displayName() const {
+    std::string name;
+    return nativeDisplayName(m_window, name) ? name : namedDisplay();
 }
 
 FrameExtents Window::sdlFrame() const {

@@ -78,6 +78,16 @@ bool headlessDriverRequested();
 // something, or on the headless one a run asked for. Leaves the video system as it found it.
 bool displayAvailable();
 
+// The display the window system is asked for: DISPLAY, or WAYLAND_DISPLAY where DISPLAY names none;
+// empty when neither does.
+std::string namedDisplay();
+// Why no display could be opened, for the player: the display named that cannot be opened, or that
+// none is named ("DISPLAY is not set.", "DISPLAY is empty.").
+std::string displayProblem();
+// Whether two display names name the same display (":1", ":1.0" and "unix:1" do); an empty name names
+// none.
+bool sameDisplay(const std::string& a, const std::string& b);
+
 // The game's one top-level window: a fixed-size captioned window or a borderless one covering the
 // desktop, with a message queue in the shape the engine's window procedure expects. The window manager
 // may offer to resize the captioned window, as it must for its maximise button: a maximised window
@@ -95,10 +105,18 @@ public:
     void setFullscreen();
     void setWindowed(const Rect& client);
     bool isFullscreen() const { return m_fullscreen; }
-    // Whether the client area has the size the last change of form asked for (full screen: the whole
-    // display; windowed: the rectangle given) and stands where it stood at the last call. A window
-    // manager carries such requests out in its own time, and frames or moves the window as it does.
-    bool settled();
+    // How far the window has come in its last change of form, judged by its client area at this call
+    // against the one it had when the change was asked and at the previous call. A window manager
+    // carries such requests out in its own time (late, on a busy machine), and frames or moves the
+    // window as it does.
+    enum class Form {
+        Unanswered, // as it stood when the change was asked: the window system has not acted yet
+        Moving,     // changed since the previous call
+        Still,      // as at the previous call, elsewhere than asked
+        Settled,    // as at the previous call, where asked (full screen: over the whole display;
+                    // windowed: on the rectangle given)
+    };
+    Form form();
 
     void show();
     void minimise();
@@ -114,6 +132,8 @@ public:
     Point drawableSize() const;
     // The usable desktop of the window's display (without panels and docks).
     Rect workArea() const;
+    // The name of the display the window is on, as namedDisplay gives names.
+    std::string displayName() const;
     // The frame the window manager puts around the windowed form, also while full screen: asked of the
     // manager before the window is first shown, then as it frames the window. Zero without a manager.
     FrameExtents frameExtents();
@@ -163,7 +183,15 @@ private:
     std::deque<WindowMessage> m_pending;
     bool m_pictureLost = true;
     Point m_askedSize;
-    Rect m_lastArea; // at the last call of settled()
+    // The client area as the window system has it.
+    Rect area() const;
+    // A change of form to the client area given is asked from here on.
+    void askForm(const Rect& asked);
+
+    Rect m_lastArea;      // at the last call of form()
+    Rect m_askedArea;     // by the last change of form
+    Rect m_areaWhenAsked; // when it was asked
+    bool m_answered = true;
     FrameExtents m_frame;
     // A window manager that answers every undoing with the same size of its own keeps it after a few.
     Point m_refusedSize;

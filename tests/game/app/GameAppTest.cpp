@@ -3,6 +3,7 @@
 #include "game/GameConstants.h"
 #include "game/ProfilesManager.h"
 #include "game/cMain.h"
+#include "support/RunningCopy.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
 #include "tk2v/gfx/aApplication.h"
@@ -113,44 +114,70 @@ TEST(GameApp, ALanguageWithoutItsMainTextEndsAfterTheLogLineWithoutTheLoop) {
     }
 }
 
+// A display number no X server listens on.
+std::string displayNobodyServes() {
+    int n = 990;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+        ++n;
+    std::string name = std::to_string(n);
+    name.insert(name.begin(), ':');
+    return name;
+}
+
 // SDL falls back to a driver that shows nothing when there is no display: unless asked for, that is
-// no window, and the start ends with the message and a failure status, having written nothing.
-TEST(GameApp, WithoutADisplayTheStartEndsWithItsMessageOnStderrAndAFailureStatusWritingNothing) {
+// no window, and the start ends with a failure status, having written nothing. What it says names the
+// display that could not be opened, or that none is named, and nothing else: no drivers, nor the
+// libraries' complaints of a missing runtime folder, which this program does not need.
+TEST(GameApp, WithoutADisplayTheStartSaysWhichCannotBeOpenedAndEndsWritingNothing) {
     GameHome home(gameIni(false));
     TempDir dataHome;
     const std::string testsDataHome = std::getenv("XDG_DATA_HOME");
-    setenv("XDG_DATA_HOME", dataHome.path().c_str(), 1);
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    StderrCapture stderrText;
-    const int status = runGame();
-    const std::string printed = stderrText.stop();
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("XDG_DATA_HOME", testsDataHome.c_str(), 1);
-    EXPECT_EQ(status, 1);
-    // SDL may say something of its own first (its look for a Wayland display).
-    const std::string expected = "Error!: " + aApplication::errorMessage(ERR_D3D_INIT, "") +
-                                 "\nNo display: neither DISPLAY nor WAYLAND_DISPLAY is set.\n";
-    EXPECT_TRUE(printed.size() >= expected.size() && printed.ends_with(expected)) << printed;
-    EXPECT_EQ(printed.find("Direct"), std::string::npos) << printed;
-    EXPECT_TRUE(std::filesystem::is_empty(dataHome.path()));
+    const std::string nobodys = displayNobodyServes();
+    const std::pair<const char*, std::string> cases[] = {
+        {nullptr, "DISPLAY is not set."},
+        {"", "DISPLAY is empty."},
+        {nobodys.c_str(), "The display \"" + nobodys + "\" cannot be opened."},
+    };
+    for (const auto& [display, why] : cases) {
+        setenv("XDG_DATA_HOME", dataHome.path().c_str(), 1);
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("XDG_RUNTIME_DIR");
+        display ? setenv("DISPLAY", display, 1) : unsetenv("DISPLAY");
+        StderrCapture stderrText;
+        const int status = runGame();
+        const std::string printed = stderrText.stop();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("XDG_DATA_HOME", testsDataHome.c_str(), 1);
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(printed, "Error!: No display could be opened for the game's window.\n" + why + "\n");
+        EXPECT_TRUE(std::filesystem::is_empty(dataHome.path()));
+    }
 }
 
-// It says why no window opens, and its loop finds no window and ends at once with 1.
+// It says why no window opens, and its loop finds no window and ends at once with 1. It says that the
+// running copy's window comes to the front only when the running copy says so; otherwise it names the
+// display that window is on, where it is known.
 TEST(GameApp, ASecondCopySaysTheGameRunsAndLeavesTheProfilesFileAlone) {
     GameHome home(gameIni(false));
     const std::string profiles = testerProfilesFile();
     GameHome::writeFile(GameHome::profilesFile(), profiles);
-    platform::SingleInstance running;
-    ASSERT_TRUE(running.acquire(aApplication::instanceName(SHORT_NAME, GameHome::userDataFolder())));
-
-    StderrCapture stderrText;
-    EXPECT_EQ(runGame(), 1);
-    EXPECT_EQ(stderrText.stop(), "RVH is already running with the data in \"" + GameHome::userDataFolder() +
-                                     "\": its window is brought to the front.\n");
-    EXPECT_TRUE(running.pollRaiseRequest());
-    EXPECT_EQ(GameHome::readFile(GameHome::profilesFile()), profiles);
+    const std::string running =
+        "RVH is already running with the data in \"" + GameHome::userDataFolder() + "\"";
+    const std::pair<platform::RaiseAnswer, std::string> cases[] = {
+        {{true, ":1"}, running + ": its window is brought to the front.\n"},
+        {{false, ":1"}, running + ", on the display \":1\".\n"},
+        {{false, ""}, running + ".\n"},
+    };
+    for (const auto& [answer, said] : cases) {
+        RunningCopy first(aApplication::instanceName(SHORT_NAME, GameHome::userDataFolder()), answer);
+        ASSERT_TRUE(first.holdsName());
+        StderrCapture stderrText;
+        EXPECT_EQ(runGame(), 1);
+        EXPECT_EQ(stderrText.stop(), said);
+        EXPECT_EQ(first.askedFrom().size(), 1u);
+        EXPECT_EQ(GameHome::readFile(GameHome::profilesFile()), profiles);
+    }
 }
 
 } // namespace

@@ -124,6 +124,7 @@ void VirtualXServer::startServer(i32 width, i32 height) {
 VirtualXServer::~VirtualXServer() {
     if (m_display)
         XCloseDisplay(display(m_display));
+    holdWindowManager(false);
     for (const pid_t pid : {m_windowManager, m_pid})
         if (pid > 0) {
             ::kill(pid, SIGTERM);
@@ -173,6 +174,11 @@ bool VirtualXServer::startWindowManager() {
         pause(50);
     }
     return false;
+}
+
+void VirtualXServer::holdWindowManager(bool held) {
+    if (m_windowManager > 0)
+        ::kill(m_windowManager, held ? SIGSTOP : SIGCONT);
 }
 
 std::vector<u32> VirtualXServer::readScreen() {
@@ -452,6 +458,31 @@ void VirtualXServer::tapPrintScreen() {
 
 void VirtualXServer::tapAltEnter() {
     tapKeys({XK_Alt_L, XK_Return});
+}
+
+void VirtualXServer::quickAltEnter(int altLeadMs) {
+    if (!m_display)
+        return;
+    Display* d = display(m_display);
+    const unsigned alt = XKeysymToKeycode(d, XK_Alt_L), enter = XKeysymToKeycode(d, XK_Return);
+    XTestFakeKeyEvent(d, alt, True, CurrentTime);
+    if (altLeadMs > 0) {
+        XFlush(d);
+        pause(altLeadMs);
+    }
+    XTestFakeKeyEvent(d, enter, True, CurrentTime);
+    XTestFakeKeyEvent(d, enter, False, CurrentTime);
+    XTestFakeKeyEvent(d, alt, False, CurrentTime);
+    XFlush(d);
+}
+
+void VirtualXServer::typeKey(unsigned long keysym) {
+    if (!m_display)
+        return;
+    Display* d = display(m_display);
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), True, CurrentTime);
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), False, CurrentTime);
+    XFlush(d);
 }
 
 // Pressed in order and let go in the reverse order, all held together for a second: a busy game

@@ -30,6 +30,8 @@ public:
     i32 height() const { return m_height; }
     // Starts openbox and waits until it manages the screen; false when it did not come up.
     bool startWindowManager();
+    // Stops the window manager, as a busy machine may keep it from running for a while, or lets it go on.
+    void holdWindowManager(bool held);
     // Where the client area of the one mapped application window stands on the screen, also inside a
     // window manager's frame; false while there is none.
     bool findWindow(platform::Rect& out);
@@ -55,6 +57,11 @@ public:
     void click();
     void tapPrintScreen();
     void tapAltEnter();
+    // Alt+Enter as a tool or a quick hand gives it: Alt down, then, at once or the milliseconds later,
+    // Enter down, Enter up and Alt up, one right after the other.
+    void quickAltEnter(int altLeadMs);
+    // The key (an X keysym) pressed and let go at once.
+    void typeKey(unsigned long keysym);
     // Where the pointer stands on the screen.
     platform::Point pointer();
     // Gives the keyboard to whatever window the pointer is over, as a server without a window manager

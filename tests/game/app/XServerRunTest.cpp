@@ -10,7 +10,9 @@
 //
 // On a screen too low for the back buffer the window fits whole, with and without a frame. With openbox
 // the maximise button switches to full screen and another size is undone. A second copy says that the
-// game runs, and the first copy's window comes to the front.
+// game runs, and the first copy's window comes to the front; one on another display names the first
+// copy's display instead. At a first start's name box, Alt+Enter
+// pressed and let go in a moment switches the display every time and never reaches the box.
 //
 // With a window manager (openbox) and without one, in a puzzle room with an item carried, windowed
 // and full screen: the pointer moved by the X server in steps, the game's mouse follows every step
@@ -37,6 +39,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <regex>
@@ -44,6 +47,8 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+#include <X11/keysym.h>
 
 extern char** environ;
 
@@ -440,6 +445,17 @@ TEST(OnAnXServer, TheMaximiseButtonSwitchesToFullScreenAndAnyOtherSizeIsUndone) 
     EXPECT_FALSE(run.game->ended());
 }
 
+// What a second copy of the game on the first one's data home, started on the display, writes to
+// stderr; it ends with 1.
+std::string secondCopySays(WindowedGame& first, const std::string& display) {
+    const std::string printed = first.dataDir.path() + "second-copy.txt";
+    GameProcess second(first.folder.program(), display, first.dataHome, printed);
+    EXPECT_TRUE(second.started());
+    EXPECT_TRUE(waitFor([&] { return second.ended(); }, StartSeconds));
+    EXPECT_TRUE(WIFEXITED(second.status()) && WEXITSTATUS(second.status()) == 1) << second.status();
+    return GameHome::readFile(printed);
+}
+
 // A second copy on the same data home says on stderr that the game runs and ends with 1; the first
 // copy's window comes in front of the window that covered it, with the keyboard.
 TEST(OnAnXServer, ASecondCopySaysTheGameRunsAndBringsTheFirstCopysWindowToTheFront) {
@@ -457,26 +473,41 @@ TEST(OnAnXServer, ASecondCopySaysTheGameRunsAndBringsTheFirstCopysWindowToTheFro
         ASSERT_TRUE(x.cover());
         ASSERT_FALSE(x.applicationInFront());
 
-        const std::string printed = first.dataDir.path() + "second-copy.txt";
-        GameProcess second(first.folder.program(), x.name(), first.dataHome, printed);
-        ASSERT_TRUE(second.started());
-        ASSERT_TRUE(waitFor([&] { return second.ended(); }, StartSeconds));
-        EXPECT_TRUE(WIFEXITED(second.status()) && WEXITSTATUS(second.status()) == 1) << second.status();
-        EXPECT_NE(GameHome::readFile(printed).find("RVH is already running"), std::string::npos)
-            << GameHome::readFile(printed);
+        EXPECT_EQ(secondCopySays(first, x.name()), "RVH is already running with the data in \"" +
+                                                       GameHome::userDataFolder(first.dataHome) +
+                                                       "\": its window is brought to the front.\n");
         EXPECT_TRUE(waitFor([&] { return x.applicationInFront(); }, MenuSeconds));
         EXPECT_FALSE(first.game->ended());
     }
 }
 
-// The scenario runner played to a puzzle room with an item carried, on the X server, windowed; then
-// the X server's keyboard and mouse play, and the runner reports the game's mouse position.
-class CarriedItemRun {
+// A second copy on the same data home but on another display cannot bring the first copy's window to
+// the front: it says that the game runs with that data and on which display, and ends with 1.
+TEST(OnAnXServer, ASecondCopyOnAnotherDisplayNamesTheFirstCopysDisplay) {
+    if (!VirtualXServer::installed())
+        GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs it)";
+    VirtualXServer x(1280, 1024), other(1024, 768);
+    ASSERT_TRUE(x.running() && other.running()) << "Xvfb did not start";
+    WindowedGame first(x);
+    ASSERT_TRUE(waitForTheMenu(*first.game, first.dataHome)) << "the game ended before its menu showed";
+
+    EXPECT_EQ(secondCopySays(first, other.name()), "RVH is already running with the data in \"" +
+                                                       GameHome::userDataFolder(first.dataHome) +
+                                                       "\", on the display \"" + x.name() + "\".\n");
+    Rect window;
+    EXPECT_FALSE(other.findWindow(window));
+    EXPECT_FALSE(first.game->ended());
+}
+
+// The scenario runner on the X server, with a data home of its own: the scenario plays up to where it
+// hands the game over to the X server's keyboard and mouse, and then reports what it watches.
+class ScenarioRun {
 public:
-    CarriedItemRun(VirtualXServer& x, const std::string& scenario, const std::string& investigation)
+    ScenarioRun(VirtualXServer& x, const std::string& scenario,
+                const std::function<void(const std::string& dataHome)>& prepare = {})
         : m_dataHome(m_dataDir.path() + "data/") {
-        writeProfile(m_dataHome, false);
-        demo::writeCaseStartSave(GameHome::savesFolder(m_dataHome) + "RVH_Tester.save", investigation);
+        if (prepare)
+            prepare(m_dataHome);
         m_runner.emplace(m_folder.path(), m_dataHome, std::vector<std::string>{scenario},
                          onTheXServer(x.name(), m_dataHome));
     }
@@ -486,16 +517,25 @@ public:
                    m_runner->lines().end();
         });
     }
+    // The value of what the runner watches as last reported; none before the first report.
+    std::optional<std::string> latest(const std::string& watched) {
+        m_runner->readLines();
+        const std::string prefix = watched + " ";
+        const std::vector<std::string>& lines = m_runner->lines();
+        const auto last = std::find_if(lines.rbegin(), lines.rend(),
+                                       [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+        return last == lines.rend() ? std::nullopt : std::optional(last->substr(prefix.size()));
+    }
+    bool waitForLatest(const std::string& watched, const std::string& value, double seconds) {
+        return waitForLines(seconds, [&] { return latest(watched) == value; });
+    }
     // The game's mouse position as last reported.
     std::optional<Point> mouse() {
-        m_runner->readLines();
-        const std::vector<std::string>& lines = m_runner->lines();
-        for (size_t i = lines.size(); i-- > 0;) {
-            Point at;
-            if (std::sscanf(lines[i].c_str(), "mouse %d %d", &at.x, &at.y) == 2)
-                return at;
-        }
-        return std::nullopt;
+        Point at;
+        const std::optional<std::string> text = latest("mouse");
+        if (!text || std::sscanf(text->c_str(), "%d %d", &at.x, &at.y) != 2)
+            return std::nullopt;
+        return at;
     }
     bool waitForMouse(Point wanted, double seconds) {
         return waitForLines(seconds, [&] {
@@ -504,14 +544,7 @@ public:
         });
     }
     // The item last reported carried.
-    std::string carried() {
-        m_runner->readLines();
-        const std::vector<std::string>& lines = m_runner->lines();
-        const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& line) {
-            return line.rfind("carried ", 0) == 0;
-        });
-        return last == lines.rend() ? "" : last->substr(8);
-    }
+    std::string carried() { return latest("carried").value_or(""); }
     std::string lastLine() const { return m_runner->lines().empty() ? "" : m_runner->lines().back(); }
 
 private:
@@ -532,6 +565,44 @@ private:
     std::optional<RunnerProcess> m_runner;
 };
 
+// A first start asks for the player's name, full screen. Alt+Enter pressed and let go as quickly as a
+// tool or a quick hand does it, its four key events one right after the other, or Alt a frame or so
+// before the rest, switches the display each time and never reaches the name box; Enter alone then
+// makes the player of the name typed.
+TEST(OnAnXServerWithoutAWindowManager, EveryQuickAltEnterSwitchesTheDisplayAndNoneReachesTheNameBox) {
+    if (!VirtualXServer::installed())
+        GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs it)";
+    VirtualXServer x(1280, 1024);
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    ScenarioRun run(x, "name-box");
+    ASSERT_TRUE(run.waitForLine("step handed over", StartSeconds)) << run.lastLine();
+    // Keys go to the window under the pointer on a server without a window manager; the screen's middle
+    // lies inside the window in both forms.
+    x.movePointer(x.width() / 2, x.height() / 2);
+    x.typeKey(XK_a);
+    ASSERT_TRUE(run.waitForLatest("name", "a", MenuSeconds)) << run.lastLine();
+    ASSERT_EQ(run.latest("full screen"), "1");
+    for (int n = 0; n < 20; ++n) {
+        const bool toFullScreen = n % 2 == 1;
+        x.quickAltEnter(n % 4 < 2 ? 0 : 20);
+        Rect window;
+        ASSERT_TRUE(run.waitForLatest("full screen", toFullScreen ? "1" : "0", MenuSeconds))
+            << "Alt+Enter " << n + 1 << " did not switch; the game's last report: " << run.lastLine();
+        EXPECT_TRUE(waitForWindow(x, window,
+                                  [&](const Rect& w) {
+                                      return toFullScreen ? coversTheScreen(x, w)
+                                                          : w.w == BackW && w.h == BackH;
+                                  }))
+            << "after Alt+Enter " << n + 1 << ": " << window.w << "x" << window.h;
+    }
+    EXPECT_EQ(run.latest("name"), "a");
+    EXPECT_EQ(run.latest("players"), "0");
+    x.typeKey(XK_b);
+    ASSERT_TRUE(run.waitForLatest("name", "ab", MenuSeconds)) << run.lastLine();
+    x.typeKey(XK_Return);
+    EXPECT_TRUE(run.waitForLatest("players", "1", MenuSeconds)) << run.lastLine();
+}
+
 // The back-buffer point that a screen point shows, through the window's picture rectangle.
 Point backBufferAt(Point screen, const Rect& window) {
     const Rect picture = platform::presentRect(window.w, window.h, BackW, BackH);
@@ -543,7 +614,7 @@ Point backBufferAt(Point screen, const Rect& window) {
 // The X server's pointer moved in steps of a few pixels from the screen point that shows the
 // back-buffer point `from`: after each step the game's mouse stands where the pointer shows, and the
 // pointer stays on that point.
-void expectTheMouseFollows(VirtualXServer& x, CarriedItemRun& run, Point from, Point step, int steps) {
+void expectTheMouseFollows(VirtualXServer& x, ScenarioRun& run, Point from, Point step, int steps) {
     Rect window;
     ASSERT_TRUE(x.findWindow(window));
     const Point start = platform::backBufferToWindow(
@@ -574,12 +645,22 @@ void expectTheMouseFollows(VirtualXServer& x, CarriedItemRun& run, Point from, P
 // Alt+Enter with the pointer over the picture: once the window stands in its new form, the pointer
 // shows the back-buffer point it showed before, wherever the window system put it meanwhile, and the
 // game's mouse stands on that point.
-void switchKeepingThePointer(VirtualXServer& x, CarriedItemRun& run, const char* form,
-                             const std::function<bool(const Rect&)>& inForm) {
+// A late window manager is kept from running for a second and a half once the game has switched, as a
+// busy machine may keep it.
+void switchKeepingThePointer(VirtualXServer& x, ScenarioRun& run, const char* form,
+                             const std::function<bool(const Rect&)>& inForm, bool lateWindowManager = false) {
     Rect window;
     ASSERT_TRUE(x.findWindow(window));
     const Point pointer = x.pointer(), before = backBufferAt(pointer, window);
+    const std::optional<std::string> fullScreenBefore = run.latest("full screen");
+    x.holdWindowManager(lateWindowManager);
     x.tapAltEnter();
+    if (lateWindowManager) {
+        EXPECT_TRUE(waitFor([&] { return run.latest("full screen") != fullScreenBefore; }, MenuSeconds))
+            << "the game did not switch";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        x.holdWindowManager(false);
+    }
     ASSERT_TRUE(waitForWindow(x, window, inForm)) << "no " << form << " after Alt+Enter: " << window.x << ","
                                                   << window.y << " " << window.w << "x" << window.h;
     Point shows;
@@ -608,6 +689,16 @@ struct CarriedItem {
 const CarriedItem kPipette{"carry-pipette", "PIPETKA", "Lab", {512, 420}, {0, 5}};
 const CarriedItem kTorch{"carry-torch", "TORCH", "Town", {600, 300}, {5, 2}};
 
+// The runner played, windowed, to the puzzle room with the item carried.
+std::unique_ptr<ScenarioRun> carryUpToTheHandOver(VirtualXServer& x, const CarriedItem& item) {
+    auto run = std::make_unique<ScenarioRun>(x, item.scenario, [&item](const std::string& dataHome) {
+        writeProfile(dataHome, false);
+        demo::writeCaseStartSave(GameHome::savesFolder(dataHome) + "RVH_Tester.save", item.investigation);
+    });
+    EXPECT_TRUE(run->waitForLine("step handed over", StartSeconds)) << run->lastLine();
+    return run;
+}
+
 // Windowed, then full screen after Alt+Enter.
 void carryOnTheXServer(const CarriedItem& item, bool windowManager) {
     VirtualXServer x(1920, 1080);
@@ -615,8 +706,9 @@ void carryOnTheXServer(const CarriedItem& item, bool windowManager) {
     if (windowManager) {
         ASSERT_TRUE(x.startWindowManager()) << "openbox did not start";
     }
-    CarriedItemRun run(x, item.scenario, item.investigation);
-    ASSERT_TRUE(run.waitForLine("step handed over", StartSeconds)) << run.lastLine();
+    const std::unique_ptr<ScenarioRun> carried = carryUpToTheHandOver(x, item);
+    ScenarioRun& run = *carried;
+    ASSERT_FALSE(::testing::Test::HasFailure());
     Rect window;
     ASSERT_TRUE(x.findWindow(window));
     EXPECT_TRUE(window.x != 0 || window.y != 0) << "the window stands at the screen's corner";
@@ -641,6 +733,25 @@ TEST(OnAnXServer, TheMouseFollowsThePointerWithTheTorchCarriedWithAWindowManager
     if (!VirtualXServer::installed() || !VirtualXServer::installed("openbox"))
         GTEST_SKIP() << "Xvfb or openbox is not installed (tools/setup.sh installs them)";
     carryOnTheXServer(kTorch, true);
+}
+
+// A window manager kept from running for longer than a second, as on a busy machine, carries out
+// Alt+Enter's change of form late, both ways: the pointer still goes back on the point of the picture
+// it showed once the window stands in its new form, and the game's mouse stays there.
+TEST(OnAnXServer, AltEnterKeepsThePointerOnItsPointWhenTheWindowManagerIsLate) {
+    if (!VirtualXServer::installed() || !VirtualXServer::installed("openbox"))
+        GTEST_SKIP() << "Xvfb or openbox is not installed (tools/setup.sh installs them)";
+    VirtualXServer x(1920, 1080);
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    ASSERT_TRUE(x.startWindowManager()) << "openbox did not start";
+    const std::unique_ptr<ScenarioRun> carried = carryUpToTheHandOver(x, kTorch);
+    ScenarioRun& run = *carried;
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    expectTheMouseFollows(x, run, kTorch.from, kTorch.step, 2);
+    switchKeepingThePointer(
+        x, run, "full screen", [&x](const Rect& w) { return coversTheScreen(x, w); }, true);
+    switchKeepingThePointer(
+        x, run, "1024 x 768 window", [](const Rect& w) { return w.w == BackW && w.h == BackH; }, true);
 }
 
 TEST(OnAnXServerWithoutAWindowManager, TheMouseFollowsThePointerWithThePipetteCarried) {

@@ -29,7 +29,15 @@ public:
 
     // Back to no hooks, no counts, active and not paused.
     void clearHooks();
-    bool answersRaiseRequest() { return m_singleInstance.pollRaiseRequest(); }
+    // Whether a copy that asked for the window was waiting for its answer.
+    bool answersRaiseRequest() {
+        bool asked = false;
+        m_singleInstance.answerRaiseRequests([&asked](const std::string&) {
+            asked = true;
+            return platform::RaiseAnswer{};
+        });
+        return asked;
+    }
     void closeLog() { aApplication::closeLog(); }
     bool loadingRunning() const { return m_loadingRunning; }
     void setScreenshotFolder(const std::string& folder) { m_screenshotFolder = folder; }

@@ -2,6 +2,7 @@
 #include "support/FakeClock.h"
 #include "support/LogCapture.h"
 #include "support/PulledAudioOutput.h"
+#include "support/RunningCopy.h"
 #include "support/ScriptedInput.h"
 #include "support/TempDir.h"
 #include "support/engine/TestApplication.h"
@@ -314,6 +315,64 @@ TEST_F(aApplicationFrameTest, AltEnterTogglesOncePerPressInsteadOfAnUpdate) {
     EXPECT_EQ(app.renders, 4);
 }
 
+// Alt+Enter is judged by the keys as they come: one pressed and let go between two frames, or with Alt
+// read down in the frame before, switches as one held for frames does; every Enter pressed with Alt
+// down switches once, one pass each, and no update sees an Enter.
+TEST_F(aApplicationFrameTest, AQuickAltEnterSwitchesOnceAPressAndItsEnterReachesNoUpdate) {
+    using Keys = std::vector<std::pair<u8, bool>>;
+    const Keys altDown{{DIK_LMENU, true}}, tap{{DIK_RETURN, true}, {DIK_RETURN, false}},
+        altUp{{DIK_LMENU, false}};
+    const auto join = [](std::initializer_list<Keys> parts) {
+        Keys all;
+        for (const Keys& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    struct Case {
+        const char* name;
+        // The keys that come before each frame's poll.
+        std::vector<Keys> frames;
+        int switches;
+    };
+    const Case cases[] = {
+        {"all within one frame", {join({altDown, tap, altUp})}, 1},
+        {"Alt read in the frame before", {altDown, join({tap, altUp})}, 1},
+        {"two within one frame", {join({altDown, tap, tap, altUp})}, 2},
+        {"Alt let go while Enter is held",
+         {join({altDown, {{DIK_RETURN, true}}}), altUp, {{DIK_RETURN, false}}},
+         1},
+        {"with the right Alt",
+         {{{DIK_RMENU, true}, {DIK_RETURN, true}, {DIK_RETURN, false}, {DIK_RMENU, false}}},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.clearHooks();
+        ScriptedInput input;
+        auto* server = new aInputServer;
+        bool enterSeen = false;
+        size_t next = 0;
+        const auto playNextFrame = [&] {
+            if (next < c.frames.size())
+                for (const auto& [key, down] : c.frames[next])
+                    down ? input.keyDown(key) : input.keyUp(key);
+            return ++next > c.frames.size() + 3 ? -1 : 0;
+        };
+        app.onUpdate = [&] {
+            enterSeen = enterSeen || server->keyStates[DIK_RETURN] != KEY_UP;
+            return 0;
+        };
+        // Every pass renders, also one that switches instead of updating.
+        app.onRender = playNextFrame;
+        playNextFrame();
+        app.run();
+        app.deleteInputServer();
+        EXPECT_EQ(app.modeChanges, c.switches);
+        EXPECT_FALSE(enterSeen);
+        graph.setFullscreen(false);
+    }
+}
+
 TEST_F(aApplicationFrameTest, ExclusiveMouseHidesTheSystemCursor) {
     ScriptedInput input;
     auto* server = new aInputServer;
@@ -404,21 +463,26 @@ TEST_F(aApplicationFrameTest, InitWritesTheBannerAndRestartsALongLog) {
 TEST_F(aApplicationFrameTest, SecondInstanceAsksTheFirstToShowItself) {
     const std::string duplicate = uniqueName("FrameDuplicate"), first = uniqueName("FrameFirst");
     const std::string folders = aFileServer::resolve("userappdata:Test Works/");
-    SingleInstance running;
-    ASSERT_TRUE(running.acquire(aApplication::instanceName(duplicate, folders + duplicate + "/")));
-    std::FILE* logBefore = a_logFile();
-    EXPECT_EQ(app.init(duplicate.c_str(), nullptr, "", "Test Works"), 1u);
-    EXPECT_TRUE(running.pollRaiseRequest());
-    EXPECT_EQ(a_logFile(), logBefore);
+    {
+        RunningCopy running(aApplication::instanceName(duplicate, folders + duplicate + "/"), {});
+        ASSERT_TRUE(running.holdsName());
+        std::FILE* logBefore = a_logFile();
+        EXPECT_EQ(app.init(duplicate.c_str(), nullptr, "", "Test Works"), 1u);
+        EXPECT_EQ(running.askedFrom().size(), 1u);
+        EXPECT_EQ(a_logFile(), logBefore);
+    }
 
-    // The running copy answers within a frame.
+    // The running copy answers within a frame, with the display its window is on.
     ASSERT_EQ(app.init(first.c_str(), nullptr, "", "Test Works"), 0u);
     app.closeLog();
-    SingleInstance second;
-    EXPECT_FALSE(second.acquire(aApplication::instanceName(first, folders + first + "/")));
-    EXPECT_TRUE(second.acquire(aApplication::instanceName(first, "/another/data/home/")));
+    SingleInstance second, elsewhere;
+    EXPECT_FALSE(second.acquire(aApplication::instanceName(first, folders + first + "/"), "elsewhere:9"));
+    EXPECT_TRUE(elsewhere.acquire(aApplication::instanceName(first, "/another/data/home/")));
     runPasses(1);
     EXPECT_FALSE(app.answersRaiseRequest());
+    const RaiseAnswer answer = second.awaitAnswer();
+    EXPECT_FALSE(answer.raised);
+    EXPECT_EQ(answer.display, app.getWindow()->displayName());
 }
 
 } // namespace

@@ -99,25 +99,58 @@ TEST_F(InputServer, KeyAndButtonStatesFollowThePolls) {
     EXPECT_FALSE(server->isMouseButtonDown(3));
 }
 
-// A swallowed key reads up while it stays held and as it is let go; the next press is a press again.
-// Other keys go on as they are.
-TEST_F(InputServer, ASwallowedKeyReadsUpUntilItIsLetGo) {
-    constexpr u8 KEY_B = 0x30;
-    script.keyDown(KEY_A);
-    script.keyDown(KEY_B);
-    frame();
-    server->swallowKey(KEY_A);
-    EXPECT_EQ(server->keyStates[KEY_A], KEY_UP);
-    frame();
-    EXPECT_EQ(server->keyStates[KEY_A], KEY_UP);
-    EXPECT_EQ(server->keyStates[KEY_B], KEY_HELD);
-    EXPECT_FALSE(server->anyKeyPressed());
-    script.keyUp(KEY_A);
-    frame();
-    EXPECT_EQ(server->keyStates[KEY_A], KEY_UP);
-    script.tapKey(KEY_A);
-    frame();
-    EXPECT_EQ(server->keyStates[KEY_A], KEY_PRESSED);
+// Alt+Enter is judged by the keys as they come, one a frame; its Enter reads up until it is let go,
+// also once Alt is let go first. An Enter of its own reads as any key does, in the same frame as well.
+TEST_F(InputServer, AnEnterPressedWithAltDownIsAnAltEnterAndNeverReadsDown) {
+    constexpr u8 RETURN = DIK_RETURN, ALT = DIK_LMENU;
+    struct Frame {
+        std::vector<std::pair<u8, bool>> keys; // before the frame's poll
+        bool altEnter;
+        aKeyState enter;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Frame> frames;
+    };
+    const Case cases[] = {
+        {"within one frame",
+         {{{{ALT, true}, {RETURN, true}, {RETURN, false}, {ALT, false}}, true, KEY_UP}, {{}, false, KEY_UP}}},
+        {"Alt read in the frame before",
+         {{{{ALT, true}}, false, KEY_UP}, {{{RETURN, true}, {RETURN, false}, {ALT, false}}, true, KEY_UP}}},
+        {"held, Alt let go first",
+         {{{{ALT, true}, {RETURN, true}}, true, KEY_UP},
+          {{{ALT, false}}, false, KEY_UP},
+          {{}, false, KEY_UP},
+          {{{RETURN, false}}, false, KEY_UP},
+          {{{RETURN, true}}, false, KEY_PRESSED}}},
+        {"two in one frame",
+         {{{{ALT, true}, {RETURN, true}, {RETURN, false}, {RETURN, true}, {RETURN, false}, {ALT, false}},
+           true,
+           KEY_UP},
+          {{}, true, KEY_UP},
+          {{}, false, KEY_UP}}},
+        {"Enter, then Alt",
+         {{{{RETURN, true}}, false, KEY_PRESSED},
+          {{{ALT, true}}, false, KEY_HELD},
+          {{{RETURN, false}, {ALT, false}}, false, KEY_RELEASED}}},
+        {"an Enter of its own, then Alt+Enter, in one frame",
+         {{{{RETURN, true}, {RETURN, false}, {ALT, true}, {RETURN, true}, {RETURN, false}, {ALT, false}},
+           true,
+           KEY_PRESSED},
+          {{}, false, KEY_RELEASED}}},
+    };
+    for (const Case& c : cases) {
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            for (const auto& [key, down] : c.frames[i].keys)
+                down ? script.keyDown(key) : script.keyUp(key);
+            frame();
+            EXPECT_EQ(server->altEnterPressed(), c.frames[i].altEnter) << c.name << ", frame " << i;
+            EXPECT_EQ(server->keyStates[RETURN], c.frames[i].enter) << c.name << ", frame " << i;
+        }
+        script.keyUp(RETURN);
+        frame();
+        frame();
+    }
 }
 
 TEST_F(InputServer, EveryTapIsAPressAlsoWhenTapsComeInFramesInARow) {

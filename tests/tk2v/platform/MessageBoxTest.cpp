@@ -24,8 +24,8 @@ TEST(MessageBox, WithoutADisplayTheTextGoesToStderrNamingWhatIsMissing) {
     const std::string text = "Error!: Could not load required media.\n";
     EXPECT_EQ(boxOnStderr("offscreen", ":0", nullptr), text);
     EXPECT_EQ(boxOnStderr("x11,dummy", nullptr, nullptr), text);
-    EXPECT_EQ(boxOnStderr(nullptr, nullptr, nullptr),
-              text + "No display: neither DISPLAY nor WAYLAND_DISPLAY is set.\n");
+    EXPECT_EQ(boxOnStderr(nullptr, nullptr, nullptr), text + "DISPLAY is not set.\n");
+    EXPECT_EQ(boxOnStderr(nullptr, "", nullptr), text + "DISPLAY is empty.\n");
     // A display named but not there: SDL cannot open a box on it.
     EXPECT_EQ(boxOnStderr("x11", "no-such-display", nullptr),
               text + "The display \"no-such-display\" cannot be opened.\n");

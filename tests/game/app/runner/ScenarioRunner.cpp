@@ -17,9 +17,12 @@
 // Both then leave play unsaved and close the window, so that the saved game is the one saved again.
 // The scenarios "carry-pipette" and "carry-torch" play from a saved game at the start of the lab or
 // the town to a puzzle room with the item carried, then hand the keyboard and the mouse over to the
-// system's ("handed over") and report the game's mouse position in the back buffer ("mouse <x> <y>")
-// and the item carried ("carried <name>", empty for none) whenever they change, until the game is
-// ended from outside.
+// system's ("handed over") and report the game's mouse position in the back buffer ("mouse <x> <y>"),
+// the item carried ("carried <name>", empty for none) and whether the display is full screen ("full
+// screen 0|1") whenever they change, until the game is ended from outside. "name-box" starts with no
+// player and hands the input over once the first start asks for the name; it reports what the name box
+// holds ("name <text>", "<none>" once it is gone), how many players there are ("players <n>") and
+// whether the display is full screen.
 //
 // --progress FD         one line on the open descriptor FD for each step of the scenario as it is
 //                       done ("step <name>"), each point of every file write ("write <n> <point>",
@@ -43,6 +46,7 @@
 #include "game/cMain.h"
 #include "tk2v/file/aFileServer.h"
 #include "tk2v/file/file.h"
+#include "tk2v/gfx/aGraphServer.h"
 #include "tk2v/input/aInputServer.h"
 
 #include <csignal>
@@ -55,6 +59,7 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -172,6 +177,48 @@ void continueAndTell(Scenario& player) {
     player.closeLeavingTheSaveAsItIs();
 }
 
+// What the scenario watches once the system's input plays: a name and how to read the value.
+struct Watched {
+    const char* name;
+    std::function<std::string()> value;
+};
+
+// The system's keyboard and mouse play from now on ("handed over"); each watched value is reported
+// ("<name> <value>") whenever it changes, until the game is ended from outside.
+void handOverAndReport(Scenario& player, std::vector<Watched> watched) {
+    player.call("handed over", [&player] { player.letSystemInputThrough(); });
+    constexpr double Forever = 1e9;
+    player.add("report", Forever,
+               [watched = std::move(watched), reported = std::vector<std::string>()]() mutable {
+                   reported.resize(watched.size(), "\n");
+                   for (size_t i = 0; i < watched.size(); ++i)
+                       if (const std::string value = watched[i].value(); value != reported[i]) {
+                           reported[i] = value;
+                           report(std::string(watched[i].name) + " " + value);
+                       }
+                   return false;
+               });
+}
+
+std::string mousePosition() {
+    const aInputServer* input = aApplication::inputServer();
+    platform::Point at{-1, -1};
+    if (input)
+        input->getMousePos(at.x, at.y);
+    return std::to_string(at.x) + " " + std::to_string(at.y);
+}
+
+std::string carriedItem() {
+    const CRoomBase* room = Scenario::game().GetInvestigation().GetCurrentRoomPtr();
+    const CSpyItem* item = room ? room->GetItemOnCursor() : nullptr;
+    return item ? item->GetName() : "";
+}
+
+std::string fullScreen() {
+    const aGraphServer* graph = aApplication::graphServer();
+    return std::to_string(graph && graph->isFullscreen());
+}
+
 // Play from the case's start to the item carried, then the system's input plays on.
 void carryThenHandOver(CasePlayer& player, const PuzzleCase& c, void (*carry)(CasePlayer&)) {
     player.waitForState(CGameFlow::MAIN_MENU, 60);
@@ -179,26 +226,30 @@ void carryThenHandOver(CasePlayer& player, const PuzzleCase& c, void (*carry)(Ca
     player.waitForInvestigation(CInvestigation::OnMap, 120);
     enterTheHub(player, c, CaseStart::AtItsStart);
     carry(player);
-    player.call("handed over", [&player] { player.letSystemInputThrough(); });
-    constexpr double Forever = 1e9;
-    player.add("report the mouse", Forever,
-               [reported = platform::Point{-1, -1}, carried = std::string("-")]() mutable {
-                   const aInputServer* input = aApplication::inputServer();
-                   platform::Point at;
-                   if (input)
-                       input->getMousePos(at.x, at.y);
-                   if (input && (at.x != reported.x || at.y != reported.y)) {
-                       reported = at;
-                       report("mouse " + std::to_string(at.x) + " " + std::to_string(at.y));
-                   }
-                   const CRoomBase* room = Scenario::game().GetInvestigation().GetCurrentRoomPtr();
-                   const CSpyItem* item = room ? room->GetItemOnCursor() : nullptr;
-                   if (const std::string name = item ? item->GetName() : ""; name != carried) {
-                       carried = name;
-                       report("carried " + name);
-                   }
-                   return false;
-               });
+    handOverAndReport(player,
+                      {{"mouse", mousePosition}, {"carried", carriedItem}, {"full screen", fullScreen}});
+}
+
+// A first start, once it asks for the player's name.
+void nameBoxThenHandOver(Scenario& player) {
+    player.waitForState(CGameFlow::PROFILES, 60);
+    player.add("the name box", 30, [] {
+        const GUI::Widget* box = Scenario::find("create_new_profile", "name");
+        return box && box->IsVisible();
+    });
+    handOverAndReport(player,
+                      {{"name",
+                        [] {
+                            const GUI::Widget* box = Scenario::find("create_new_profile", "name");
+                            const std::wstring text = box && box->IsVisible() ? box->GetText() : L"<none>";
+                            return std::string(text.begin(), text.end());
+                        }},
+                       {"players",
+                        [] {
+                            auto* game = dynamic_cast<cMain*>(aApplication::getInstance());
+                            return std::to_string(game ? game->getProfilesManager().getProfiles().size() : 0);
+                        }},
+                       {"full screen", fullScreen}});
 }
 
 // From the menu to the map, where the game is ended by `end`.
@@ -254,6 +305,7 @@ const std::map<std::string, std::function<void(CasePlayer&)>> kScenarios = {
     {"continue-and-tell", continueAndTell},
     {"carry-pipette", [](CasePlayer& p) { carryThenHandOver(p, labCase(), carryThePipette); }},
     {"carry-torch", [](CasePlayer& p) { carryThenHandOver(p, townCase(), carryTheTorch); }},
+    {"name-box", nameBoxThenHandOver},
 };
 
 // Until the test closes the other end (or is gone).
