@@ -85,14 +85,18 @@ u32 cMain::init(const char* name, void* instance, const char* cmdLine, const cha
 }
 
 void cMain::postStorageNotices() {
-    for (const std::string& folder : getUnwritableFolders())
+    for (const std::string& folder : getUnwritableFolders()) {
+        const bool isFile = file_existsPlain(folder.substr(0, folder.size() - 1));
         m_gameFlow->PostNotice({folder == getSavedGamesFolder() ? NOTICE_SAVES_FOLDER : NOTICE_DATA_FOLDER,
-                                aFileServer::resolve(folder)});
+                                aFileServer::resolve(folder),
+                                FolderNoticeReason(file_dirWriteError(folder), isFile)});
+    }
     // A data folder that takes no files has been told, the log among what it cannot keep.
     const auto& unwritable = getUnwritableFolders();
     if (!isLogOpen() &&
         std::find(unwritable.begin(), unwritable.end(), getUserDataFolder()) == unwritable.end())
-        m_gameFlow->PostNotice({NOTICE_LOG, aFileServer::resolve(getUserDataFolder() + getLogFileName())});
+        m_gameFlow->PostNotice({NOTICE_LOG, aFileServer::resolve(getUserDataFolder() + getLogFileName()),
+                                NoticeReason(file_writeErrorPlain(getUserDataFolder() + getLogFileName()))});
 }
 
 // False when the graph server could not start.
