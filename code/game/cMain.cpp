@@ -11,6 +11,7 @@
 #include "tk2v/input/aInputServer.h"
 #include "tk2v/platform/Clock.h"
 #include "tk2v/platform/Random.h"
+#include "tk2v/platform/Window.h"
 #include "tk2v/util/aCmdLine.h"
 #include "tk2v/util/log.h"
 
@@ -136,7 +137,23 @@ std::intptr_t cMain::wndProc(platform::Window* window, u32 message, std::uintptr
                              std::intptr_t lparam) {
     if (m_gameFlow)
         m_gameFlow->GetGame().WndProc(window, message, wparam, lparam);
+    if (message == platform::WM_CLOSE && !saveBeforeClosing(wparam != CLOSE_UNASKED))
+        return 0;
     return aApplication::wndProc(window, message, wparam, lparam);
+}
+
+bool cMain::saveBeforeClosing(bool asked) {
+    if (!m_gameFlow || m_closeSaved)
+        return true;
+    const bool saved = m_gameFlow->SaveOnClose(asked ? NOTICE_CLOSE_NOT_SAVED : NOTICE_GAME_NOT_SAVED);
+    if (!saved && asked && !m_closeRefused) {
+        m_closeRefused = true;
+        return false;
+    }
+    if (!saved)
+        log("cMain::wndProc(). Closed without saving: the game could not be saved");
+    m_closeSaved = true;
+    return true;
 }
 
 // Stored at once, so that a later crash cannot undo the switch.
@@ -150,8 +167,8 @@ void cMain::onDisplayModeChanged() {
 }
 
 u32 cMain::shutdown() {
-    // However the window was closed, the game in play is not lost.
-    if (m_gameFlow)
+    // However the main loop ended, the game in play is not lost.
+    if (m_gameFlow && !m_closeSaved)
         m_gameFlow->SaveOnClose();
     // A copy that never loaded the profiles (another one runs) must leave the file alone; one whose
     // load found no file writes the first.

@@ -48,6 +48,9 @@ private:
     bool createServers();
     // What the folders that cannot be written into will not keep, told once the menus stand.
     void postStorageNotices();
+    // Whether the window may close now: the game in play is saved first. `asked`: the player closed
+    // the window, who is told when the save fails and stays; the next close goes all the same.
+    bool saveBeforeClosing(bool asked);
     // The game's objects in the reverse order of their making; each only once.
     void destroyObjects();
 
@@ -60,6 +63,10 @@ private:
     std::unique_ptr<CGameFlow> m_gameFlow;
     ProfilesManager m_profiles;
     f32 m_lastFlowTime = 0;
+    // The save on the way out has been made (or given up): the window closes without another.
+    bool m_closeSaved = false;
+    // A close was refused once because the game could not be saved.
+    bool m_closeRefused = false;
 };
 
 // The program's entry: one cMain over the command line; the result is the main loop's, or 0 when
