@@ -58,10 +58,11 @@ std::wstring fitPath(GUI::Widget* widget, const std::wstring& path) {
     GUI::StaticText* text = staticText(widget);
     if (!text)
         return path;
+    // On one line: a line the widget would break at a blank of its own does not fit.
     const auto fits = [text](const std::wstring& line) {
         text->SetText(line);
         text->GetTextHeight();
-        return text->GetTextWidth() <= f32(text->GetArea().w);
+        return text->GetLayout().lines().size() <= 1 && text->GetTextWidth() <= f32(text->GetArea().w);
     };
     std::wstring fitted, line;
     const auto append = [&](const std::wstring& piece) {

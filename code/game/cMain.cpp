@@ -125,6 +125,7 @@ i32 cMain::update() {
 }
 
 i32 cMain::render() {
+    ++m_framesDrawn;
     if (m_graph && m_graph->beginScene()) {
         if (m_gameFlow)
             m_gameFlow->Render();
@@ -145,9 +146,13 @@ std::intptr_t cMain::wndProc(platform::Window* window, u32 message, std::uintptr
 bool cMain::saveBeforeClosing(bool asked) {
     if (!m_gameFlow || m_closeSaved)
         return true;
+    // A window system may send one close twice at once: the player closes again only after the notice
+    // has been drawn.
+    if (asked && m_closeRefusedAt == m_framesDrawn)
+        return false;
     const bool saved = m_gameFlow->SaveOnClose(asked ? NOTICE_CLOSE_NOT_SAVED : NOTICE_GAME_NOT_SAVED);
-    if (!saved && asked && !m_closeRefused) {
-        m_closeRefused = true;
+    if (!saved && asked && !m_closeRefusedAt) {
+        m_closeRefusedAt = m_framesDrawn;
         return false;
     }
     if (!saved)

@@ -5,6 +5,7 @@
 #include "tk2v/util/aTimer.h"
 
 #include <memory>
+#include <optional>
 
 class aCmdLine;
 class CGameFlow;
@@ -65,8 +66,10 @@ private:
     f32 m_lastFlowTime = 0;
     // The save on the way out has been made (or given up): the window closes without another.
     bool m_closeSaved = false;
-    // A close was refused once because the game could not be saved.
-    bool m_closeRefused = false;
+    // The frames drawn so far, and the one drawn last when a close was refused because the game could
+    // not be saved; none while no close was refused.
+    u64 m_framesDrawn = 0;
+    std::optional<u64> m_closeRefusedAt;
 };
 
 // The program's entry: one cMain over the command line; the result is the main loop's, or 0 when

@@ -301,8 +301,11 @@ TEST(EndToEnd, FoldersThatTakeNoFilesAreNamedAndPlayGoesOnWithEachFailedWriteTol
             player.acknowledgeNotice(NOTICE_GAME_NOT_SAVED, save, "NOTICE_WHY_FILE_IN_PATH");
             player.add("still in the game's menu", 2, inTheGamesMenu);
             // The close button as a failed save-and-exit: the player is told and stays, and the next
-            // close quits without saving.
-            player.call("close the window", close);
+            // close quits without saving. A window system may send the one close twice at once.
+            player.call("close the window", [close] {
+                close();
+                close();
+            });
             player.acknowledgeNotice(NOTICE_CLOSE_NOT_SAVED, save, "NOTICE_WHY_FILE_IN_PATH");
             player.add("still in the game's menu after the close", 2, inTheGamesMenu);
             player.call("close the window again", close);
