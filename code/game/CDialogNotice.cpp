@@ -3,6 +3,7 @@
 #include "game/GameConstants.h"
 #include "game/SpyGame/DialogText.h"
 #include "tk2v/gfx/aApplication.h"
+#include "tk2v/gfx/aFont.h"
 #include "tk2v/gui/Server.h"
 #include "tk2v/gui/StaticText.h"
 #include "tk2v/input/aInputServer.h"
@@ -15,6 +16,7 @@
 namespace {
 
 const std::string NoticeWindow = "Notice";
+constexpr wchar_t ReplacementChar = 0xFFFD;
 
 GUI::StaticText* staticText(GUI::Widget* widget) {
     return widget && widget->IsA("StaticText") ? static_cast<GUI::StaticText*>(widget) : nullptr;
@@ -36,27 +38,50 @@ bool nothingHeld() {
            std::none_of(std::begin(input->mouseButtons), std::end(input->mouseButtons), down);
 }
 
+// A character the widget's font has no glyph for would be drawn as nothing: it shows as the font's
+// replacement character instead, or as a question mark where the font has none.
+std::wstring visibleIn(GUI::Widget* widget, std::wstring text) {
+    const aFont* font = widget ? widget->GetFont(true) : nullptr;
+    if (!font)
+        return text;
+    const wchar_t mark = font->hasGlyph(ReplacementChar) ? ReplacementChar : L'?';
+    for (wchar_t& c : text)
+        if (!font->hasGlyph(u32(c)))
+            c = mark;
+    return text;
+}
+
 // A folder name longer than what is left of a line would run past the window: the line breaks after
-// the slash before it instead, as blanks break the lines of a text.
+// the slash before it instead, as blanks break the lines of a text. A name longer than a whole line
+// breaks where the line is full.
 std::wstring fitPath(GUI::Widget* widget, const std::wstring& path) {
     GUI::StaticText* text = staticText(widget);
     if (!text)
         return path;
+    // On one line: a line the widget would break at a blank of its own does not fit.
     const auto fits = [text](const std::wstring& line) {
         text->SetText(line);
         text->GetTextHeight();
-        return text->GetTextWidth() <= f32(text->GetArea().w);
+        return text->GetLayout().lines().size() <= 1 && text->GetTextWidth() <= f32(text->GetArea().w);
     };
     std::wstring fitted, line;
-    for (size_t start = 0; start < path.size();) {
-        const size_t slash = path.find(L'/', start);
-        const size_t end = slash == std::wstring::npos ? path.size() : slash + 1;
-        const std::wstring piece = path.substr(start, end - start);
+    const auto append = [&](const std::wstring& piece) {
         if (!line.empty() && !fits(line + piece)) {
             fitted += line + L'\n';
             line.clear();
         }
         line += piece;
+    };
+    for (size_t start = 0; start < path.size();) {
+        const size_t slash = path.find(L'/', start);
+        const size_t end = slash == std::wstring::npos ? path.size() : slash + 1;
+        const std::wstring piece = path.substr(start, end - start);
+        if (fits(piece)) {
+            append(piece);
+        } else {
+            for (const wchar_t c : piece)
+                append(std::wstring(1, c));
+        }
         start = end;
     }
     return fitted + line;
@@ -69,11 +94,15 @@ void CDialogNotice::Create() {
         return;
     m_text = FindControl("text");
     m_path = FindControl("path");
+    m_reason = FindControl("reason");
     m_ok = FindControl("Ok");
     Subscribe(m_ok, "Click", CMD_OK);
     SubscribeBinder(m_rootWindow, "BeginRender", this, &CDialogNotice::OnDrawn);
     m_window = m_rootWindow->GetArea();
-    for (auto [widget, area] : {std::pair{m_text, &m_textArea}, {m_path, &m_pathArea}, {m_ok, &m_okArea}})
+    for (auto [widget, area] : {std::pair{m_text, &m_textArea},
+                                {m_path, &m_pathArea},
+                                {m_reason, &m_reasonArea},
+                                {m_ok, &m_okArea}})
         if (widget)
             *area = widget->GetArea();
     CDialogBase::Create();
@@ -119,24 +148,36 @@ void CDialogNotice::ShowFirst() {
     Show();
 }
 
-// The texts take the height they need; the path, then the button, follow below them by the gaps the
-// scripts leave, and the window grows or shrinks around them, centred on the screen.
+// The texts take the height they need, one below the other by the gaps the scripts leave between
+// them, those without anything to say left out; the button follows, and the window grows or shrinks
+// around them, centred on the screen.
 void CDialogNotice::Layout(const Notice& notice) {
     SetDialogText(m_text, notice.textKey, "");
-    const u16 textH = std::max(textHeight(m_text), u16(1));
-    i32 y = m_textArea.y + textH;
-    if (m_text)
-        m_text->SetArea(m_textArea.x, m_textArea.y, m_textArea.w, textH);
-    if (m_path) {
-        m_path->SetVisible(!notice.path.empty());
-        m_path->SetText(fitPath(m_path, str_utf8ToWString(notice.path)));
-        const u16 pathH = notice.path.empty() ? 0 : textHeight(m_path);
-        const i32 pathY = y + (m_pathArea.y - (m_textArea.y + m_textArea.h));
-        m_path->SetArea(m_pathArea.x, i16(pathY), m_pathArea.w, std::max(pathH, u16(1)));
-        if (!notice.path.empty())
-            y = pathY + pathH;
+    if (m_path)
+        m_path->SetText(fitPath(m_path, visibleIn(m_path, str_pathToWString(notice.path))));
+    if (m_reason && !notice.reasonKey.empty())
+        SetDialogText(m_reason, notice.reasonKey, "");
+    const struct {
+        GUI::Widget* widget;
+        const aRect& area;
+        bool shown;
+    } parts[] = {{m_text, m_textArea, true},
+                 {m_path, m_pathArea, !notice.path.empty()},
+                 {m_reason, m_reasonArea, !notice.reasonKey.empty()}};
+    i32 bottom = m_textArea.y, scriptBottom = m_textArea.y;
+    for (const auto& part : parts) {
+        if (!part.widget)
+            continue;
+        const i32 gap = part.area.y - scriptBottom;
+        scriptBottom = part.area.y + part.area.h;
+        part.widget->SetVisible(part.shown);
+        if (!part.shown)
+            continue;
+        const u16 height = std::max(textHeight(part.widget), u16(1));
+        part.widget->SetArea(part.area.x, i16(bottom + gap), part.area.w, height);
+        bottom += gap + height;
     }
-    const i32 okY = y + (m_okArea.y - (m_pathArea.y + m_pathArea.h));
+    const i32 okY = bottom + (m_okArea.y - scriptBottom);
     if (m_ok)
         m_ok->SetY(i16(okY));
     const i32 height = okY + m_okArea.h + (m_window.h - (m_okArea.y + m_okArea.h));

@@ -5,7 +5,7 @@
 #include <deque>
 
 // A message the player must acknowledge before anything else goes on, over the menus and the game
-// alike: a text of the language and, below it, the file or folder it speaks of. Notices wait in line
+// alike: a text of the language and, below it, the file or folder it speaks of and why. Notices wait in line
 // and show one at a time, the window sized to its texts; one that is shown or waits already is not
 // queued again. While a notice shows it holds the keyboard, which goes back where it was after the
 // last one; a key or button already down when it showed does not answer it.
@@ -30,9 +30,10 @@ private:
     std::deque<Notice> m_queue;
     GUI::Widget* m_text = nullptr;
     GUI::Widget* m_path = nullptr;
+    GUI::Widget* m_reason = nullptr;
     GUI::Widget* m_ok = nullptr;
     // The layout the scripts give, which each notice's texts stretch.
-    aRect m_window{}, m_textArea{}, m_pathArea{}, m_okArea{};
+    aRect m_window{}, m_textArea{}, m_pathArea{}, m_reasonArea{}, m_okArea{};
     GUI::Widget* m_focusBefore = nullptr;
     bool m_holdsFocus = false;
     bool m_drawn = false;

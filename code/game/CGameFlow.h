@@ -57,8 +57,11 @@ public:
     void Quit();
     // Told as soon as the GUI stands; until the player acknowledges it nothing else moves.
     void PostNotice(const Notice& notice) { m_notice.Post(notice); }
-    // The window is closing: the game in play is saved as save-and-exit saves it.
-    void SaveOnClose() { m_game.SaveOnClose(); }
+    // The window is closing: the game in play is saved as save-and-exit saves it. False when that could
+    // not be written, which the notice tells.
+    bool SaveOnClose(const std::string& failureNotice = NOTICE_GAME_NOT_SAVED) {
+        return m_game.SaveOnClose(failureNotice);
+    }
 
     u32 GetState() const { return m_state; }
     CSpyMain& GetGame() { return m_game; }

@@ -3,11 +3,12 @@
 #include <utility>
 #include <vector>
 
-// Something the player must be told and acknowledge: a text of the language and the file or folder it
-// speaks of, as a real path (empty for none).
+// Something the player must be told and acknowledge: a text of the language, the file or folder it
+// speaks of, as a real path (empty for none), and why, a text of the language (empty for none).
 struct Notice {
     std::string textKey;
     std::string path;
+    std::string reasonKey = {};
 
     bool operator==(const Notice&) const = default;
 };
@@ -32,3 +33,11 @@ inline const std::string NOTICE_PLAYERS_DAMAGED = "NOTICE_PLAYERS_DAMAGED";
 inline const std::string NOTICE_DATA_FOLDER = "NOTICE_DATA_FOLDER";
 inline const std::string NOTICE_SAVES_FOLDER = "NOTICE_SAVES_FOLDER";
 inline const std::string NOTICE_LOG = "NOTICE_LOG";
+inline const std::string NOTICE_CLOSE_NOT_SAVED = "NOTICE_CLOSE_NOT_SAVED";
+inline const std::string NOTICE_OLD_SAVE_KEPT = "NOTICE_OLD_SAVE_KEPT";
+
+// Why a write failed, in words a player can act on: the text key for the system's error number (an
+// errno value; 0 when the system gave none).
+std::string NoticeReason(int systemError);
+// Why nothing can be written into a folder; `isFile`: a file stands at the folder's own path.
+std::string FolderNoticeReason(int systemError, bool isFile);

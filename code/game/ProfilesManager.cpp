@@ -106,9 +106,13 @@ bool ProfilesManager::readFile(const std::string& fileName) {
     return true;
 }
 
-std::string ProfilesManager::SetAside(const std::string& fileName, const char* tag, const std::string& what) {
+std::string ProfilesManager::SetAside(const std::string& fileName, const char* tag, const std::string& what,
+                                      bool* moved) {
     std::string kept;
-    if (file_setAside(fileName, tag, kept)) {
+    const bool done = file_setAside(fileName, tag, kept);
+    if (moved)
+        *moved = done;
+    if (done) {
         log("%s kept as %s", what.c_str(), kept.c_str());
         return kept;
     }
@@ -140,7 +144,8 @@ bool ProfilesManager::Save(const std::string& failureNotice) {
         m_written.emplace(g_currentProfile, m_profiles);
         return true;
     }
-    m_notices.Add({failureNotice, aFileServer::resolve(GetProfilesFileName())});
+    m_notices.Add(
+        {failureNotice, aFileServer::resolve(GetProfilesFileName()), NoticeReason(getWriteError())});
     return false;
 }
 
@@ -419,11 +424,17 @@ void ProfilesManager::addProfile(const Profile& profile) {
 }
 
 // A new player never inherits an old game kept under the same name, nor destroys it: that game may be
-// the player's own, left behind by a list of players that could not be read.
-void ProfilesManager::setAsideOldSave(const Profile& profile) const {
+// the player's own, left behind by a list of players that could not be read. The player is told where
+// it lies now.
+void ProfilesManager::setAsideOldSave(const Profile& profile) {
     const std::string path = GetSaveFileName(profile);
-    if (file_existsPlain(path))
-        SetAside(path, ReplacedTag, "ProfilesManager::addProfile(). Saved game of \"" + profile.name + "\"");
+    if (!file_existsPlain(path))
+        return;
+    bool moved = false;
+    const std::string kept = SetAside(
+        path, ReplacedTag, "ProfilesManager::addProfile(). Saved game of \"" + profile.name + "\"", &moved);
+    if (moved)
+        m_notices.Add({NOTICE_OLD_SAVE_KEPT, kept});
 }
 
 void ProfilesManager::hideCreatePage() {

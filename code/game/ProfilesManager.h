@@ -64,8 +64,9 @@ public:
     // Leading and trailing spaces go; other white space stays.
     static std::string TrimSpaces(const std::string& name);
     // Sets the file aside with the tag and logs it after `what` ("... kept as <path>"); the real path
-    // where it lies now, which is where it was when it could not be moved.
-    static std::string SetAside(const std::string& fileName, const char* tag, const std::string& what);
+    // where it lies now, which is where it was when it could not be moved (`moved` says which).
+    static std::string SetAside(const std::string& fileName, const char* tag, const std::string& what,
+                                bool* moved = nullptr);
 
     // Dialog states.
     enum DialogState : i32 { DIALOG_CLOSED = 0, DIALOG_FIRST_PROFILE = 1, DIALOG_LIST = 2 };
@@ -114,7 +115,7 @@ private:
     // False when the file does not hold a whole profiles record.
     bool readFile(const std::string& fileName);
     // The saved game of a new player's name goes aside, so that the new player starts anew.
-    void setAsideOldSave(const Profile& profile) const;
+    void setAsideOldSave(const Profile& profile);
     void syncSelection();
     void logList() const;
     bool hasSelection() const { return m_selected >= 0 && m_selected < i32(m_profiles.size()); }

@@ -5,6 +5,7 @@
 #include "tk2v/util/log.h"
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -91,7 +92,9 @@ bool SaveLoadSystem::Finish() {
     bool written = true;
     if (m_state == Saving) {
         u32 size = 0;
-        written = completeStream(size) && file_writeFull(m_fileName, m_buffer.get(), size);
+        const bool complete = completeStream(size);
+        written = complete && file_writeFull(m_fileName, m_buffer.get(), size);
+        m_writeError = written || !complete ? 0 : errno;
         if (!written)
             log("SaveLoadSystem: file \"%s\" save failed!", m_fileName.c_str());
     }

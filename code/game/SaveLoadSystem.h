@@ -40,6 +40,9 @@ public:
 
     u32 getValue() const { return m_value; }
     i32 getState() const { return m_state; }
+    // Why the last Finish could not write the file, as an errno value; 0 after a write that went
+    // through, or a stream that could not be completed.
+    int getWriteError() const { return m_writeError; }
 
     // Field writers: each returns the position after the field, or `pos` when the field does
     // not fit (the save is then refused by Finish). Integers are little-endian. Inline: a save
@@ -132,6 +135,7 @@ private:
     const u8* m_recordEnd = nullptr;
     u32 m_value;
     bool m_overflowed = false;
+    int m_writeError = 0;
     // The buffer's bounds while fields may be written; an empty range (begin above end) otherwise.
     std::uintptr_t m_writableBegin = 1, m_writableEnd = 0;
 };

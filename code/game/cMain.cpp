@@ -11,6 +11,7 @@
 #include "tk2v/input/aInputServer.h"
 #include "tk2v/platform/Clock.h"
 #include "tk2v/platform/Random.h"
+#include "tk2v/platform/Window.h"
 #include "tk2v/util/aCmdLine.h"
 #include "tk2v/util/log.h"
 
@@ -85,14 +86,18 @@ u32 cMain::init(const char* name, void* instance, const char* cmdLine, const cha
 }
 
 void cMain::postStorageNotices() {
-    for (const std::string& folder : getUnwritableFolders())
+    for (const std::string& folder : getUnwritableFolders()) {
+        const bool isFile = file_existsPlain(folder.substr(0, folder.size() - 1));
         m_gameFlow->PostNotice({folder == getSavedGamesFolder() ? NOTICE_SAVES_FOLDER : NOTICE_DATA_FOLDER,
-                                aFileServer::resolve(folder)});
+                                aFileServer::resolve(folder),
+                                FolderNoticeReason(file_dirWriteError(folder), isFile)});
+    }
     // A data folder that takes no files has been told, the log among what it cannot keep.
     const auto& unwritable = getUnwritableFolders();
     if (!isLogOpen() &&
         std::find(unwritable.begin(), unwritable.end(), getUserDataFolder()) == unwritable.end())
-        m_gameFlow->PostNotice({NOTICE_LOG, aFileServer::resolve(getUserDataFolder() + getLogFileName())});
+        m_gameFlow->PostNotice({NOTICE_LOG, aFileServer::resolve(getUserDataFolder() + getLogFileName()),
+                                NoticeReason(file_writeErrorPlain(getUserDataFolder() + getLogFileName()))});
 }
 
 // False when the graph server could not start.
@@ -120,6 +125,7 @@ i32 cMain::update() {
 }
 
 i32 cMain::render() {
+    ++m_framesDrawn;
     if (m_graph && m_graph->beginScene()) {
         if (m_gameFlow)
             m_gameFlow->Render();
@@ -132,7 +138,27 @@ std::intptr_t cMain::wndProc(platform::Window* window, u32 message, std::uintptr
                              std::intptr_t lparam) {
     if (m_gameFlow)
         m_gameFlow->GetGame().WndProc(window, message, wparam, lparam);
+    if (message == platform::WM_CLOSE && !saveBeforeClosing(wparam != CLOSE_UNASKED))
+        return 0;
     return aApplication::wndProc(window, message, wparam, lparam);
+}
+
+bool cMain::saveBeforeClosing(bool asked) {
+    if (!m_gameFlow || m_closeSaved)
+        return true;
+    // A window system may send one close twice at once: the player closes again only after the notice
+    // has been drawn.
+    if (asked && m_closeRefusedAt == m_framesDrawn)
+        return false;
+    const bool saved = m_gameFlow->SaveOnClose(asked ? NOTICE_CLOSE_NOT_SAVED : NOTICE_GAME_NOT_SAVED);
+    if (!saved && asked && !m_closeRefusedAt) {
+        m_closeRefusedAt = m_framesDrawn;
+        return false;
+    }
+    if (!saved)
+        log("cMain::wndProc(). Closed without saving: the game could not be saved");
+    m_closeSaved = true;
+    return true;
 }
 
 // Stored at once, so that a later crash cannot undo the switch.
@@ -146,8 +172,8 @@ void cMain::onDisplayModeChanged() {
 }
 
 u32 cMain::shutdown() {
-    // However the window was closed, the game in play is not lost.
-    if (m_gameFlow)
+    // However the main loop ended, the game in play is not lost.
+    if (m_gameFlow && !m_closeSaved)
         m_gameFlow->SaveOnClose();
     // A copy that never loaded the profiles (another one runs) must leave the file alone; one whose
     // load found no file writes the first.

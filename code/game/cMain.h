@@ -5,6 +5,7 @@
 #include "tk2v/util/aTimer.h"
 
 #include <memory>
+#include <optional>
 
 class aCmdLine;
 class CGameFlow;
@@ -48,6 +49,9 @@ private:
     bool createServers();
     // What the folders that cannot be written into will not keep, told once the menus stand.
     void postStorageNotices();
+    // Whether the window may close now: the game in play is saved first. `asked`: the player closed
+    // the window, who is told when the save fails and stays; the next close goes all the same.
+    bool saveBeforeClosing(bool asked);
     // The game's objects in the reverse order of their making; each only once.
     void destroyObjects();
 
@@ -60,6 +64,12 @@ private:
     std::unique_ptr<CGameFlow> m_gameFlow;
     ProfilesManager m_profiles;
     f32 m_lastFlowTime = 0;
+    // The save on the way out has been made (or given up): the window closes without another.
+    bool m_closeSaved = false;
+    // The frames drawn so far, and the one drawn last when a close was refused because the game could
+    // not be saved; none while no close was refused.
+    u64 m_framesDrawn = 0;
+    std::optional<u64> m_closeRefusedAt;
 };
 
 // The program's entry: one cMain over the command line; the result is the main loop's, or 0 when

@@ -16,6 +16,7 @@
 #include "tk2v/file/aFileServer.h"
 #include "tk2v/file/aLocaleServer.h"
 #include "tk2v/file/file.h"
+#include "tk2v/gfx/aFont.h"
 #include "tk2v/gfx/aGraphServer.h"
 #include "tk2v/gfx/aImageManager.h"
 #include "tk2v/gui/Server.h"
@@ -231,6 +232,22 @@ TEST_F(GameFlowTest, AnUnreadablePlayersFileIsToldBeforeTheFirstPlayerIsAskedFor
     EXPECT_EQ(gui->GetFocus(), widget("create_new_profile")->FindChild("name", true));
 }
 
+// A name becomes the name of the player's saved game: the name box takes no slash or backslash, which
+// would cut a path, as it takes no other character outside its set, and OK stays ready for the name.
+TEST_F(GameFlowTest, TheNameBoxTakesNoSlashes) {
+    start(options(false), false);
+    ASSERT_EQ(toMenu(), CGameFlow::PROFILES);
+    constexpr u8 DIK_A = 0x1E, DIK_BACKSLASH = 0x2B, DIK_B = 0x30, DIK_SLASH = 0x35;
+    for (const u8 key : {DIK_A, DIK_SLASH, DIK_BACKSLASH, DIK_B}) {
+        input.tapKey(key);
+        frame();
+        frame();
+    }
+    GUI::Widget* page = widget("create_new_profile");
+    EXPECT_EQ(page->FindChild("name", true)->GetText(), L"ab");
+    EXPECT_TRUE(page->FindChild("btn_ok", true)->IsEnabled(true));
+}
+
 // The Enter that makes the first player, still held when the players cannot be stored, does not
 // answer the notice that says so: only a press made after it does.
 TEST_F(GameFlowTest, TheKeyThatCausedANoticeDoesNotAnswerIt) {
@@ -271,7 +288,8 @@ TEST_F(GameFlowTest, PlayersThatCannotBeStoredAreToldAndExitLeavesOnlyWhenChosen
     click(widget("OptionsMenu")->FindChild("btn_apply", true));
     EXPECT_EQ(flow->GetState(), CGameFlow::MAIN_MENU);
     ASSERT_TRUE(flow->GetNotice().IsVisible());
-    EXPECT_EQ(*flow->GetNotice().Current(), (Notice{NOTICE_PLAYERS_NOT_STORED, dir.file("RVH_profiles.dat")}));
+    EXPECT_EQ(*flow->GetNotice().Current(), (Notice{NOTICE_PLAYERS_NOT_STORED, dir.file("RVH_profiles.dat"),
+                                                    "NOTICE_WHY_FOLDER_IN_PLACE"}));
     click(widget("Notice")->FindChild("Ok", true));
     EXPECT_FALSE(flow->GetNotice().IsVisible());
 
@@ -330,6 +348,54 @@ TEST_F(GameFlowTest, ANoticeFitsItsWindowToALongPath) {
     EXPECT_LE(ok->GetArea().y + ok->GetArea().h, window->GetArea().h);
     EXPECT_GE(window->GetArea().y, 0);
     EXPECT_LE(window->GetArea().y + window->GetArea().h, 768);
+}
+
+// Every character of a path shows: letters of any script the font holds as they are, and what it
+// cannot show (a character beyond 16 bits, a byte that is no UTF-8) as one visible mark each. A folder
+// name longer than the window breaks inside it. Why the write failed follows below the path, and the
+// window holds it all.
+TEST_F(GameFlowTest, ANoticeShowsEveryCharacterOfItsPathInsideItsWindowAndWhy) {
+    start(options(false), true);
+    const struct Case {
+        const char* what;
+        std::string path;
+        std::wstring shown;
+    } cases[] = {
+        {"letters beyond ASCII",
+         "/tmp/\xC3\x9Cn\xC3\xAF"
+         "c\xC3\xB8"
+         "d\xC3\xA9/\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD/x\xF0\x9F\x98\x80y\xFFz/\xE6\xBC\xA2",
+         L"/tmp/\u00DCn\u00EFc\u00F8d\u00E9/\u0418\u0432\u0430\u043D/x\uFFFDy\uFFFDz/\uFFFD"},
+        {"a folder name of 200 letters", "/tmp/" + std::string(200, 'W') + "/RVH_Tester.save",
+         L"/tmp/" + std::wstring(200, L'W') + L"/RVH_Tester.save"},
+    };
+    for (const Case& c : cases)
+        flow->PostNotice({NOTICE_GAME_NOT_SAVED, c.path, "NOTICE_WHY_DISK_FULL"});
+    ASSERT_EQ(toMenu(), CGameFlow::MAIN_MENU);
+    GUI::Widget* window = widget("Notice");
+    auto* shownPath = static_cast<GUI::StaticText*>(window->FindChild("path", true));
+    auto* reason = static_cast<GUI::StaticText*>(window->FindChild("reason", true));
+    ASSERT_NE(reason, nullptr);
+    GUI::Widget* ok = window->FindChild("Ok", true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(flow->GetNotice().IsVisible());
+        std::wstring joined = shownPath->GetText();
+        std::erase(joined, L'\n');
+        EXPECT_EQ(joined, c.shown);
+        for (const wchar_t ch : joined)
+            EXPECT_TRUE(shownPath->GetFont(true)->hasGlyph(u32(ch))) << u32(ch);
+        EXPECT_LE(shownPath->GetTextWidth(), f32(shownPath->GetArea().w));
+        EXPECT_TRUE(reason->IsVisible());
+        EXPECT_EQ(reason->GetText(), *res->getLocaleServer()->findString("NOTICE_WHY_DISK_FULL", ""));
+        EXPECT_GE(reason->GetArea().y, shownPath->GetArea().y + i32(shownPath->GetTextHeight()));
+        EXPECT_GE(ok->GetArea().y, reason->GetArea().y + i32(reason->GetTextHeight()));
+        EXPECT_LE(ok->GetArea().y + ok->GetArea().h, window->GetArea().h);
+        EXPECT_GE(window->GetArea().y, 0);
+        EXPECT_LE(window->GetArea().y + window->GetArea().h, 768);
+        click(ok);
+    }
+    EXPECT_FALSE(flow->GetNotice().IsVisible());
 }
 
 } // namespace

@@ -361,7 +361,8 @@ TEST_F(ProfilesDialogTest, DeletingSelectsTheNextOneOrTheOneBeforeTheLastAndRemo
 }
 
 // The old game may be the player's own, left by a list of players that could not be read: it goes
-// aside, named in the log, and the new player starts anew. Never replaced, a second one goes beside it.
+// aside, named in the log, and the new player starts anew, told once where the old game lies. Never
+// replaced, a second one goes beside it. A name without an old game tells nothing.
 TEST_F(ProfilesDialogTest, ANewPlayerNeverInheritsAnOldSavedGameNorDestroysIt) {
     dir.write("saves/RVH_Ann.save.old-1", "older game");
     dir.write("saves/RVH_Ann.save", "old game");
@@ -373,6 +374,15 @@ TEST_F(ProfilesDialogTest, ANewPlayerNeverInheritsAnOldSavedGameNorDestroysIt) {
     EXPECT_EQ(dir.read("saves/RVH_Ann.save.old-2"), "old game");
     EXPECT_TRUE(log.contains("ProfilesManager::addProfile(). Saved game of \"Ann\" kept as " +
                              saveFile("Ann") + ".old-2"));
+    EXPECT_EQ(profiles.GetNotices().Take(),
+              (std::vector<Notice>{{NOTICE_OLD_SAVE_KEPT, saveFile("Ann") + ".old-2"}}));
+
+    profiles.ShowDialog(false);
+    click(find("new_profile"));
+    type(L"Bob");
+    enter();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Ann", "Bob"}));
+    EXPECT_TRUE(profiles.GetNotices().Take().empty());
 }
 
 // Alt+Enter's mode belongs to the player in use, and is written at once: with the list open that is

@@ -162,8 +162,9 @@ TEST_F(ProfilesManagerTest, AFailedWriteIsToldWithWhereItShouldHaveGone) {
     EXPECT_FALSE(profiles.Save());
     EXPECT_FALSE(profiles.Save(NOTICE_PLAYERS_NOT_STORED_AT_EXIT));
     EXPECT_EQ(profiles.GetNotices().Take(),
-              (std::vector<Notice>{{NOTICE_PLAYERS_NOT_STORED, profilesFile()},
-                                   {NOTICE_PLAYERS_NOT_STORED_AT_EXIT, profilesFile()}}));
+              (std::vector<Notice>{
+                  {NOTICE_PLAYERS_NOT_STORED, profilesFile(), "NOTICE_WHY_FOLDER_IN_PLACE"},
+                  {NOTICE_PLAYERS_NOT_STORED_AT_EXIT, profilesFile(), "NOTICE_WHY_FOLDER_IN_PLACE"}}));
     std::filesystem::remove(profilesFile());
     EXPECT_TRUE(profiles.Save());
     EXPECT_TRUE(profiles.GetNotices().Take().empty());

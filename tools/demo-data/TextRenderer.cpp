@@ -8,7 +8,15 @@
 
 namespace {
 
-constexpr unsigned char kFirstChar = 0x20, kLastChar = 0x7E;
+// The characters of the bitmap fonts, as ranges of code points; those the face lacks are left out.
+struct CharRange {
+    char32_t first, last;
+};
+constexpr CharRange kFontChars[] = {
+    {0x20, 0x7E},     {0xA0, 0x17F},    {0x400, 0x45F},   {0x490, 0x491},   {0x2013, 0x2014},
+    {0x2018, 0x201A}, {0x201C, 0x201E}, {0x2020, 0x2022}, {0x2026, 0x2026}, {0x2030, 0x2030},
+    {0x2039, 0x203A}, {0x20AC, 0x20AC}, {0x2116, 0x2116}, {0x2122, 0x2122}, {0xFFFD, 0xFFFD},
+};
 constexpr int kAtlasWidth = 256;
 
 [[noreturn]] void fail(const std::string& what) {
@@ -55,7 +63,14 @@ TextRenderer::~TextRenderer() {
     FT_Done_FreeType(m_library);
 }
 
-const TextRenderer::Glyph& TextRenderer::glyph(unsigned char ch) {
+// A face without the replacement character shows it as the white square that stands for a missing
+// letter.
+char32_t TextRenderer::drawnAs(char32_t ch) const {
+    constexpr char32_t Replacement = 0xFFFD, WhiteSquare = 0x25A1;
+    return ch == Replacement && FT_Get_Char_Index(m_face, Replacement) == 0 ? WhiteSquare : ch;
+}
+
+const TextRenderer::Glyph& TextRenderer::glyph(char32_t ch) {
     auto found = m_glyphs.find(ch);
     if (found != m_glyphs.end())
         return found->second;
@@ -103,11 +118,16 @@ TextRenderer::BitmapFont TextRenderer::bitmapFont(const std::string& textureFile
     struct Cell {
         int x = 0, y = 0, w = 0, pre = 0, post = 0;
     };
-    std::map<unsigned char, Cell> cells;
+    std::map<char32_t, Cell> cells;
     const int h = lineHeight() + 2 * outline;
     int x = 0, y = 0;
-    for (int ch = kFirstChar; ch <= kLastChar; ++ch) {
-        const Glyph& g = glyph(static_cast<unsigned char>(ch));
+    std::vector<char32_t> chars;
+    for (const CharRange& range : kFontChars)
+        for (char32_t ch = range.first; ch <= range.last; ++ch)
+            if (ch < 0x80 || FT_Get_Char_Index(m_face, drawnAs(ch)) != 0)
+                chars.push_back(ch);
+    for (const char32_t ch : chars) {
+        const Glyph& g = glyph(drawnAs(ch));
         const int x0 = std::min(0, g.left) - outline, x1 = std::max(g.advance, g.left + g.width) + outline;
         Cell cell{0, 0, x1 - x0, x0, g.advance - x1};
         if (x + cell.w > kAtlasWidth) {
@@ -117,13 +137,13 @@ TextRenderer::BitmapFont TextRenderer::bitmapFont(const std::string& textureFile
         cell.x = x;
         cell.y = y;
         x += cell.w + 1;
-        cells[static_cast<unsigned char>(ch)] = cell;
+        cells[ch] = cell;
     }
     Canvas atlas(kAtlasWidth, y + h, 0x00FFFFFF);
     std::string description = "[General]\nTexture = " + textureFile +
                               "\nFormat16 = 4444\nFormat32 = 8888\nCharSpacing = 0\n[Charlist]\n";
     for (const auto& [ch, cell] : cells) {
-        const Glyph& g = glyph(ch);
+        const Glyph& g = glyph(drawnAs(ch));
         // The glyph's coverage over its cell, then the rim: the most coverage within `outline`.
         std::vector<float> ink(size_t(cell.w) * h, 0.0f);
         for (int row = 0; row < g.rows; ++row)

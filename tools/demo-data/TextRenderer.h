@@ -10,8 +10,9 @@ struct FT_LibraryRec_;
 struct FT_FaceRec_;
 
 // One TrueType face at one pixel size, rendered by FreeType: it writes text into pictures and
-// turns the printable ASCII range into the engine's bitmap font (a glyph atlas and its
-// description).
+// turns the characters a player's text and the paths of the player's files use (ASCII, the Latin
+// letters of Western and Central Europe, the Cyrillic letters and signs of the game's code page, and
+// the replacement character) into the engine's bitmap font (a glyph atlas and its description).
 class TextRenderer {
 public:
     TextRenderer(const std::string& fontFile, int pixelSize);
@@ -39,10 +40,11 @@ private:
         int left = 0, top = 0, width = 0, rows = 0, advance = 0;
         std::vector<uint8_t> coverage;
     };
-    const Glyph& glyph(unsigned char ch);
+    const Glyph& glyph(char32_t ch);
+    char32_t drawnAs(char32_t ch) const;
 
     FT_LibraryRec_* m_library = nullptr;
     FT_FaceRec_* m_face = nullptr;
     int m_ascender = 0, m_descender = 0;
-    std::map<unsigned char, Glyph> m_glyphs;
+    std::map<char32_t, Glyph> m_glyphs;
 };

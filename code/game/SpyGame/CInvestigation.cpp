@@ -270,6 +270,33 @@ bool CInvestigation::EnterMenu() {
     return m_state == Menu;
 }
 
+bool CInvestigation::CompleteStoryStep() {
+    // Each step done leaves a story event done behind it, so the steps run out; the bound only keeps
+    // data whose events would run round for ever from holding the game.
+    for (size_t step = 0;; ++step) {
+        if (IsPlayState(m_state) || m_state == Menu || m_state == Tip || m_state == PersonagesHelp ||
+            m_state == Finished)
+            return true;
+        if (step > m_events.GetEventCount())
+            return false;
+        if (m_state == Completion) {
+            if (m_pPanel)
+                m_pPanel->GetCompletionEffect().Stop();
+            EndCompletion();
+        } else if (m_state == Comics) {
+            if (m_pPanel)
+                m_pPanel->GetScenePlayer().Close();
+            EndComics();
+        } else if (CDialogBase* dialog = DialogOf(m_state)) {
+            AnswerDialog(*dialog, m_state == SolveConfirm ? CInGameDialog::CMD_NO : CInGameDialog::CMD_YES);
+        } else if (m_state >= PhoneCall && m_state <= SolveConfirm) {
+            m_state = m_savedState;
+        } else {
+            return false;
+        }
+    }
+}
+
 u8* CInvestigation::SaveSelf(SaveLoadSystem& sys, u8* pos) {
     pos = sys.writeU32(pos, m_state);
     pos = sys.writeU32(pos, m_savedState);

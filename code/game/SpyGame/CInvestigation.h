@@ -86,6 +86,11 @@ public:
     // which it drops; true when it stands there now. A story dialog holds play, and no menu opens
     // over it.
     bool EnterMenu();
+    // A story step under way ends as the player's answer would end it: a dialog as by its Continue
+    // (a question as by its No), a comic scene as by its Finish, the completion banner as once it has
+    // played; and what follows from it follows, until play stands again or the case has ended. True
+    // when either is so now.
+    bool CompleteStoryStep();
     void Render();
 
     // The frame and the ways between rooms.
@@ -160,6 +165,10 @@ private:
     // The dialog states.
     void UpdateDialogState(f32 dt);
     void UpdateComics(f32 dt);
+    void EndComics();
+    void EndCompletion();
+    // Closes the dialog of the dialog state as the command word says, and acts on it.
+    void AnswerDialog(CDialogBase& dialog, i32 word);
     // The dialog the state waits for; null for the states without one.
     CDialogBase* DialogOf(u32 dialogState) const;
     void CloseDialog(CDialogBase& dialog);

@@ -336,11 +336,21 @@ void CInvestigation::UpdateComics(f32 dt) {
         return;
     }
     m_pPanel->Update(dt);
-    if (m_pPanel->GetScenePlayer().IsActive())
-        return;
+    if (!m_pPanel->GetScenePlayer().IsActive())
+        EndComics();
+}
+
+void CInvestigation::EndComics() {
     EnterRoom(m_pCurrentRoom);
     m_state = m_savedState;
     ProcessEvents();
+}
+
+void CInvestigation::EndCompletion() {
+    ShowBackdrop(false);
+    m_state = m_savedState;
+    if (!ProcessEvents())
+        EnterRoom(m_pCurrentRoom);
 }
 
 CDialogBase* CInvestigation::DialogOf(u32 state) const {
@@ -394,12 +404,8 @@ void CInvestigation::UpdateDialogState(f32 dt) {
         return;
     }
     if (m_state == Completion) {
-        if (m_pPanel && m_pPanel->GetCompletionEffect().IsPlaying())
-            return;
-        ShowBackdrop(false);
-        m_state = m_savedState;
-        if (!ProcessEvents())
-            EnterRoom(m_pCurrentRoom);
+        if (!m_pPanel || !m_pPanel->GetCompletionEffect().IsPlaying())
+            EndCompletion();
         return;
     }
     CDialogBase* dialog = DialogOf(m_state);
@@ -412,18 +418,21 @@ void CInvestigation::UpdateDialogState(f32 dt) {
     const bool pick = m_state == ItemPick || m_state == EvidencePick;
     const bool closes = word == CInGameDialog::CMD_YES || (pick && word == CDialogBase::STATE_HIDDEN) ||
                         (m_state == SolveConfirm && word == CInGameDialog::CMD_NO);
-    if (!closes)
-        return;
+    if (closes)
+        AnswerDialog(*dialog, word);
+}
+
+void CInvestigation::AnswerDialog(CDialogBase& dialog, i32 word) {
     const u32 state = m_state;
     if (state == PhoneCall) {
-        dialog->Hide();
+        dialog.Hide();
         OnEventChangePersonages();
         ShowBackdrop(false);
         return;
     }
     if (state == SolveConfirm && word == CInGameDialog::CMD_YES && m_pCurrentRoom)
         m_pCurrentRoom->SolveRoom();
-    CloseDialog(*dialog);
+    CloseDialog(dialog);
     OnDialogClosed(state);
 }
 

@@ -227,6 +227,9 @@ void CSpyMain::StartChosen() {
     HideLoadingScreen();
     TellDamagedSave();
     m_state = PLAYING;
+    // A case saved as it finished goes on to the one after it.
+    if (m_investigation.GetState() == CInvestigation::Finished)
+        StartNextInvestigation();
 }
 
 void CSpyMain::TellDamagedSave() {
@@ -304,40 +307,69 @@ void CSpyMain::UpdateConfirmSaveExit(f32 dt) {
     }
 }
 
-bool CSpyMain::SaveGame() {
+bool CSpyMain::SaveGame(const std::string& failureNotice) {
     m_saveDriver.BeginSave(GetSaveFileName(), SaveHeader);
     m_saveDriver.SaveEntity(*this);
     m_saveDriver.SaveEntity(m_investigation);
     if (m_saveDriver.Finish())
         return true;
     // The write left the saved game that was there whole.
-    m_notices.Add({NOTICE_GAME_NOT_SAVED, aFileServer::resolve(GetSaveFileName())});
+    m_notices.Add(
+        {failureNotice, aFileServer::resolve(GetSaveFileName()), NoticeReason(m_saveDriver.getWriteError())});
     return false;
 }
 
-void CSpyMain::SaveOnClose() {
-    if (m_state < PLAYING || m_state > CONFIRM_SAVE_EXIT)
-        return;
-    // A continue resumes only play or its menu: what a story dialog shows now is not saved with it.
-    if (!m_investigation.EnterMenu()) {
-        log("CSpyMain::SaveOnClose(). Closed without saving: a story dialog is open");
-        return;
+bool CSpyMain::SaveOnClose(const std::string& failureNotice) {
+    switch (m_state) {
+    case CHOSEN:
+    case LOADING_INVESTIGATION:
+    case LOADING_STEPS:
+    case LOADED:
+        // Nothing was done in a case that is still loading; one that follows a finished case goes on
+        // from the finished one, as saved when it ended.
+        return m_startMode != FOLLOWING || m_finishSaved;
+    case STORY_ENDED:
+        if (!m_finishSaved)
+            m_finishSaved = SaveGame(failureNotice);
+        return m_finishSaved;
+    case PLAYING:
+    case IN_GAME_MENU:
+    case OPTIONS:
+    case HELP:
+    case CONFIRM_SAVE_EXIT:
+        break;
+    default:
+        return true;
     }
-    SaveGame();
+    // A continue resumes play or its menu only: a story step under way ends first, as the player's
+    // answer would end it, so that nothing it brings is lost.
+    if (!m_investigation.CompleteStoryStep()) {
+        log("CSpyMain::SaveOnClose(). Closed without saving: the story does not come to rest");
+        return false;
+    }
+    if (m_investigation.GetState() == CInvestigation::Finished) {
+        StartNextInvestigation(failureNotice);
+        return m_finishSaved;
+    }
+    m_investigation.EnterMenu();
+    return SaveGame(failureNotice);
 }
 
-bool CSpyMain::StartNextInvestigation() {
-    m_panel.GetTipManager().EndLevel();
+bool CSpyMain::StartNextInvestigation(const std::string& failureNotice) {
     const i32 next = GetInvestigationIndex() + 1;
     if (size_t(next) < m_investigations.size()) {
+        // Before the tips' level ends, which a continue from this save ends again.
+        m_finishSaved = SaveGame(failureNotice);
+        m_panel.GetTipManager().EndLevel();
         m_currentName = m_investigations.lines()[size_t(next)];
         m_startMode = FOLLOWING;
         m_state = CHOSEN;
         return true;
     }
+    m_panel.GetTipManager().EndLevel();
     HidePanel();
     m_currentName = END_GAME_NAME;
-    SaveGame();
+    m_finishSaved = SaveGame(failureNotice);
     m_state = STORY_ENDED;
     return false;
 }

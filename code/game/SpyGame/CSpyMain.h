@@ -70,12 +70,15 @@ public:
     // Window messages change nothing that play, drawing or saving reads.
     std::intptr_t WndProc(platform::Window* window, u32 message, std::uintptr_t wparam, std::intptr_t lparam);
     void CloseInvestigation();
-    // A save that fails is told; the game goes on as it stood.
-    bool SaveGame();
-    // The window is closing: the game in play is saved as save-and-exit saves it. A save that fails is
-    // logged, and the saved game that was there stays.
-    void SaveOnClose();
-    bool StartNextInvestigation();
+    // A save that fails is told with the notice; the game goes on as it stood.
+    bool SaveGame(const std::string& failureNotice = NOTICE_GAME_NOT_SAVED);
+    // The window is closing: what the player has done is saved as save-and-exit saves it. A story step
+    // under way is completed first, and a case that has ended is saved as finished. False when that
+    // could not be written (told with the notice): the saved game that was there stays.
+    bool SaveOnClose(const std::string& failureNotice = NOTICE_GAME_NOT_SAVED);
+    // A finished case with one after it is saved as finished before the next is chosen, so that until
+    // the next one has started a continue moves on from it.
+    bool StartNextInvestigation(const std::string& failureNotice = NOTICE_GAME_NOT_SAVED);
 
     i32 GetInvestigationIndex();
     bool SeekInvestigation(u32 index);
@@ -132,4 +135,6 @@ private:
     NoticeList m_notices;
     // A saved game found unreadable by the last continue, told once the case has started anew.
     std::optional<Notice> m_damagedSave;
+    // Whether the save made when the last case finished went through.
+    bool m_finishSaved = true;
 };

@@ -211,8 +211,11 @@ bool readAll(ZZIP_FILE* fp, u8* data, u32 size) {
     u32 done = 0;
     while (done < size) {
         zzip_ssize_t n = zzip_read(fp, data + done, size - done);
-        if (n <= 0)
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
             return false;
+        }
         done += u32(n);
     }
     return true;
@@ -308,16 +311,21 @@ bool writeAllAndSync(int fd, const void* data, u32 size) {
         ssize_t n = ::write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
             return false;
+        }
         done += u32(n);
     }
     return ::fsync(fd) == 0;
 }
 
-// A write that failed leaves nothing behind.
+// A write that failed leaves nothing behind, and errno still says why it failed.
 bool discard(const std::string& temp) {
+    const int error = errno;
     ::unlink(temp.c_str());
+    errno = error;
     return false;
 }
 
@@ -402,7 +410,9 @@ bool file_writeFull(const std::string& name, const void* data, u32 size) {
     if (fd < 0)
         return false;
     if (!writeAllAndSync(fd, data, size)) {
+        const int error = errno;
         ::close(fd);
+        errno = error;
         return discard(temp);
     }
     probe(FileWritePoint::TempWritten, target);
@@ -487,8 +497,37 @@ bool file_dirExistsEx(const std::string& name, bool alsoInPacks) {
 }
 
 bool file_dirWritablePlain(const std::string& name) {
-    const std::string path = plainPath(withoutTrailingSeparator(aFileServer::resolve(name)), true);
-    return !path.empty() && ::access(path.c_str(), W_OK | X_OK) == 0;
+    return file_dirWriteError(name) == 0;
+}
+
+namespace {
+int dirWriteError(const std::string& resolved) {
+    const std::string folder = withoutTrailingSeparator(resolved);
+    const std::string path = plainPath(folder, true);
+    if (path.empty()) {
+        struct stat st;
+        if (::stat(folder.c_str(), &st) == 0)
+            return ENOTDIR;
+        return errno != 0 ? errno : ENOENT;
+    }
+    return ::access(path.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+} // namespace
+
+int file_dirWriteError(const std::string& name) {
+    return dirWriteError(aFileServer::resolve(name));
+}
+
+int file_writeErrorPlain(const std::string& name) {
+    const std::string path = aFileServer::resolve(name);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        const size_t sep = lastSeparator(path);
+        return dirWriteError(sep == std::string::npos ? std::string(".") : path.substr(0, sep + 1));
+    }
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
 }
 
 std::string file_getDir(const std::string& name) {

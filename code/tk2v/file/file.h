@@ -16,6 +16,7 @@ void* file_readFullAndMalloc(const std::string& name, u32* outSize = nullptr);
 // it is neither a plain file nor in a pack; else true, with what file_readFullAndMalloc gives.
 bool file_readFullIfExists(const std::string& name, void*& data, u32& size);
 // Replaces the file as a whole: a crash leaves either the old or the new contents, never a mix.
+// A write that fails leaves errno saying why.
 // The new contents go to "<target>.tmp<pid>-<n>" first; a writer killed before its rename leaves
 // that file behind, so each write first removes those of the same target whose writer is gone.
 bool file_writeFull(const std::string& name, const void* data, u32 size);
@@ -44,6 +45,12 @@ bool file_dirExists(const std::string& name);
 bool file_dirExistsEx(const std::string& name, bool alsoInPacks);
 // The plain folder exists and new files can be made in it.
 bool file_dirWritablePlain(const std::string& name);
+// Why new files cannot be made in the plain folder, as an errno value (ENOTDIR: a file stands at its
+// path or on the way there); 0 when they can.
+int file_dirWriteError(const std::string& name);
+// Why the plain file cannot be opened for writing, as an errno value (EISDIR: a folder stands in its
+// place); 0 when it can, or when it is missing and its folder takes new files.
+int file_writeErrorPlain(const std::string& name);
 
 std::string file_getDir(const std::string& name);
 std::string file_getName(const std::string& name);

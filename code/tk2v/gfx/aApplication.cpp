@@ -267,7 +267,7 @@ bool aApplication::takeQuitSignal(platform::WindowMessage& message) {
     if (sig == 0)
         return false;
     log("aApplication. %s received, closing the window", platform::quitSignalName(sig));
-    message = {platform::WM_CLOSE, 0, 0};
+    message = {platform::WM_CLOSE, CLOSE_UNASKED, 0};
     return true;
 }
 
@@ -364,7 +364,7 @@ void aApplication::reportFatalError() {
 
 void aApplication::closeWindow() {
     if (m_window)
-        m_window->dispatch({platform::WM_CLOSE, 0, 0});
+        m_window->dispatch({platform::WM_CLOSE, CLOSE_UNASKED, 0});
 }
 
 std::intptr_t aApplication::wndProc(platform::Window* window, u32 message, std::uintptr_t wparam,

@@ -36,6 +36,10 @@ class aApplication {
 public:
     // The routine of the loading thread; its result is the thread's exit code (0 = success).
     using ThreadRoutine = u32 (*)(void* argument);
+    // The first parameter of the close messages the program makes itself, for a signal asking it to
+    // end or an ending of its own: such a close cannot wait for the player. The window's close
+    // button sends 0.
+    static constexpr std::uintptr_t CLOSE_UNASKED = 1;
 
     aApplication();
     virtual ~aApplication();
@@ -130,7 +134,7 @@ protected:
     void openLog();
     void logSystemConfiguration();
     void closeLog();
-    // Hands WM_CLOSE to the window procedure at once.
+    // Hands WM_CLOSE to the window procedure at once, as a close that cannot wait.
     void closeWindow();
     // The message to dispatch, or false when none waits while active. While inactive it waits, and
     // answers another copy's requests to show the window meanwhile. A signal asking the program to

@@ -57,6 +57,7 @@ public:
     f32 getCharSpacing() const { return m_description.charSpacing; }
     const aImage& getTexture() const { return m_texture; }
 
+    bool hasGlyph(u32 ch) const { return glyph(ch) != nullptr; }
     // All zero when the character has no glyph.
     aRect getGlyphRect(u32 ch) const;
     f32 getGlyphPreOffset(u32 ch) const;

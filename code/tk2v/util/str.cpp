@@ -30,7 +30,44 @@ char narrowChar(wchar_t c) {
     return static_cast<char>(0x80 + (found - cp1251High.begin()));
 }
 
+constexpr wchar_t Replacement = 0xFFFD;
+
+// The length of the well-formed UTF-8 character at `pos` and its code point; 0 when none starts there
+// (a stray byte, an overlong form, a surrogate, a cut or broken sequence).
+size_t utf8CharAt(const u8* data, size_t length, size_t pos, u32& code) {
+    const u8 lead = data[pos];
+    const size_t size = lead < 0x80             ? 1
+                        : (lead & 0xE0) == 0xC0 ? 2
+                        : (lead & 0xF0) == 0xE0 ? 3
+                        : (lead & 0xF8) == 0xF0 ? 4
+                                                : 0;
+    if (size == 0 || pos + size > length)
+        return 0;
+    code = size == 1 ? lead : lead & (0x7F >> size);
+    for (size_t i = 1; i < size; ++i) {
+        if ((data[pos + i] & 0xC0) != 0x80)
+            return 0;
+        code = code << 6 | (data[pos + i] & 0x3F);
+    }
+    constexpr u32 smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    return code < smallest[size] || code > 0x10FFFF || surrogate ? 0 : size;
+}
+
 } // namespace
+
+std::wstring str_pathToWString(const std::string& path) {
+    const auto* data = reinterpret_cast<const u8*>(path.data());
+    std::wstring out;
+    out.reserve(path.size());
+    for (size_t pos = 0; pos < path.size();) {
+        u32 code = 0;
+        const size_t size = utf8CharAt(data, path.size(), pos, code);
+        out += size == 0 || code > 0xFFFF ? Replacement : static_cast<wchar_t>(code);
+        pos += size == 0 ? 1 : size;
+    }
+    return out;
+}
 
 std::wstring str_utf8ToWString(const std::string& text) {
     return str_utf8ToWStringN(text.data(), text.size());

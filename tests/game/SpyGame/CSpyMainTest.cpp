@@ -2,6 +2,7 @@
 #include "game/GameFlowKit.h"
 #include "game/SaveLoadSystem.h"
 #include "game/SpyGame/CDialogSpyGamePanel.h"
+#include "game/SpyGame/CPersonage.h"
 #include "game/SpyGame/CSpyItem.h"
 #include "game/SpyGame/CTipManager.h"
 #include "game/SpyGame/Rooms/CRoomBase.h"
@@ -434,7 +435,8 @@ TEST_F(SpyMainTest, ASaveAndExitThatCannotBeWrittenStaysInTheGameAndSaysWhereItS
     EXPECT_EQ(game().GetState(), CSpyMain::IN_GAME_MENU);
     EXPECT_EQ(investigation().GetState(), CInvestigation::Menu);
     ASSERT_NE(flow->GetNotice().Current(), nullptr);
-    EXPECT_EQ(*flow->GetNotice().Current(), (Notice{NOTICE_GAME_NOT_SAVED, saveFile()}));
+    EXPECT_EQ(*flow->GetNotice().Current(),
+              (Notice{NOTICE_GAME_NOT_SAVED, saveFile(), "NOTICE_WHY_FOLDER_IN_PLACE"}));
     EXPECT_TRUE(flow->GetNotice().IsVisible());
     EXPECT_FALSE(widget("ConfirmSaveExit")->IsVisible());
     click(widget("Notice")->FindChild("Ok", true));
@@ -451,19 +453,19 @@ TEST_F(SpyMainTest, ASaveAndExitThatCannotBeWrittenStaysInTheGameAndSaysWhereItS
 }
 
 // The window closed in play saves what save-and-exit saves: the investigation in its menu, on its way
-// back to where it was played, also from under a tip. At the main menu there is nothing to save, and a
-// story dialog is not saved with the game, which no continue could resume in it.
-TEST_F(SpyMainTest, ClosingTheWindowInPlaySavesAsSaveAndExitDoesButNotOverAStoryDialog) {
+// back to where it was played, also from under a tip. At the main menu there is nothing to save. A
+// story dialog is answered first, as its Continue answers it, so that what it brings is saved too.
+TEST_F(SpyMainTest, ClosingTheWindowInPlaySavesAsSaveAndExitDoesAfterTheStoryStepUnderWay) {
     // The investigation's record as the close saves it: its menu's state over the one play returns to.
     const auto savedOnClose = [this](u32 returnsTo) {
-        flow->SaveOnClose();
+        EXPECT_TRUE(flow->SaveOnClose());
         const std::string record = savedRecord("Investigation : Demo");
         const std::string head{char(CInvestigation::Menu), 0, 0, 0, char(returnsTo), 0, 0, 0};
         EXPECT_EQ(record.substr(0, 8), head);
         return record;
     };
     toMenu();
-    flow->SaveOnClose();
+    EXPECT_TRUE(flow->SaveOnClose());
     EXPECT_FALSE(std::filesystem::exists(saveFile()));
     play();
     savedOnClose(CInvestigation::OnMap);
@@ -475,7 +477,7 @@ TEST_F(SpyMainTest, ClosingTheWindowInPlaySavesAsSaveAndExitDoesButNotOverAStory
     for (int i = 0; i < 200 && investigation().GetState() != CInvestigation::Tip; ++i)
         frame();
     ASSERT_EQ(investigation().GetState(), CInvestigation::Tip);
-    const std::string inTheHall = savedOnClose(CInvestigation::Playing);
+    savedOnClose(CInvestigation::Playing);
 
     investigation().CloseMenu();
     g_currentProfile.showTips = false;
@@ -487,12 +489,49 @@ TEST_F(SpyMainTest, ClosingTheWindowInPlaySavesAsSaveAndExitDoesButNotOverAStory
     for (int i = 0; i < 1000 && investigation().GetState() != CInvestigation::ItemPick; ++i)
         frame();
     ASSERT_EQ(investigation().GetState(), CInvestigation::ItemPick);
+    savedOnClose(CInvestigation::Playing);
+    EXPECT_FALSE(widget("PickItem")->IsVisible());
+    EXPECT_TRUE(game().GetPersonagesManager().GetCurrentPersonage()->GetInventory().HasItem("KEY"));
+    EXPECT_EQ(investigation().GetCurrentRoomPtr()->GetName(), "zoom_Desk");
+}
+
+// The case ends with its banner, then the next case loads. A close during the banner lets it end and
+// the case close, and saves the case as finished; during the next case's loading that save stands.
+// Play then goes on from the finished case to the next, as it would have.
+TEST_F(SpyMainTest, AWindowClosedAsTheCaseEndsKeepsItFinished) {
+    dir.write("investigations/Demo/_events.ini",
+              "[InvestigationWin]\nEventName = Won\nIsGoToMap = 1\n"
+              "[InvestigationClose]\nEventName = Closed\nAfterEvents = Won\n");
+    toMenu();
+    click(menuWidget("Play"));
+    for (int i = 0; i < 3000 && investigation().GetState() != CInvestigation::Completion; ++i)
+        frame();
+    ASSERT_EQ(investigation().GetState(), CInvestigation::Completion);
+
+    EXPECT_TRUE(flow->SaveOnClose());
+    EXPECT_EQ(savedRecord("<SpyMain>"), std::string("Demo", 5));
+    EXPECT_EQ(u8(savedRecord("Investigation : Demo")[0]), CInvestigation::Finished);
+    EXPECT_EQ(game().GetState(), CSpyMain::CHOSEN);
+    EXPECT_EQ(game().GetCurrentInvestigation(), "Lab");
+    const std::string finished = readFile(saveFile());
+    EXPECT_EQ(framesUntil(CSpyMain::LOADING_STEPS), CSpyMain::LOADING_STEPS);
+    EXPECT_TRUE(flow->SaveOnClose());
+    EXPECT_TRUE(readFile(saveFile()) == finished);
+
+    // The next start: Play finds the case finished and moves on to the next, as following it.
+    flow.reset();
+    gui.reset();
+    res.reset();
+    ini.reset();
+    toMenu();
     capture.clear();
-    flow->SaveOnClose();
-    EXPECT_EQ(savedRecord("Investigation : Demo"), inTheHall);
-    EXPECT_EQ(
-        capture.messages(),
-        std::vector<std::string>{"CSpyMain::SaveOnClose(). Closed without saving: a story dialog is open"});
+    click(menuWidget("Play"));
+    EXPECT_EQ(framesUntil(CSpyMain::PLAYING), CSpyMain::PLAYING);
+    EXPECT_EQ(investigation().GetName(), "Lab");
+    EXPECT_EQ(loggedWith("Load investigation: Demo"), 1);
+    EXPECT_EQ(loggedWith("Load investigation: Lab"), 1);
+    EXPECT_EQ(game().GetStartMode(), CSpyMain::FOLLOWING);
+    EXPECT_EQ(savedRecord("<SpyMain>"), std::string("Lab", 4));
 }
 
 // Entering a room passes its inventory setting to the strip: the hall unlocks it, the evidence box

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -231,22 +232,24 @@ TEST(EndToEnd, AFirstStartCreatesThePlayerAndTheNextStartGoesStraightToTheMenuIn
     expectOnlyTheseErrorLines({});
 }
 
-// A file where a folder of the game's should be: the game names the folder and what it cannot keep
-// there, and plays on. Each write that fails says so where the player is: the players stay at the
-// menu until Exit is chosen again; the game stays in play until the window is closed, when the save
-// that fails is logged. A folder where the log should be is named too.
+// A file where a folder of the game's should be (the data folder itself, or a folder on the way to the
+// saves folder): the game names the folder, what it cannot keep there and why, and plays on. Each
+// write that fails says so and why where the player is: the players stay at the menu until Exit is
+// chosen again; the game stays in play through a close of the window, which is told, until the window
+// is closed again, when the save that fails is logged. A folder where the log should be is named too.
 TEST(EndToEnd, FoldersThatTakeNoFilesAreNamedAndPlayGoesOnWithEachFailedWriteTold) {
     struct Case {
         const char* what;
         std::string blocked; // below the data home: a file in the folder's way, or a folder in the log's
     };
-    const Case cases[] = {{"the data folder", "Quarrybell Works"},
+    const Case cases[] = {{"the data folder", "Quarrybell Works/RVH"},
                           {"the saves folder", "Saved Games"},
                           {"the log", "Quarrybell Works/RVH/tk2v.log"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameHome home(gameIni(false));
-        const bool dataBlocked = c.blocked == "Quarrybell Works", logBlocked = c.blocked.ends_with(".log");
+        const bool dataBlocked = c.blocked == "Quarrybell Works/RVH",
+                   logBlocked = c.blocked.ends_with(".log");
         if (!dataBlocked)
             GameHome::writeFile(GameHome::profilesFile(), testerProfilesFile());
         std::filesystem::remove_all(GameHome::dataHome() + c.blocked);
@@ -258,40 +261,54 @@ TEST(EndToEnd, FoldersThatTakeNoFilesAreNamedAndPlayGoesOnWithEachFailedWriteTol
         Scenario player;
         if (dataBlocked) {
             player.waitForState(CGameFlow::PROFILES, 30);
-            player.acknowledgeNotice(NOTICE_DATA_FOLDER, GameHome::userDataFolder());
+            player.acknowledgeNotice(NOTICE_DATA_FOLDER, GameHome::userDataFolder(), "NOTICE_WHY_IS_A_FILE");
             player.add("shift down", 1, [&player] { return player.keyDown(DIK_LSHIFT), true; });
             player.type(std::vector<u8>{DIK_T});
             player.add("shift up", 1, [&player] { return player.keyUp(DIK_LSHIFT), true; });
             player.type("ester\n");
-            player.acknowledgeNotice(NOTICE_PLAYERS_NOT_STORED, GameHome::profilesFile());
+            player.acknowledgeNotice(NOTICE_PLAYERS_NOT_STORED, GameHome::profilesFile(),
+                                     "NOTICE_WHY_FILE_IN_PATH");
             player.waitForState(CGameFlow::MAIN_MENU, 2);
             player.clickOn("MainMenu", "Play");
             player.waitForInvestigation(CInvestigation::OnMap, 60);
             player.saveAndExit();
             player.clickOn("MainMenu", "Exit");
-            player.acknowledgeNotice(NOTICE_PLAYERS_NOT_STORED_AT_EXIT, GameHome::profilesFile());
+            player.acknowledgeNotice(NOTICE_PLAYERS_NOT_STORED_AT_EXIT, GameHome::profilesFile(),
+                                     "NOTICE_WHY_FILE_IN_PATH");
             player.waitForState(CGameFlow::MAIN_MENU, 2);
             player.clickOn("MainMenu", "Exit");
         } else if (logBlocked) {
             player.waitForState(CGameFlow::MAIN_MENU, 30);
-            player.acknowledgeNotice(NOTICE_LOG, GameHome::userDataFolder() + "tk2v.log");
+            player.acknowledgeNotice(NOTICE_LOG, GameHome::userDataFolder() + "tk2v.log",
+                                     "NOTICE_WHY_FOLDER_IN_PLACE");
             player.clickOn("MainMenu", "Exit");
         } else {
             player.waitForState(CGameFlow::MAIN_MENU, 30);
-            player.acknowledgeNotice(NOTICE_SAVES_FOLDER, GameHome::savesFolder());
+            player.acknowledgeNotice(NOTICE_SAVES_FOLDER, GameHome::savesFolder(), "NOTICE_WHY_FILE_IN_PATH");
             player.clickOn("MainMenu", "Play");
             player.waitForInvestigation(CInvestigation::OnMap, 60);
             player.clickOn("SpyGameInterface", "Menu");
             player.clickOn("InGameMenu", "exit");
             player.clickOn("ConfirmSaveExit", "btn_yes");
-            player.acknowledgeNotice(NOTICE_GAME_NOT_SAVED, GameHome::savesFolder() + "RVH_Tester.save");
-            player.add("still in the game's menu", 2, [] {
+            const std::string save = GameHome::savesFolder() + "RVH_Tester.save";
+            const auto inTheGamesMenu = [] {
                 return Scenario::flowState() == CGameFlow::GAME &&
                        Scenario::game().GetState() == CSpyMain::IN_GAME_MENU;
-            });
-            player.call("close the window", [] {
+            };
+            const auto close = [] {
                 aApplication::getInstance()->getWindow()->dispatch({platform::WM_CLOSE, 0, 0});
+            };
+            player.acknowledgeNotice(NOTICE_GAME_NOT_SAVED, save, "NOTICE_WHY_FILE_IN_PATH");
+            player.add("still in the game's menu", 2, inTheGamesMenu);
+            // The close button as a failed save-and-exit: the player is told and stays, and the next
+            // close quits without saving. A window system may send the one close twice at once.
+            player.call("close the window", [close] {
+                close();
+                close();
             });
+            player.acknowledgeNotice(NOTICE_CLOSE_NOT_SAVED, save, "NOTICE_WHY_FILE_IN_PATH");
+            player.add("still in the game's menu after the close", 2, inTheGamesMenu);
+            player.call("close the window again", close);
         }
         EXPECT_EQ(runGame(), 0);
         EXPECT_EQ(player.failure(), "");
@@ -301,8 +318,11 @@ TEST(EndToEnd, FoldersThatTakeNoFilesAreNamedAndPlayGoesOnWithEachFailedWriteTol
             const std::string save = "userprof:Saved Games/Quarrybell Works/RVH/RVH_Tester.save";
             const std::string saveFailed = "SaveLoadSystem: file \"" + save + "\" save failed!";
             const std::vector<std::string> log = GameHome::lastRunLog();
-            EXPECT_EQ(std::count(log.begin(), log.end(), saveFailed), 2)
-                << "at save and exit, and at the close";
+            EXPECT_EQ(std::count(log.begin(), log.end(), saveFailed), 3)
+                << "at save and exit, and at each close";
+            EXPECT_EQ(std::count(log.begin(), log.end(),
+                                 "cMain::wndProc(). Closed without saving: the game could not be saved"),
+                      1);
             EXPECT_EQ(std::count(log.begin(), log.end(), "tk2v Engine stopped"), 1);
         }
         std::filesystem::remove_all(GameHome::dataHome() + c.blocked);
@@ -453,6 +473,13 @@ public:
 
     // The study's comic scene, its safe opened with the key, the evidence and the card taken.
     void searchTheStudy() {
+        openTheSafe();
+        clickOn("PickEvidence", "Continue");
+        takeTheCard();
+    }
+
+    // The study's comic scene and its safe opened with the key: the print found shows its dialog.
+    void openTheSafe() {
         clickItem("_GlobalMap", "STUDY");
         readTheComic();
         waitForInvestigation(CInvestigation::Playing, 10);
@@ -467,7 +494,10 @@ public:
             [] { return item("room_Study", "LETTER")->IsVisible() && investigation().CanGiveHint(); });
         clickItem("room_Study", "FINGERPRINT", 10);
         waitForInvestigation(CInvestigation::EvidencePick, 60);
-        clickOn("PickEvidence", "Continue");
+    }
+
+    // The print in the box, then the card the safe holds, and the way on told.
+    void takeTheCard() {
         add("the print in the box", 5, [] { return item("Evidence_box", "FINGERPRINT")->IsVisible(); });
         clickItem("room_Study", "LETTER", 10);
         waitForInvestigation(CInvestigation::InvCard, 60);
@@ -517,6 +547,13 @@ public:
     // Back out of the box the case ends with its effect on the map, where no room's message still
     // sends the player to the box, and the lab follows on the map.
     void closeTheCase() {
+        leaveTheBox();
+        checkTheCaseFollowed(*this, labCase());
+        enterTheHub(*this, labCase(), CaseStart::Following);
+    }
+
+    // Back out of the box: the case's end shows on the map.
+    void leaveTheBox() {
         clickOn("SpyGameInterface", "Back");
         waitForInvestigation(CInvestigation::Completion, 10);
         check("the end on the map", [] {
@@ -527,8 +564,6 @@ public:
             ASSERT_NE(win, nullptr);
             EXPECT_FALSE(win->IsEndGame()) << "the story goes on";
         });
-        checkTheCaseFollowed(*this, labCase());
-        enterTheHub(*this, labCase(), CaseStart::Following);
     }
 };
 
@@ -581,6 +616,66 @@ TEST(EndToEnd, TheDemoCasePlaysFromANewGameThroughASavedGameToTheLabThatFollows)
     EXPECT_TRUE(resaves[0] == firstSave) << "continued in the same run";
     EXPECT_TRUE(resaves[1] == firstSave) << "continued in a process of its own";
     EXPECT_TRUE(resaves[2] == firstSave) << "continued in the next run";
+}
+
+// The window closed, or the session ended, as the demo case ends loses nothing of it. The close over
+// the dialog of the print found keeps the print; SIGTERM over the case's end on the map keeps the case
+// finished; the close while the lab that follows loads keeps it so. Each next start continues from
+// there, until the lab follows the finished case as it would have without the closes.
+TEST(EndToEnd, ClosesAsTheDemoCaseEndsKeepTheCaseToTheLabThatFollows) {
+    GameHome home(gameIni(false));
+    GameHome::writeFile(GameHome::profilesFile(), testerProfilesFile());
+    const auto close = [] { aApplication::getInstance()->getWindow()->dispatch({platform::WM_CLOSE, 0, 0}); };
+    // A run played to its end, which leaves the saved game naming the case it was saved in.
+    const auto runToItsEnd = [](const Scenario& player, const std::string& saved) {
+        EXPECT_EQ(runGame(), 0);
+        EXPECT_EQ(player.failure(), "");
+        expectOnlyTheseErrorLines({});
+        EXPECT_EQ(play::savedInvestigation(GameHome::savesFolder() + "RVH_Tester.save"), saved);
+    };
+
+    DemoPlayer first;
+    first.waitForState(CGameFlow::MAIN_MENU, 60);
+    first.startTheCase();
+    first.searchTheHall();
+    first.takeTheKey();
+    first.finishTheHall();
+    first.openTheSafe();
+    first.call("close over the print's dialog", close);
+    runToItsEnd(first, "Demo");
+
+    DemoPlayer second;
+    second.waitForState(CGameFlow::MAIN_MENU, 60);
+    second.clickOn("MainMenu", "Play");
+    second.waitForInvestigation(CInvestigation::Playing, 120);
+    second.check("in the study with the print taken", [] {
+        EXPECT_EQ(Scenario::game().GetStartMode(), CSpyMain::CONTINUED);
+        EXPECT_EQ(currentRoom(), "room_Study");
+        EXPECT_TRUE(item("Evidence_box", "FINGERPRINT")->IsVisible());
+    });
+    second.takeTheCard();
+    second.lookAtTheEvidence();
+    second.leaveTheBox();
+    second.call("SIGTERM over the case's end", [] { std::raise(SIGTERM); });
+    runToItsEnd(second, "Demo");
+
+    Scenario third;
+    third.waitForState(CGameFlow::MAIN_MENU, 60);
+    third.clickOn("MainMenu", "Play");
+    third.add("the lab loading", 120, [] {
+        return Scenario::game().GetState() == CSpyMain::LOADING_STEPS &&
+               Scenario::game().GetCurrentInvestigation() == "Lab";
+    });
+    third.call("close while the lab loads", close);
+    runToItsEnd(third, "Demo");
+
+    CasePlayer fourth;
+    fourth.waitForState(CGameFlow::MAIN_MENU, 60);
+    fourth.clickOn("MainMenu", "Play");
+    checkTheCaseFollowed(fourth, labCase());
+    enterTheHub(fourth, labCase(), CaseStart::Following);
+    fourth.closeLeavingTheSaveAsItIs();
+    runToItsEnd(fourth, "Lab");
 }
 
 // A puzzle case started at its start, as a saved game that names it alone makes it: Play continues

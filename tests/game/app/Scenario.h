@@ -30,7 +30,7 @@
 inline constexpr u8 DIK_ESCAPE = 0x01;
 
 // Plays the player from inside the running game: the keyboard's poll, once a frame, runs the current
-// step until it reports itself done; a step that overruns its deadline closes the window. A deadline
+// step until it reports itself done; a step that overruns its deadline ends the game. A deadline
 // is in seconds and also in frames at a slow machine's rate: a machine busy with other work (or a
 // sanitized build) draws fewer frames a second, and a step it is still playing is not overdue.
 class Scenario : public ScriptedInput {
@@ -227,10 +227,11 @@ public:
         clickOn("ConfirmSaveExit", "btn_yes");
         waitForState(CGameFlow::MAIN_MENU, 10);
     }
-    // The notice with this text shows, naming the path; Enter acknowledges it. Another notice in its
-    // place leaves the step waiting until its deadline.
-    void acknowledgeNotice(const std::string& textKey, const std::string& path, double deadline = 5) {
-        const Notice expected{textKey, path};
+    // The notice with this text shows, naming the path and saying why; Enter acknowledges it. Another
+    // notice in its place leaves the step waiting until its deadline.
+    void acknowledgeNotice(const std::string& textKey, const std::string& path,
+                           const std::string& reasonKey = "", double deadline = 5) {
+        const Notice expected{textKey, path, reasonKey};
         add("notice " + textKey + " " + path, deadline, [this, expected] {
             const CDialogNotice& notice = flow()->GetNotice();
             if (!notice.IsVisible() || !notice.Current() || !(*notice.Current() == expected))
@@ -366,8 +367,9 @@ private:
         } else if (double(++m_stepFrames) > deadline * SlowFramesPerSecond &&
                    std::chrono::duration<double>(now - m_stepStart).count() > deadline) {
             m_failed = m_steps[m_current].name;
+            // The game ends here whatever it could save: a run that failed waits for no answer.
             if (platform::Window* window = aApplication::getInstance()->getWindow())
-                window->dispatch({platform::WM_CLOSE, 0, 0});
+                window->dispatch({platform::WM_CLOSE, aApplication::CLOSE_UNASKED, 0});
         }
     }
 

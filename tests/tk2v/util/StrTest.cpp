@@ -49,6 +49,34 @@ TEST(StrTest, Utf8KeepsZeroBytes) {
     EXPECT_EQ(str_utf8ToWString(std::string("a\0b", 3)), std::wstring(L"a\0b", 3));
 }
 
+// A path keeps every character after a bad byte: each byte that starts no whole character, and each
+// character a 16-bit unit cannot hold, shows as one U+FFFD.
+TEST(StrTest, APathDecodesWholeWithAReplacementForWhatCannotBeShown) {
+    const std::wstring bad(1, wchar_t(0xFFFD));
+    const Utf8Case cases[] = {
+        {"/tmp/\xC3\x9Cn\xC3\xAF"
+         "c\xC3\xB8"
+         "d\xC3\xA9/x",
+         L"/tmp/\u00DCn\u00EFc\u00F8d\u00E9/x"},
+        {"/home/\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", L"/home/\u0418\u0432\u0430\u043D"},
+        {"a\xE2\x82\xAC"
+         "b",
+         L"a\u20ACb"},
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         L"a" + bad + L"b"},
+        {"a\xC3(b", L"a" + bad + L"(b"},
+        {"a\x80\x81z", L"a" + bad + bad + L"z"},
+        {"a\xE2\x82", L"a" + bad + bad},
+        // Overlong forms and surrogates are no characters.
+        {"a\xC0\xAFz", L"a" + bad + bad + L"z"},
+        {"a\xED\xA0\x80z", L"a" + bad + bad + bad + L"z"},
+        {"\xFF", bad},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(str_pathToWString(c.bytes), c.expected) << c.bytes;
+}
+
 TEST(StrTest, Cp1251WidensThroughTheCodePage) {
     const std::pair<unsigned char, wchar_t> cases[] = {
         {0x41, L'A'},   {0x7F, 0x7F},   {0x80, 0x0402}, {0x88, 0x20AC}, {0x98, 0xFFFD},
