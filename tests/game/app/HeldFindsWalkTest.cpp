@@ -164,6 +164,10 @@ public:
         return *m_game->game().GetRoomsManager().GetItem(key.first, key.second);
     }
     std::deque<CSpyItem*> strip() { return personage().GetInventory().GetItems(); }
+    bool inStrip(const Key& find) {
+        const std::deque<CSpyItem*> items = strip();
+        return std::find(items.begin(), items.end(), &item(find)) != items.end();
+    }
 
     // The find into the strip, as taking it up leaves it.
     void give(const std::string& find) {
@@ -425,8 +429,7 @@ protected:
         answer.opened = place.isPlace() && walk.cameTo(place.useRoom);
         CSpyItem& find = walk.item(m_finds.at(need.find));
         answer.carried = walk.room() && walk.room()->GetItemOnCursor() == &find;
-        const std::deque<CSpyItem*> strip = walk.strip();
-        answer.inStrip = std::find(strip.begin(), strip.end(), &find) != strip.end();
+        answer.inStrip = walk.inStrip(m_finds.at(need.find));
         return answer;
     }
 
@@ -560,9 +563,7 @@ TEST_P(HeldFindsWalk, AFindCarriedOutOfItsRoomIsBackInTheStrip) {
             continue;
         ++carriedOut;
         EXPECT_EQ(left->GetItemOnCursor(), nullptr) << "still on the left room's pointer";
-        const std::deque<CSpyItem*> strip = walk.strip();
-        EXPECT_NE(std::find(strip.begin(), strip.end(), &walk.item(m_finds.at(find))), strip.end())
-            << "not in the strip in " << walk.roomName();
+        EXPECT_TRUE(walk.inStrip(m_finds.at(find))) << "not in the strip in " << walk.roomName();
     }
     EXPECT_GT(carriedOut, 0) << "no find was carried out of a room";
 }
@@ -596,8 +597,7 @@ TEST_P(HeldFindsWalk, AnOpenPlaceOpensWithAnotherFindCarried) {
         walk.hideMessage();
         walk.clickAt(*at);
         EXPECT_TRUE(walk.cameTo(m_items.at(place).useRoom)) << "says \"" << walk.shownText() << "\"";
-        const std::deque<CSpyItem*> strip = walk.strip();
-        EXPECT_NE(std::find(strip.begin(), strip.end(), &walk.item(other->second)), strip.end());
+        EXPECT_TRUE(walk.inStrip(other->second));
     }
 }
 
