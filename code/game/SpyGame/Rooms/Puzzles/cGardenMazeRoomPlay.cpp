@@ -197,7 +197,8 @@ void cGardenMazeRoom::UpdateStepsSound(bool moved) {
     m_bStepsPlaying = true;
 }
 
-// The solve button: Tez is caught where he stands, once he has settled.
+// The solve button: Tez is caught where he stands, once he has settled. Marwenn is put in his cell,
+// where a chase won by hand leaves her, and he is walked off as after such a catch.
 bool cGardenMazeRoom::ProcessAutoActions() {
     StopWorkers(true);
     if (m_bTaken || m_Tez.state != CMazeWalker::Idle)
@@ -207,6 +208,13 @@ bool cGardenMazeRoom::ProcessAutoActions() {
     for (CMazeWalker* walker : {&m_Player, &m_Tez}) {
         walker->trajectory.clear();
         walker->path.Clear();
+        walker->gate = -1;
+        walker->gateTimer = 0;
+    }
+    m_Player.state = CMazeWalker::Idle;
+    if (m_Tez.cell >= 0 && m_Cells[size_t(m_Tez.cell)].area) {
+        m_Player.SetCenter(GetItemCenter(m_Cells[size_t(m_Tez.cell)].area));
+        m_Player.cell = m_Tez.cell;
     }
     m_Tez.animations.SetPos(0, 0);
     return true;

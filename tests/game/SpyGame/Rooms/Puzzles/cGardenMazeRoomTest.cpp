@@ -247,6 +247,38 @@ TEST_F(GardenMazeTest, SolvingCatchesTezOnlyOnceHeHasSettled) {
     EXPECT_FALSE(garden->SolveRoom());
 }
 
+// As after a catch by hand, Marwenn stands in the cell where Tez was taken, whether the solve finds
+// her at the maze's door or on her way somewhere.
+class GardenMazeSolve : public GardenMazeTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(GardenMazeSolve, PutsMarwennWhereTezWasTaken) {
+    playGarden({kDeadEnd, "2"});
+    ASSERT_TRUE(settle());
+    if (GetParam()) {
+        clickAt(i32(cellCentre(4).x), i32(cellCentre(4).y));
+        for (int i = 0; i < 5; ++i)
+            frame(0, 0);
+        ASSERT_EQ(player().state, CMazeWalker::Walking);
+    }
+    ASSERT_TRUE(garden->SolveRoom());
+    EXPECT_EQ(cellOf(player()), 2);
+    EXPECT_EQ(player().GetCenter(), cellCentre(2));
+    EXPECT_EQ(player().state, CMazeWalker::Idle);
+    EXPECT_EQ(player().animations.GetCurrentIndex(), CMazeWalker::IdleDown);
+    EXPECT_TRUE(player().path.Empty());
+    for (int i = 0; i < 5; ++i)
+        frame(0, 0);
+    EXPECT_EQ(player().GetCenter(), cellCentre(2));
+    EXPECT_TRUE(gardenItem("WO_TEZ_SUSPECT").IsVisible());
+    expectSameRecordAfterReload();
+    EXPECT_EQ(player().GetCenter(), cellCentre(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(SolvedWithMarwenn, GardenMazeSolve, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "OnHerWay" : "AtTheDoor";
+                         });
+
 TEST_F(GardenMazeTest, TheEditorPaintsAndFreesCellsUnderTheRightButtonAndF4WritesTheMap) {
     Layout layout{kDeadEnd, "2"};
     layout.mapInfo += "EditorMode = 1\n";
