@@ -23,6 +23,8 @@ namespace {
 constexpr u16 WaveLimit = 1000;
 // A walk being held on is planned anew only once this many of its cells are behind it.
 constexpr u32 StepsBeforeReplan = 4;
+// The light's picture points up: its angle for a heading is this much short of the heading's.
+constexpr double LightAngleAhead = 1.5707963705062866;
 
 i32 Round(f32 value) {
     return TruncToInt(std::round(value));
@@ -165,7 +167,23 @@ bool cVentMazePuzzleRoom::ProcessAutoActions() {
     SeeDragon();
     SeeExit();
     m_bBothSeen = true;
+    CrawlOutAtOnce();
     return true;
+}
+
+// The figure ends at the way out, on the corner of the cell there as a walk would leave it, its light
+// still turned the way it last crawled; the next frame lays it to rest.
+void cVentMazePuzzleRoom::CrawlOutAtOnce() {
+    m_Path.Clear();
+    m_Trajectory.clear();
+    CGridPath::Cell cell;
+    if (!m_pExit || !ScreenToCell(GetItemCenter(m_pExit), cell))
+        return;
+    const SpyPoint corner = m_Overlay.CellToScreen(m_Transform, cell);
+    m_Figure.SetPos(f32(Round(corner.x)), f32(Round(corner.y)));
+    m_Figure.ShiftToCorner();
+    if (m_pLight)
+        UpdateLight(-LightAngleAhead - double(m_pLight->GetRotation()));
 }
 
 bool cVentMazePuzzleRoom::ScreenToCell(SpyPoint point, CGridPath::Cell& cell) const {
@@ -256,7 +274,7 @@ void cVentMazePuzzleRoom::ShowFrame(i32 frame) {
 void cVentMazePuzzleRoom::UpdateLight(double heading) {
     if (!m_pLight)
         return;
-    m_pLight->SetRotation(f32(-1.5707963705062866 - heading));
+    m_pLight->SetRotation(f32(-LightAngleAhead - heading));
     SetItemCenter(m_pLight, m_Figure.GetCenter());
     const SpyPoint at = m_pLight->GetPos();
     m_pLight->SetPos(at.x + f32(std::cos(heading) * 30 + 10), at.y + f32(std::sin(heading) * 30 - 20));
