@@ -6,6 +6,8 @@
 #include "tk2v/gfx/aGraphServer.h"
 #include "tk2v/platform/SpriteBatch.h"
 
+#include <set>
+
 namespace {
 
 struct BookProbe : cAppointmentBookRoom {
@@ -189,22 +191,55 @@ TEST_P(AppointmentBookWithoutWriting, RubbingFindsNothingButTheSolveStillDoes) {
 
 INSTANTIATE_TEST_SUITE_P(MissingData, AppointmentBookWithoutWriting, testing::Bool());
 
-TEST_F(AppointmentBookStrokes, TheRubbedWritingShowsThroughThePage) {
+class AppointmentBookDrawn : public AppointmentBookStrokes {
+protected:
+    // The items and the layer over them, from (96, 96) 72 x 40: the page with a margin of 4.
+    RgbaImage drawn() {
+        aGraphServer& graph = testGraphServer();
+        graph.clearColor = 0xFF000000;
+        RgbaImage image;
+        EXPECT_TRUE(graph.beginScene());
+        room->RenderItems();
+        graph.getSprite()->flush();
+        EXPECT_TRUE(platform::succeeded(graph.getDevice()->readBackBuffer({96, 96, 72, 40}, image.rgba)));
+        image.width = 72;
+        image.height = 40;
+        graph.endScene();
+        return image;
+    }
+};
+
+TEST_F(AppointmentBookDrawn, TheRubbedWritingShowsThroughThePage) {
     carry("STAKANSKARAND");
     frame(108, 104, {.down = {0}});
     frame(125, 112);
     frame(140, 104);
-    aGraphServer& graph = testGraphServer();
-    graph.clearColor = 0xFF000000;
-    RgbaImage image;
-    ASSERT_TRUE(graph.beginScene());
-    room->RenderItems();
-    graph.getSprite()->flush();
-    ASSERT_TRUE(platform::succeeded(graph.getDevice()->readBackBuffer({96, 96, 72, 40}, image.rgba)));
-    image.width = 72;
-    image.height = 40;
-    graph.endScene();
-    EXPECT_TRUE(matchesGolden("appointment_book_rubbed", image));
+    EXPECT_TRUE(matchesGolden("appointment_book_rubbed", drawn()));
+}
+
+// Solved with a patch rubbed and the pencil in hand, the page is left as rubbing it all over leaves it:
+// no bare paper, the writing in its ink, the pencil back in the strip until the book is left.
+TEST_F(AppointmentBookDrawn, SolvingHalfRubbedShowsThePageRubbedAllOver) {
+    inventory().AddItem(&hallItem("STAKANSKARAND"));
+    carry("STAKANSKARAND");
+    frame(108, 104, {.down = {0}});
+    frame(125, 112, {.up = {0}});
+    ASSERT_GT(painted(), 0);
+    ASSERT_TRUE(room->SolveRoom());
+    EXPECT_TRUE(found());
+    EXPECT_EQ(shown(), Names{"MSG_ONFINDTEXT"});
+    EXPECT_EQ(painted(), 64 * 32 * 255);
+    const RgbaImage image = drawn();
+    std::set<u32> page;
+    for (u32 y = 4; y < 36; ++y)
+        for (u32 x = 4; x < 68; ++x)
+            page.insert(image.pixel(x, y));
+    EXPECT_EQ(page, (std::set<u32>{0xC8C0A8FF, 0x202080FF})) << "paper rubbed over, and the ink";
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    EXPECT_FALSE(item("PEN").IsVisible());
+    EXPECT_TRUE(inventory().HasItem("STAKANSKARAND"));
+    room->Leave();
+    EXPECT_FALSE(inventory().HasItem("STAKANSKARAND"));
 }
 
 } // namespace
