@@ -100,6 +100,7 @@ private:
     bool PlayerInWall(const Gate& gate) const;
     void UpdateStepsSound(bool moved);
     void ShowCatch();
+    i32 CorneringCell(i32 cell) const;
 
     std::unique_ptr<cGardenMazePlanner> Snapshot() const;
     void StartWorker(Job job);

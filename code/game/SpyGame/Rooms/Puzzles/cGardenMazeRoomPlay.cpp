@@ -197,8 +197,8 @@ void cGardenMazeRoom::UpdateStepsSound(bool moved) {
     m_bStepsPlaying = true;
 }
 
-// The solve button: Tez is caught where he stands, once he has settled. Marwenn is put in his cell,
-// where a chase won by hand leaves her, and he is walked off as after such a catch.
+// The solve button: Tez is caught, once he has settled, and walked off as after a catch by hand.
+// Marwenn is put where such a chase would end: in the cell where he is cornered.
 bool cGardenMazeRoom::ProcessAutoActions() {
     StopWorkers(true);
     if (m_bTaken || m_Tez.state != CMazeWalker::Idle)
@@ -212,12 +212,41 @@ bool cGardenMazeRoom::ProcessAutoActions() {
         walker->gateTimer = 0;
     }
     m_Player.state = CMazeWalker::Idle;
-    if (m_Tez.cell >= 0 && m_Cells[size_t(m_Tez.cell)].area) {
-        m_Player.SetCenter(GetItemCenter(m_Cells[size_t(m_Tez.cell)].area));
-        m_Player.cell = m_Tez.cell;
+    if (const i32 cornered = m_Tez.cell >= 0 ? CorneringCell(m_Tez.cell) : -1;
+        cornered >= 0 && m_Cells[size_t(cornered)].area) {
+        m_Player.cell = cornered;
+        m_Player.SetCenter(GetItemCenter(m_Cells[size_t(cornered)].area));
     }
     m_Tez.animations.SetPos(0, 0);
     return true;
+}
+
+// Tez's flight from his cell followed as Marwenn drives it: he leaves by the first side open to another
+// cell but the one she comes in by, she follows him through it, and he is cornered where no such side
+// is left (or in "CELL5"). A side out of the maze is no way on: his run round the outside is left out.
+i32 cGardenMazeRoom::CorneringCell(i32 cell) const {
+    SpyPoint from = m_Player.GetCenter();
+    for (size_t legs = 0; legs < m_Cells.size(); ++legs) {
+        const Cell& here = m_Cells[size_t(cell)];
+        if (!here.area || here.area->GetName() == "CELL5")
+            return cell;
+        const aRect area = GetItemRect(here.area);
+        const u8 entry = GetRectSide(area, TruncToInt(from.x), TruncToInt(from.y));
+        const SpyPoint centre = GetItemCenter(here.area);
+        const SpyPoint beside[4] = {{centre.x - f32(area.w), centre.y},
+                                    {centre.x + f32(area.w), centre.y},
+                                    {centre.x, centre.y - f32(area.h)},
+                                    {centre.x, centre.y + f32(area.h)}};
+        i32 next = -1;
+        for (u32 side = 0; side < 4 && next < 0; ++side)
+            if ((here.openSides >> side & 1) && side != entry)
+                next = CellContaining(beside[side]);
+        if (next < 0 || next == cell)
+            return cell;
+        from = centre;
+        cell = next;
+    }
+    return cell;
 }
 
 // What the catch changes besides the characters' routes.

@@ -247,37 +247,47 @@ TEST_F(GardenMazeTest, SolvingCatchesTezOnlyOnceHeHasSettled) {
     EXPECT_FALSE(garden->SolveRoom());
 }
 
-// As after a catch by hand, Marwenn stands in the cell where Tez was taken, whether the solve finds
-// her at the maze's door or on her way somewhere.
-class GardenMazeSolve : public GardenMazeTest, public testing::WithParamInterface<bool> {};
+// As after a catch by hand, Marwenn stands in the cell where Tez is cornered, whether the solve finds
+// her at the maze's door or on her way somewhere: his own cell when the only way on is hers, else the
+// dead end his flight from her leads into.
+struct SolveCase {
+    const char* name;
+    const char* start;
+    bool walking;
+    int cornered;
+};
 
-TEST_P(GardenMazeSolve, PutsMarwennWhereTezWasTaken) {
-    playGarden({kDeadEnd, "2"});
+class GardenMazeSolve : public GardenMazeTest, public testing::WithParamInterface<SolveCase> {};
+
+TEST_P(GardenMazeSolve, PutsMarwennWhereTezIsCornered) {
+    playGarden({kDeadEnd, GetParam().start});
     ASSERT_TRUE(settle());
-    if (GetParam()) {
+    if (GetParam().walking) {
         clickAt(i32(cellCentre(4).x), i32(cellCentre(4).y));
         for (int i = 0; i < 5; ++i)
             frame(0, 0);
         ASSERT_EQ(player().state, CMazeWalker::Walking);
     }
     ASSERT_TRUE(garden->SolveRoom());
-    EXPECT_EQ(cellOf(player()), 2);
-    EXPECT_EQ(player().GetCenter(), cellCentre(2));
+    const int cornered = GetParam().cornered;
+    EXPECT_EQ(cellOf(player()), cornered);
+    EXPECT_EQ(player().GetCenter(), cellCentre(cornered));
     EXPECT_EQ(player().state, CMazeWalker::Idle);
     EXPECT_EQ(player().animations.GetCurrentIndex(), CMazeWalker::IdleDown);
     EXPECT_TRUE(player().path.Empty());
     for (int i = 0; i < 5; ++i)
         frame(0, 0);
-    EXPECT_EQ(player().GetCenter(), cellCentre(2));
+    EXPECT_EQ(player().GetCenter(), cellCentre(cornered));
     EXPECT_TRUE(gardenItem("WO_TEZ_SUSPECT").IsVisible());
     expectSameRecordAfterReload();
-    EXPECT_EQ(player().GetCenter(), cellCentre(2));
+    EXPECT_EQ(player().GetCenter(), cellCentre(cornered));
 }
 
-INSTANTIATE_TEST_SUITE_P(SolvedWithMarwenn, GardenMazeSolve, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "OnHerWay" : "AtTheDoor";
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, GardenMazeSolve,
+                         testing::Values(SolveCase{"InHisDeadEnd", "2", false, 2},
+                                         SolveCase{"OnHerWayThere", "2", true, 2},
+                                         SolveCase{"FleeingIntoTheDeadEnd", "1", false, 2}),
+                         [](const testing::TestParamInfo<SolveCase>& info) { return info.param.name; });
 
 TEST_F(GardenMazeTest, TheEditorPaintsAndFreesCellsUnderTheRightButtonAndF4WritesTheMap) {
     Layout layout{kDeadEnd, "2"};
