@@ -57,11 +57,13 @@ void CDialogOptions::Show() {
         m_soundVolume->SetValue(g_currentProfile.soundVolume);
     if (m_musicVolume)
         m_musicVolume->SetValue(g_currentProfile.musicVolume);
+    // The box shows the mode in force, which the profile keeps but for a switch it was not told of, so
+    // that Apply with the box as shown never switches the display.
+    m_modeSeen = fullScreenMode();
     if (m_fullScreen)
-        m_fullScreen->SetChecked(g_currentProfile.fullScreen);
+        m_fullScreen->SetChecked(m_modeSeen);
     if (m_showTips)
         m_showTips->SetChecked(g_currentProfile.showTips);
-    m_modeSeen = fullScreenMode();
     CDialogBase::Show();
 }
 

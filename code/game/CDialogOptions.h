@@ -17,9 +17,9 @@ public:
     ~CDialogOptions() = default;
 
     void Create() override;
-    // The widgets take the current profile's values first. While the dialog shows, its full-screen box
-    // follows every switch of the display made elsewhere (Alt+Enter, the maximise button), so that
-    // Apply keeps the mode in force.
+    // The widgets take the current profile's values first, the full-screen box the display mode in
+    // force. While the dialog shows, the box follows every switch of the display made elsewhere
+    // (Alt+Enter, the maximise button), so that Apply keeps the mode in force.
     void Show() override;
 
     // The current profile's volumes to the sound and music managers, and its full-screen flag to the

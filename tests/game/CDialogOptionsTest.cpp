@@ -96,6 +96,7 @@ TEST_F(OptionsTest, ShowTakesTheCurrentProfilesSettings) {
         g_currentProfile.soundVolume = flags ? 0.25f : 0.5f;
         g_currentProfile.musicVolume = flags ? 0.75f : 0.1f;
         g_currentProfile.fullScreen = flags;
+        testApp().getGraphServer()->setFullscreen(flags);
         g_currentProfile.showTips = flags;
         dialog.Show();
         EXPECT_EQ(dialog.GetState(), 2);
@@ -154,6 +155,21 @@ TEST_F(OptionsTest, TheFullScreenBoxFollowsASwitchWhileShownSoApplyKeepsIt) {
     click(find("btn_apply"));
     EXPECT_TRUE(fullScreen());
     EXPECT_TRUE(g_currentProfile.fullScreen);
+}
+
+// A display switched without the profile being told: the box shows the mode in force from the start,
+// and Apply with the box as shown keeps that mode and stores it.
+TEST_F(OptionsTest, TheFullScreenBoxShowsTheModeInForceOverTheProfiles) {
+    for (const bool fullScreen : {true, false}) {
+        testApp().getGraphServer()->setFullscreen(fullScreen);
+        g_currentProfile.fullScreen = !fullScreen;
+        dialog.Show();
+        EXPECT_EQ(check("fullscreen").IsChecked(), fullScreen);
+        click(find("btn_apply"));
+        EXPECT_EQ(OptionsTest::fullScreen(), fullScreen);
+        EXPECT_EQ(g_currentProfile.fullScreen, fullScreen);
+        dialog.Hide();
+    }
 }
 
 TEST_F(OptionsTest, TheMusicFollowsItsSliderAndCancelPutsItBackLeavingTheSound) {

@@ -21,8 +21,31 @@ namespace GUI {
 
 namespace {
 
-constexpr u8 SCAN_LSHIFT = 0x2A, SCAN_RSHIFT = 0x36, SCAN_LCTRL = 0x1D, SCAN_RCTRL = 0x9D, SCAN_LALT = 0x38,
-             SCAN_RALT = 0xB8;
+using platform::KeyPress;
+using platform::SCAN_LALT;
+using platform::SCAN_LCTRL;
+using platform::SCAN_LSHIFT;
+using platform::SCAN_RALT;
+using platform::SCAN_RCTRL;
+using platform::SCAN_RSHIFT;
+
+// The modifiers a key press came with, in the GUI's mask.
+u32 pressModifiers(u8 held) {
+    static constexpr std::pair<u8, u32> kBits[] = {
+        {KeyPress::SHIFT, MOD_SHIFT},
+        {KeyPress::CTRL, MOD_CTRL},
+        {KeyPress::ALT, MOD_ALT},
+        {KeyPress::CAPS_LOCK, MOD_CAPSLOCK},
+        {KeyPress::SCROLL_LOCK, MOD_SCROLLLOCK},
+        {KeyPress::NUM_LOCK, MOD_NUMLOCK},
+    };
+    u32 mask = 0;
+    for (const auto& [bit, mod] : kBits) {
+        if (held & bit)
+            mask |= mod;
+    }
+    return mask;
+}
 
 bool isDown(aKeyState state) {
     return state == KEY_PRESSED || state == KEY_HELD;
@@ -355,31 +378,43 @@ void Server::DispatchButtons(const MouseEventArgs& frame) {
     }
 }
 
+// Keys pressed within one frame go out in the order they were pressed, each with the modifiers it came
+// with, so fast typing keeps its order and case; the other keys follow by code.
 void Server::DispatchKeys(u32 modifiers) {
     const aInputServer* in = Input();
+    bool seen[256] = {};
+    for (const KeyPress& press : in->keyPresses()) {
+        seen[press.code] = true;
+        DispatchKey(press.code, pressModifiers(press.modifiers));
+    }
     for (u32 key = 0; key < 256; ++key) {
-        const bool down = isDown(in->keyStates[key]);
-        if (down && !m_keyTable[key] && m_heldButton == NO_BUTTON) {
-            m_keyTable[key] = 1;
-            m_repeatTimer = 0;
-            m_repeatPhase = false;
-            // A key taken by a hotkey never repeats into the focused widget, which has not seen it.
+        if (!seen[key])
+            DispatchKey(key, modifiers);
+    }
+}
+
+void Server::DispatchKey(u32 key, u32 modifiers) {
+    const bool down = isDown(Input()->keyStates[key]);
+    if (down && !m_keyTable[key] && m_heldButton == NO_BUTTON) {
+        m_keyTable[key] = 1;
+        m_repeatTimer = 0;
+        m_repeatPhase = false;
+        // A key taken by a hotkey never repeats into the focused widget, which has not seen it.
+        m_repeatKey = NO_KEY;
+        if (m_root->HandleHotkey(key, modifiers))
+            return;
+        m_repeatKey = i32(key);
+        if (m_focused && m_focused->IsEnabled()) {
+            KeybEventArgs e = KeyArgs(m_focused, key, modifiers);
+            m_focused->OnKeyDown(e);
+        }
+    } else if (!down && m_keyTable[key]) {
+        m_keyTable[key] = 0;
+        if (m_repeatKey == i32(key))
             m_repeatKey = NO_KEY;
-            if (m_root->HandleHotkey(key, modifiers))
-                continue;
-            m_repeatKey = i32(key);
-            if (m_focused && m_focused->IsEnabled()) {
-                KeybEventArgs e = KeyArgs(m_focused, key, modifiers);
-                m_focused->OnKeyDown(e);
-            }
-        } else if (!down && m_keyTable[key]) {
-            m_keyTable[key] = 0;
-            if (m_repeatKey == i32(key))
-                m_repeatKey = NO_KEY;
-            if (m_focused && m_focused->IsEnabled()) {
-                KeybEventArgs e = KeyArgs(m_focused, key, modifiers);
-                m_focused->OnKeyUp(e);
-            }
+        if (m_focused && m_focused->IsEnabled()) {
+            KeybEventArgs e = KeyArgs(m_focused, key, modifiers);
+            m_focused->OnKeyUp(e);
         }
     }
 }

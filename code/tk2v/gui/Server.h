@@ -103,6 +103,7 @@ private:
     aInputServer* Input() const;
     void DispatchButtons(const MouseEventArgs& frame);
     void DispatchKeys(u32 modifiers);
+    void DispatchKey(u32 key, u32 modifiers);
     void AutoRepeat(f32 dt, const MouseEventArgs& frame);
     void UpdateHover(i32 x, i32 y);
     void ChangeHovered(Widget* widget);

@@ -131,9 +131,10 @@ void aInputServer::update() {
 void aInputServer::pollKeyboard() {
     if (!m_devices->hasKeyboard())
         return;
-    const Result r = m_devices->pollKeyboard(m_keyBytes);
+    const Result r = m_devices->pollKeyboard(m_keyBytes, &m_keyPresses);
     if (platform::failed(r)) {
         std::fill(std::begin(m_keyBytes), std::end(m_keyBytes), 0);
+        m_keyPresses.clear();
         recover(InputDevice::Keyboard, "Keyboard", r);
     }
     for (u32 i = 0; i < 256; ++i)

@@ -5,6 +5,7 @@
 #include "tk2v/util/types.h"
 
 #include <memory>
+#include <vector>
 
 class aAnim;
 
@@ -52,6 +53,10 @@ public:
     // within a frame, counts as well. Its Enter never reads down. One a frame; more wait for the next
     // frames.
     bool altEnterPressed() const { return m_altEnter; }
+    // The keys this frame's poll read pressed, in the order they were pressed, with the modifiers each
+    // came with: a key pressed and let go within a frame is one of them. Keys that read pressed
+    // otherwise (after a failed poll) are missing.
+    const std::vector<platform::KeyPress>& keyPresses() const { return m_keyPresses; }
 
     // Read directly by the frame, the GUI and the game.
     aKeyState keyStates[256] = {};
@@ -85,6 +90,7 @@ private:
     std::unique_ptr<platform::InputDevices> m_devices;
     u8 m_keyBytes[256] = {};
     bool m_altEnter = false;
+    std::vector<platform::KeyPress> m_keyPresses;
     u8 m_mouseButtonBytes[4] = {};
     i32 m_mouseX = 0, m_mouseY = 0;
     bool m_pointerHeld = false;

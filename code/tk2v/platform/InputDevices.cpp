@@ -279,10 +279,28 @@ void InputDevices::press(u8 code) {
             ++m_altEnters;
         return;
     }
-    m_keyPresses[code].press();
+    if (m_keyPresses[code].press())
+        m_pressOrder.push_back({code, heldModifiers()});
     m_capsLock ^= code == SCAN_CAPSLOCK;
     m_numLock ^= code == SCAN_NUMLOCK;
     m_scrollLock ^= code == SCAN_SCROLL;
+}
+
+u8 InputDevices::heldModifiers() const {
+    u8 mods = 0;
+    if (m_keysDown[SCAN_LSHIFT] || m_keysDown[SCAN_RSHIFT])
+        mods |= KeyPress::SHIFT;
+    if (m_keysDown[SCAN_LCTRL] || m_keysDown[SCAN_RCTRL])
+        mods |= KeyPress::CTRL;
+    if (m_keysDown[SCAN_LALT] || m_keysDown[SCAN_RALT])
+        mods |= KeyPress::ALT;
+    if (m_capsLock)
+        mods |= KeyPress::CAPS_LOCK;
+    if (m_scrollLock)
+        mods |= KeyPress::SCROLL_LOCK;
+    if (m_numLock)
+        mods |= KeyPress::NUM_LOCK;
+    return mods;
 }
 
 void InputDevices::releaseAll() {
@@ -295,6 +313,7 @@ void InputDevices::releaseAll() {
 void InputDevices::dropPending() {
     for (PressQueue& presses : m_keyPresses)
         presses.drop();
+    m_pressOrder.clear();
     for (PressQueue& presses : m_buttonPresses)
         presses.drop();
     m_altEnters = 0;
@@ -364,15 +383,41 @@ Result InputDevices::checkPoll(Device& device, InputDevice which) {
     return r;
 }
 
-Result InputDevices::pollKeyboard(u8 (&keys)[256]) {
+Result InputDevices::pollKeyboard(u8 (&keys)[256], std::vector<KeyPress>* presses) {
     std::lock_guard<std::mutex> guard(m_mutex);
     drainSource();
     const Result r = checkPoll(m_keyboard, InputDevice::Keyboard);
     if (failed(r))
         return r;
-    for (u32 i = 0; i < 256; ++i)
-        keys[i] = downByte(m_keyPresses[i].poll(m_keysDown[i] && !(i == SCAN_RETURN && m_altEnterHeld)));
+    std::vector<KeyPress> unasked;
+    std::vector<KeyPress>& out = presses ? *presses : unasked;
+    bool taken[256] = {};
+    takePresses(taken, out);
+    for (u32 i = 0; i < 256; ++i) {
+        PressQueue& key = m_keyPresses[i];
+        const bool before = key.reported();
+        const bool down = key.poll(m_keysDown[i] && !(i == SCAN_RETURN && m_altEnterHeld), taken[i]);
+        keys[i] = downByte(down);
+        if (down && !before && !taken[i])
+            out.push_back({u8(i), heldModifiers()});
+    }
     return r;
+}
+
+// Presses go out in the order they came: the first one its key cannot report now (it reads down from
+// the last poll, or is pressed again) holds back all that came after it. Each press taken is the first
+// pending one of its key.
+void InputDevices::takePresses(bool (&taken)[256], std::vector<KeyPress>& presses) {
+    presses.clear();
+    size_t count = 0;
+    for (; count < m_pressOrder.size(); ++count) {
+        const u8 code = m_pressOrder[count].code;
+        if (taken[code] || m_keyPresses[code].reported())
+            break;
+        taken[code] = true;
+    }
+    presses.assign(m_pressOrder.begin(), m_pressOrder.begin() + ptrdiff_t(count));
+    m_pressOrder.erase(m_pressOrder.begin(), m_pressOrder.begin() + ptrdiff_t(count));
 }
 
 bool InputDevices::takeAltEnter() {

@@ -6,6 +6,7 @@
 #include "tk2v/util/types.h"
 
 #include <mutex>
+#include <vector>
 
 union SDL_Event;
 
@@ -20,6 +21,11 @@ constexpr u8 SCAN_SCROLL = 0x46;
 constexpr u8 SCAN_RETURN = 0x1C;
 constexpr u8 SCAN_LALT = 0x38;
 constexpr u8 SCAN_RALT = 0xB8;
+// The other modifier keys.
+constexpr u8 SCAN_LSHIFT = 0x2A;
+constexpr u8 SCAN_RSHIFT = 0x36;
+constexpr u8 SCAN_LCTRL = 0x1D;
+constexpr u8 SCAN_RCTRL = 0x9D;
 
 constexpr u32 MOUSE_BUTTON_COUNT = 4;
 // One notch of the wheel.
@@ -34,6 +40,14 @@ struct MouseState {
 static_assert(sizeof(MouseState) == 16);
 
 enum class InputDevice { Keyboard, Mouse };
+
+// A key that reads down in a poll after reading up in the one before, with what was held and on as it
+// was pressed.
+struct KeyPress {
+    enum Modifier : u8 { SHIFT = 1, CTRL = 2, ALT = 4, CAPS_LOCK = 8, SCROLL_LOCK = 16, NUM_LOCK = 32 };
+    u8 code = 0;
+    u8 modifiers = 0;
+};
 
 // One thing the keyboard or the mouse did.
 struct InputEvent {
@@ -94,8 +108,10 @@ public:
     bool hasMouse() const { return m_mouse.created; }
     Result acquire(InputDevice device);
 
-    // Bit 7 of a byte = the key at that scan code is down.
-    Result pollKeyboard(u8 (&keys)[256]);
+    // Bit 7 of a byte = the key at that scan code is down. The keys that read down after reading up
+    // in the poll before go to `presses` in the order they were pressed, which the bytes cannot tell;
+    // a press is held back for a later poll rather than reported ahead of one that came before it.
+    Result pollKeyboard(u8 (&keys)[256], std::vector<KeyPress>* presses = nullptr);
     Result pollMouse(MouseState& state);
     // One Alt+Enter pressed since it was last asked, if any: each is told once, one a call.
     bool takeAltEnter();
@@ -121,6 +137,9 @@ private:
     void translate(const SDL_Event& event);
     void apply(const InputEvent& event);
     void press(u8 code);
+    u8 heldModifiers() const;
+    // The presses this poll reports, in order, go to `presses`; their keys are marked in `taken`.
+    void takePresses(bool (&taken)[256], std::vector<KeyPress>& presses);
     void releaseAll();
     void dropPending();
     void drainSource();
@@ -138,6 +157,8 @@ private:
     // Alt+Enters not yet taken.
     u8 m_altEnters = 0;
     PressQueue m_keyPresses[256];
+    // The presses pending in m_keyPresses, as they came.
+    std::vector<KeyPress> m_pressOrder;
     bool m_buttonsDown[MOUSE_BUTTON_COUNT] = {};
     PressQueue m_buttonPresses[MOUSE_BUTTON_COUNT];
     i32 m_dx = 0, m_dy = 0, m_wheel = 0;

@@ -485,6 +485,25 @@ void VirtualXServer::typeKey(unsigned long keysym) {
     XFlush(d);
 }
 
+void VirtualXServer::typeText(const std::string& text, int delayMs) {
+    if (!m_display)
+        return;
+    Display* d = display(m_display);
+    const unsigned shift = XKeysymToKeycode(d, XK_Shift_L);
+    for (const char c : text) {
+        const bool capital = c >= 'A' && c <= 'Z';
+        const unsigned long keysym = c == '\b' ? XK_BackSpace : capital ? c - 'A' + XK_a : (unsigned long)(c);
+        if (capital)
+            XTestFakeKeyEvent(d, shift, True, CurrentTime);
+        XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), True, CurrentTime);
+        XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), False, CurrentTime);
+        if (capital)
+            XTestFakeKeyEvent(d, shift, False, CurrentTime);
+        XFlush(d);
+        pause(delayMs);
+    }
+}
+
 // Pressed in order and let go in the reverse order, all held together for a second: a busy game
 // (a frame after a switch to full screen and back takes long) still sees them down in one frame.
 void VirtualXServer::tapKeys(const std::vector<unsigned long>& keysyms) {

@@ -62,6 +62,9 @@ public:
     void quickAltEnter(int altLeadMs);
     // The key (an X keysym) pressed and let go at once.
     void typeKey(unsigned long keysym);
+    // Letters, spaces and backspaces ('\b') typed as a tool types them: each key pressed and let go at
+    // once, a capital with Shift held around it, the milliseconds between one key and the next.
+    void typeText(const std::string& text, int delayMs);
     // Where the pointer stands on the screen.
     platform::Point pointer();
     // Gives the keyboard to whatever window the pointer is over, as a server without a window manager

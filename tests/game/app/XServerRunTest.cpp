@@ -603,6 +603,24 @@ TEST(OnAnXServerWithoutAWindowManager, EveryQuickAltEnterSwitchesTheDisplayAndNo
     EXPECT_TRUE(run.waitForLatest("players", "1", MenuSeconds)) << run.lastLine();
 }
 
+// Typed as quickly as a tool types, faster than the frames come, the name box gets the keys in the
+// order and case they were typed.
+TEST(OnAnXServerWithoutAWindowManager, QuickTypingReachesTheNameBoxAsTyped) {
+    if (!VirtualXServer::installed())
+        GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs it)";
+    VirtualXServer x(1024, 768);
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    ScenarioRun run(x, "name-box");
+    ASSERT_TRUE(run.waitForLine("step handed over", StartSeconds)) << run.lastLine();
+    x.movePointer(x.width() / 2, x.height() / 2);
+    for (const std::string text : {"Tester", "vera h"}) {
+        x.typeText(text, 12);
+        EXPECT_TRUE(run.waitForLatest("name", text, MenuSeconds)) << run.lastLine();
+        x.typeText(std::string(text.size(), '\b'), 12);
+        ASSERT_TRUE(run.waitForLatest("name", "", MenuSeconds)) << run.lastLine();
+    }
+}
+
 // The back-buffer point that a screen point shows, through the window's picture rectangle.
 Point backBufferAt(Point screen, const Rect& window) {
     const Rect picture = platform::presentRect(window.w, window.h, BackW, BackH);

@@ -156,6 +156,47 @@ TEST_F(GuiInput, KeysGoToTheFocusWithTheirCharacter) {
     EXPECT_EQ(trace.lines, (Lines{"edit:KeyDown", "edit:KeyDown", "edit:KeyUp", "edit:KeyUp"}));
 }
 
+// Typing faster than the frames come: each key is a tap within a frame, several in one frame, some
+// pressed again before their first press was read, Shift held for one of them only.
+TEST_F(GuiInput, KeysTypedWithinAFrameComeInTheirOrderWithTheirOwnShift) {
+    struct Typed : Subscriber {
+        std::string text;
+        bool operator()(const EventArgs& e) override {
+            if (const u8 c = static_cast<const KeybEventArgs&>(e).character)
+                text += char(c);
+            return false;
+        }
+    };
+    constexpr u8 T = 0x14, E = 0x12, S = 0x1F, R = 0x13, V = 0x2F, H = 0x23, SPACE = 0x39;
+    struct Case {
+        std::vector<u8> keys; // tapped in this order, upper case with Shift held for the tap
+        bool shiftFirst;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{T, E, S, T, E, R}, true, "Tester"},
+        {{V, E, R, KEY_A, SPACE, H}, false, "vera h"},
+        {{S, S, S, KEY_A}, false, "sssa"},
+    };
+    focusEdit();
+    Typed typed;
+    edit->SubscribeEvent("KeyDown", &typed);
+    for (const Case& c : cases) {
+        typed.text.clear();
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            const bool shift = i == 0 && c.shiftFirst;
+            if (shift)
+                input.keyDown(KEY_LSHIFT);
+            input.tapKey(c.keys[i]);
+            if (shift)
+                input.keyUp(KEY_LSHIFT);
+        }
+        for (int i = 0; i < 12; ++i)
+            frame();
+        EXPECT_EQ(typed.text, c.expected);
+    }
+}
+
 TEST_F(GuiInput, AHotkeyClicksWithoutAKeyDownAndDoesNotRepeat) {
     focusEdit();
     input.keyDown(KEY_LCTRL);
