@@ -638,8 +638,9 @@ TEST(EndToEnd, TheDemoCaseEndsOnTheNotepadsStepsWithoutTheHallsHiddenObjects) {
     player.waitForInvestigation(CInvestigation::Playing, 10);
     player.add("back in the hall", 10, [] { return currentRoom() == "room_Hall"; });
     player.clickItem("room_Hall", "DESK");
-    player.add("the desk greets as searched", 10,
-               [] { return currentRoom() == "zoom_Desk" && messageShows("DESK_ENTER_SEARCHED", "zoom_Desk"); });
+    player.add("the desk greets as searched", 10, [] {
+        return currentRoom() == "zoom_Desk" && messageShows("DESK_ENTER_SEARCHED", "zoom_Desk");
+    });
     player.clickOn("SpyGameInterface", "Back");
     player.add("in the hall again", 10, [] { return currentRoom() == "room_Hall"; });
     player.openTheSafe("room_Hall", "STUDY_DOOR");
