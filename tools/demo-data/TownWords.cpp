@@ -470,7 +470,7 @@ Canvas registerPage(TextRenderer& small, int page) {
     const std::vector<std::vector<std::string>> entries = {
         {"Room 3   Mrs. Abbott   two nights", "Room 7   Mr. Hale      one night",
          "Room 9   Dr. Vance     a week"},
-        {"Room 4   Miss Lind     one night", "Room 12  Mr. Grey      Friday",
+        {"Room 4   Miss Lind     one night", "Room 12  Mr. Grey      Friday, paid in cash",
          "Room 2   Mr. Oakes     two nights"},
         {"Room 5   Mr. Price     one night", "Room 8   Mrs. Kerr     three nights", "Room 11  (left blank)"}};
     small.drawCentered(c, 260, 14, "Register  -  page " + std::to_string(page), 0xFF6A4A2A);

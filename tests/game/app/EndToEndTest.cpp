@@ -360,6 +360,20 @@ public:
     // The hall's tip and first message, then the clue that waits for that message, then the
     // hidden objects.
     void searchTheHall() {
+        enterTheHall();
+        for (const char* found : {"CUP1", "CUP2", "CUP3", "HAT"}) {
+            clickItem("room_Hall", found);
+            add(std::string("picked ") + found, 5,
+                [found] { return !item("room_Hall", found)->IsVisible(); });
+        }
+        add("the hall's list done", 60, [] { return personage().IsRoomTaskListDone("room_Hall"); });
+        check("the hall stays open while the desk is not searched", [] {
+            EXPECT_FALSE(eventDone("HallDone"));
+            EXPECT_EQ(investigation().GetState(), CInvestigation::Playing);
+        });
+    }
+
+    void enterTheHall() {
         clickItem("_GlobalMap", "HALL");
         waitForInvestigation(CInvestigation::Tip, 10);
         check("the notepad's tip", [] {
@@ -374,16 +388,6 @@ public:
         closeMessage("HALL_FIRST_ENTER", "room_Hall");
         closeMessage("HALL_CLUE", "Demo");
         check("the clue shown", [] { EXPECT_TRUE(eventDone("HallClue")); });
-        for (const char* found : {"CUP1", "CUP2", "CUP3", "HAT"}) {
-            clickItem("room_Hall", found);
-            add(std::string("picked ") + found, 5,
-                [found] { return !item("room_Hall", found)->IsVisible(); });
-        }
-        add("the hall's list done", 60, [] { return personage().IsRoomTaskListDone("room_Hall"); });
-        check("the hall stays open while the desk is not searched", [] {
-            EXPECT_FALSE(eventDone("HallDone"));
-            EXPECT_EQ(investigation().GetState(), CInvestigation::Playing);
-        });
     }
 
     // The desk close-up and its key, and the entry message closed.
@@ -478,9 +482,10 @@ public:
         takeTheCard();
     }
 
-    // The study's comic scene and its safe opened with the key: the print found shows its dialog.
-    void openTheSafe() {
-        clickItem("_GlobalMap", "STUDY");
+    // The study's comic scene, entered from the map or the hall's door, and its safe opened with the
+    // key: the print found shows its dialog.
+    void openTheSafe(const std::string& from = "_GlobalMap", const std::string& way = "STUDY") {
+        clickItem(from, way);
         readTheComic();
         waitForInvestigation(CInvestigation::Playing, 10);
         check("in the study", [] { EXPECT_EQ(currentRoom(), "room_Study"); });
@@ -616,6 +621,41 @@ TEST(EndToEnd, TheDemoCasePlaysFromANewGameThroughASavedGameToTheLabThatFollows)
     EXPECT_TRUE(resaves[0] == firstSave) << "continued in the same run";
     EXPECT_TRUE(resaves[1] == firstSave) << "continued in a process of its own";
     EXPECT_TRUE(resaves[2] == firstSave) << "continued in the next run";
+}
+
+// The case ends once the notepad's own list and the study's are done: the hall's hidden objects
+// are the hall's, and a player who goes from the desk's key straight to the study is not held back
+// by them. The desk, its key taken, no longer speaks of the one thing on it.
+TEST(EndToEnd, TheDemoCaseEndsOnTheNotepadsStepsWithoutTheHallsHiddenObjects) {
+    GameHome home(gameIni(false));
+    GameHome::writeFile(GameHome::profilesFile(), testerProfilesFile());
+    DemoPlayer player;
+    player.waitForState(CGameFlow::MAIN_MENU, 60);
+    player.startTheCase();
+    player.enterTheHall();
+    player.takeTheKey();
+    player.clickOn("SpyGameInterface", "Back");
+    player.waitForInvestigation(CInvestigation::Playing, 10);
+    player.add("back in the hall", 10, [] { return currentRoom() == "room_Hall"; });
+    player.clickItem("room_Hall", "DESK");
+    player.add("the desk greets as searched", 10, [] {
+        return currentRoom() == "zoom_Desk" && messageShows("DESK_ENTER_SEARCHED", "zoom_Desk");
+    });
+    player.clickOn("SpyGameInterface", "Back");
+    player.add("in the hall again", 10, [] { return currentRoom() == "room_Hall"; });
+    player.openTheSafe("room_Hall", "STUDY_DOOR");
+    player.clickOn("PickEvidence", "Continue");
+    player.takeTheCard();
+    player.lookAtTheEvidence();
+    player.leaveTheBox();
+    player.check("the hall's list never done", [] {
+        EXPECT_FALSE(personage().IsRoomTaskListDone("room_Hall"));
+        EXPECT_FALSE(eventDone("HallDone"));
+    });
+    player.closeLeavingTheSaveAsItIs();
+    EXPECT_EQ(runGame(), 0);
+    EXPECT_EQ(player.failure(), "");
+    expectOnlyTheseErrorLines({});
 }
 
 // The window closed, or the session ended, as the demo case ends loses nothing of it. The close over

@@ -184,6 +184,8 @@ void playTheNets(CasePlayer& p) {
         p.add(std::string(rope) + " gone", 10, [rope] { return !item(kNets, rope)->IsVisible(); });
     }
     takeFind(p, kNets, "PELUNA_KEYS", Words::Shown);
+    p.add("the net greets as undone", 5,
+          [] { return personage().FindRoomInfo(kNets)->m_EnterToRoom == "NET_ENTER_DONE"; });
     backToTheGarden(p);
 }
 
