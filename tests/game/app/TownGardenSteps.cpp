@@ -208,6 +208,11 @@ void lookAtTheHooksFind(CasePlayer& p) {
 
 void playTheShed(CasePlayer& p) {
     enterRoom(p, kGarden, "SHED", kShed);
+    p.check("the lock's words no longer send the player to the net", [] {
+        const CPersonage::CItemInfo* lock = personage().FindItemInfo({kShed, "PULT_LOCK"});
+        ASSERT_NE(lock, nullptr);
+        EXPECT_EQ(lock->m_BadUse, "PULT_LOCK_KEYS_HELD");
+    });
     p.takeFromStrip("PELUNA_KEYS");
     p.clickItem(kShed, "PULT_LOCK");
     p.add("the console shows", 10, [] { return item(kShed, "PULT")->IsVisible(); });
