@@ -351,8 +351,14 @@ bool CSpyMain::SaveOnClose(const std::string& failureNotice) {
         StartNextInvestigation(failureNotice);
         return m_finishSaved;
     }
+    // Saved as save-and-exit saves it: with the menu open. A player who stays is put back in play.
+    const bool inMenu = m_investigation.GetState() == CInvestigation::Menu;
     m_investigation.EnterMenu();
-    return SaveGame(failureNotice);
+    if (SaveGame(failureNotice))
+        return true;
+    if (!inMenu)
+        m_investigation.CloseMenu();
+    return false;
 }
 
 bool CSpyMain::StartNextInvestigation(const std::string& failureNotice) {

@@ -495,6 +495,34 @@ TEST_F(SpyMainTest, ClosingTheWindowInPlaySavesAsSaveAndExitDoesAfterTheStorySte
     EXPECT_EQ(investigation().GetCurrentRoomPtr()->GetName(), "zoom_Desk");
 }
 
+// A close whose save fails leaves the player where the close found them once the notice is answered:
+// in play, or in the menu they had open.
+TEST_F(SpyMainTest, AFailedSaveOnCloseLeavesThePlayerWhereTheCloseFoundThem) {
+    toMenu();
+    play();
+    std::filesystem::create_directory(saveFile());
+    const auto closeAndAnswer = [this] {
+        EXPECT_FALSE(flow->SaveOnClose(NOTICE_CLOSE_NOT_SAVED));
+        frame();
+        ASSERT_TRUE(flow->GetNotice().IsVisible());
+        click(widget("Notice")->FindChild("Ok", true));
+        for (int i = 0; i < 5; ++i)
+            frame();
+        EXPECT_FALSE(flow->GetNotice().IsVisible());
+    };
+    closeAndAnswer();
+    EXPECT_EQ(game().GetState(), CSpyMain::PLAYING);
+    EXPECT_EQ(investigation().GetState(), CInvestigation::OnMap);
+    EXPECT_FALSE(widget("InGameMenu")->IsVisible());
+
+    click(panelWidget("Menu"));
+    ASSERT_EQ(framesUntil(CSpyMain::IN_GAME_MENU), CSpyMain::IN_GAME_MENU);
+    closeAndAnswer();
+    EXPECT_EQ(game().GetState(), CSpyMain::IN_GAME_MENU);
+    EXPECT_EQ(investigation().GetState(), CInvestigation::Menu);
+    EXPECT_TRUE(widget("InGameMenu")->IsVisible());
+}
+
 // The case ends with its banner, then the next case loads. A close during the banner lets it end and
 // the case close, and saves the case as finished; during the next case's loading that save stands.
 // Play then goes on from the finished case to the next, as it would have.
