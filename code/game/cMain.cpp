@@ -146,6 +146,10 @@ std::intptr_t cMain::wndProc(platform::Window* window, u32 message, std::uintptr
 bool cMain::saveBeforeClosing(bool asked) {
     if (!m_gameFlow || m_closeSaved)
         return true;
+    // Only a close over the notice quits unsaved: once the player has answered it and plays on, a
+    // close saves again.
+    if (m_closeRefusedAt && !m_gameFlow->IsNoticePending())
+        m_closeRefusedAt.reset();
     // A window system may send one close twice at once: the player closes again only after the notice
     // has been drawn.
     if (asked && m_closeRefusedAt == m_framesDrawn)

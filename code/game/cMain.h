@@ -50,7 +50,8 @@ private:
     // What the folders that cannot be written into will not keep, told once the menus stand.
     void postStorageNotices();
     // Whether the window may close now: the game in play is saved first. `asked`: the player closed
-    // the window, who is told when the save fails and stays; the next close goes all the same.
+    // the window, who is told when the save fails and stays; a close while that is told goes all the
+    // same.
     bool saveBeforeClosing(bool asked);
     // The game's objects in the reverse order of their making; each only once.
     void destroyObjects();
