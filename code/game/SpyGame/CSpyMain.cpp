@@ -111,7 +111,8 @@ void CSpyMain::ContinuePlay() {
         if (read && !finished)
             log("CSpyMain::ContinuePlay(). Investigation '%s' not found!", m_currentName.c_str());
         m_saveDriver.Finish();
-        // The case starts anew, and its first save would replace a game that may yet be read.
+        // Nothing else keeps which case the player was at: the game starts anew from the first, and
+        // its first save would replace a game that may yet be read.
         if (!finished)
             m_damagedSave =
                 Notice{NOTICE_SAVE_DAMAGED,

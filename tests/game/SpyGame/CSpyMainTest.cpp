@@ -223,7 +223,9 @@ TEST_F(SpyMainTest, AnUnreadableSaveIsToldOnceTheCaseStartsAnewAndIsNeverOverwri
     EXPECT_EQ(*flow->GetNotice().Current(), (Notice{NOTICE_SAVE_DAMAGED, kept}));
     EXPECT_TRUE(flow->GetNotice().IsVisible());
     const std::wstring text = widget("Notice")->FindChild("text", true)->GetText();
-    EXPECT_EQ(text.rfind(L"The saved game could not be read", 0), 0u)
+    // Nothing outside the saved game keeps which case the player was at.
+    EXPECT_EQ(text.rfind(L"The saved game could not be read, so the game starts anew from the first case", 0),
+              0u)
         << std::string(text.begin(), text.end());
     // Nothing moves behind it until it is acknowledged.
     click(panelWidget("Menu"));
