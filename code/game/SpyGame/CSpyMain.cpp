@@ -159,6 +159,9 @@ u32 CSpyMain::FrameMove(f32 dt) {
         default:
             break;
         }
+        // Only once play has moved: a room just entered shows its items as reset (all locked) until
+        // its first step, and the notice holds every step behind it.
+        TellDamagedSave();
         break;
     case IN_GAME_MENU:
         UpdateMenu(dt);
@@ -226,7 +229,6 @@ void CSpyMain::StartChosen() {
         break;
     }
     HideLoadingScreen();
-    TellDamagedSave();
     m_state = PLAYING;
     // A case saved as it finished goes on to the one after it.
     if (m_investigation.GetState() == CInvestigation::Finished)

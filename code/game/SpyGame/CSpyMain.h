@@ -108,7 +108,8 @@ private:
     void UpdateOptions(f32 dt);
     void UpdateConfirmSaveExit(f32 dt);
     void CloseOpenSave();
-    // A saved game found unreadable by the continue is told once its case has started anew.
+    // A saved game found unreadable by the continue is told once its case has started anew and played
+    // its first step.
     void TellDamagedSave();
     // The line of that name, leaving the list cursor on it; -1 when absent.
     i32 IndexOf(const std::string& name);

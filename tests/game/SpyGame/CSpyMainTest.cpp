@@ -227,6 +227,8 @@ TEST_F(SpyMainTest, AnUnreadableSaveIsToldOnceTheCaseStartsAnewAndIsNeverOverwri
     EXPECT_EQ(text.rfind(L"The saved game could not be read, so the game starts anew from the first case", 0),
               0u)
         << std::string(text.begin(), text.end());
+    // The map under it shows the case as it starts: the hall is not done.
+    EXPECT_FALSE(room("_GlobalMap").GetItem("HALL")->IsLocked());
     // Nothing moves behind it until it is acknowledged.
     click(panelWidget("Menu"));
     EXPECT_EQ(game().GetState(), CSpyMain::PLAYING);
