@@ -53,6 +53,8 @@ private:
     // the window, who is told when the save fails and stays; a close while that is told goes all the
     // same.
     bool saveBeforeClosing(bool asked);
+    // The game that could not be saved on the way out, where and why, on stderr.
+    void tellUnsavedOnStderr();
     // The game's objects in the reverse order of their making; each only once.
     void destroyObjects();
 

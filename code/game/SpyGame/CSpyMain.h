@@ -88,6 +88,8 @@ public:
     u32 GetStartMode() const { return m_startMode; }
     const std::string& GetCurrentInvestigation() const { return m_currentName; }
     std::string GetSaveFileName() const;
+    // The system's error number of the last save that failed to be written; 0 when it gave none.
+    int GetSaveWriteError() const { return m_saveDriver.getWriteError(); }
     CInvestigation& GetInvestigation() { return m_investigation; }
     CRoomsManager& GetRoomsManager() { return m_rooms; }
     CPersonagesManager& GetPersonagesManager() { return m_personages; }

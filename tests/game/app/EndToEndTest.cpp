@@ -13,6 +13,7 @@
 #include "game/SpyGame/Events/EInvestigationWin.h"
 #include "game/cMain.h"
 #include "support/ScriptedInput.h"
+#include "support/StderrCapture.h"
 #include "support/game/CaseStartSave.h"
 #include "tk2v/file/aFileServer.h"
 #include "tk2v/file/aLocaleServer.h"
@@ -237,7 +238,7 @@ TEST(EndToEnd, AFirstStartCreatesThePlayerAndTheNextStartGoesStraightToTheMenuIn
 // write that fails says so and why where the player is: the players stay at the menu until Exit is
 // chosen again; the game stays where the player was through a close of the window, which is told, until
 // the window is closed again over that notice, when the save that fails is logged. A folder where the log
-// should be is named too.
+// should be is named too, and a save that fails then at SIGTERM is told on stderr.
 TEST(EndToEnd, FoldersThatTakeNoFilesAreNamedAndPlayGoesOnWithEachFailedWriteTold) {
     struct Case {
         const char* what;
@@ -282,7 +283,12 @@ TEST(EndToEnd, FoldersThatTakeNoFilesAreNamedAndPlayGoesOnWithEachFailedWriteTol
             player.waitForState(CGameFlow::MAIN_MENU, 30);
             player.acknowledgeNotice(NOTICE_LOG, GameHome::userDataFolder() + "tk2v.log",
                                      "NOTICE_WHY_FOLDER_IN_PLACE");
-            player.clickOn("MainMenu", "Exit");
+            player.clickOn("MainMenu", "Play");
+            player.waitForInvestigation(CInvestigation::OnMap, 60);
+            player.call("SIGTERM over a folder where the save should go", [] {
+                std::filesystem::create_directories(GameHome::savesFolder() + "RVH_Tester.save");
+                std::raise(SIGTERM);
+            });
         } else {
             player.waitForState(CGameFlow::MAIN_MENU, 30);
             player.acknowledgeNotice(NOTICE_SAVES_FOLDER, GameHome::savesFolder(), "NOTICE_WHY_FILE_IN_PATH");
@@ -325,8 +331,17 @@ TEST(EndToEnd, FoldersThatTakeNoFilesAreNamedAndPlayGoesOnWithEachFailedWriteTol
             player.add("the notice drawn", 1, [] { return true; });
             player.call("close the window over the notice", close);
         }
+        StderrCapture stderrText;
         EXPECT_EQ(runGame(), 0);
+        const std::string toldOnStderr = stderrText.stop();
         EXPECT_EQ(player.failure(), "");
+        if (logBlocked) {
+            // No one to ask and no log: the failed save is told where the session keeps the output.
+            EXPECT_NE(toldOnStderr.find("Closed without saving: the game could not be saved to \"" +
+                                        GameHome::savesFolder() + "RVH_Tester.save\": Is a directory\n"),
+                      std::string::npos)
+                << toldOnStderr;
+        }
         if (dataBlocked) {
             EXPECT_TRUE(std::filesystem::exists(GameHome::savesFolder() + "RVH_Tester.save"));
         } else if (!logBlocked) {
