@@ -131,6 +131,11 @@ bool CGameFlow::holdForNotice(f32 dt) {
     return true;
 }
 
+bool CGameFlow::IsNoticePending() {
+    return m_notice.Current() || !m_game.GetNotices().Waiting().empty() ||
+           (m_profiles && !m_profiles->GetNotices().Waiting().empty());
+}
+
 // Shown in the frame that found them, so the player sees them before anything else happens.
 void CGameFlow::showNotices() {
     if (m_profiles)

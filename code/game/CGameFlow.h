@@ -63,6 +63,9 @@ public:
         return m_game.SaveOnClose(failureNotice);
     }
 
+    // A notice is shown, or waits to be.
+    bool IsNoticePending();
+
     u32 GetState() const { return m_state; }
     CSpyMain& GetGame() { return m_game; }
     CMainMenuScreen& GetMenuScreen() { return m_menuScreen; }

@@ -103,6 +103,7 @@ bool ProfilesManager::readFile(const std::string& fileName) {
     if (!found || !m_recordWhole)
         return false;
     m_selected = FindProfile(g_currentProfile.name);
+    m_written = stored();
     return true;
 }
 
@@ -141,17 +142,24 @@ bool ProfilesManager::Save(const std::string& failureNotice) {
     BeginSave(GetProfilesFileName(), FileHeader);
     SaveEntity(*this);
     if (Finish()) {
-        m_written.emplace(g_currentProfile, m_profiles);
+        m_written = stored();
+        m_failureTold.reset();
         return true;
     }
-    m_notices.Add(
-        {failureNotice, aFileServer::resolve(GetProfilesFileName()), NoticeReason(getWriteError())});
+    // A write of the same players failing the same way tells the player nothing new.
+    std::pair<Notice, Contents> failure{
+        {failureNotice, aFileServer::resolve(GetProfilesFileName()), NoticeReason(getWriteError())},
+        stored()};
+    if (m_failureTold != failure) {
+        m_notices.Add(failure.first);
+        m_failureTold = std::move(failure);
+    }
     return false;
 }
 
 bool ProfilesManager::SaveChanges() {
     syncSelection();
-    if (m_written && m_written->first == g_currentProfile && m_written->second == m_profiles)
+    if (m_written == stored())
         return true;
     return Save();
 }
@@ -320,7 +328,7 @@ void ProfilesManager::RefreshList() {
     // A deletion needs a player to delete and one to keep.
     if (GUI::Widget* remove = below(m_listWindow, "del_profile", true))
         remove->SetEnabled(shown >= 2 && hasSelection());
-    Save();
+    SaveChanges();
 }
 
 bool ProfilesManager::SelectSlot(const GUI::EventArgs& args) {

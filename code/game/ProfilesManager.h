@@ -42,9 +42,9 @@ public:
     // Whether Load has run: an instance that never loaded must not overwrite the file.
     bool WasLoaded() const { return m_loadRan; }
     // Syncs the selected entry with the current profile, then writes the file; a write that fails is
-    // told with the given notice.
+    // told with the given notice, unless the last one failed with the same players and the same notice.
     bool Save(const std::string& failureNotice = NOTICE_PLAYERS_NOT_STORED);
-    // Save, unless the current profile and the list are what this manager last wrote.
+    // Save, unless the current profile and the list are what this manager last read whole or wrote.
     bool SaveChanges();
     // The display mode the player in use has switched to, stored at once.
     void StoreDisplayMode(bool fullScreen);
@@ -82,7 +82,7 @@ public:
     // when the dialog is open already, or on a first start with players.
     bool ShowDialog(bool firstStart);
     // Shows the first profiles in the slots, places the selection marker, enables the buttons for
-    // what is possible, then saves.
+    // what is possible, then saves what changed.
     void RefreshList();
 
     // The dialog's event handlers; each answers "handled".
@@ -133,8 +133,14 @@ private:
     bool m_loadRan = false;
     // Set by LoadSelf: the record held together and was taken.
     bool m_recordWhole = false;
-    // The current profile and the list as last written by this manager.
-    std::optional<std::pair<Profile, std::vector<Profile>>> m_written;
+    // What the file holds: the current profile and the list.
+    using Contents = std::pair<Profile, std::vector<Profile>>;
+    Contents stored() const { return {g_currentProfile, m_profiles}; }
+    // The contents as last read whole or written by this manager.
+    std::optional<Contents> m_written;
+    // The notice of the last write that failed, with what it was to write; none since a write went
+    // through.
+    std::optional<std::pair<Notice, Contents>> m_failureTold;
     NoticeList m_notices;
 
     // The dialog's widgets, owned by the GUI server; null when the scripts lack them.

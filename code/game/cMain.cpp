@@ -16,6 +16,8 @@
 #include "tk2v/util/log.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -146,6 +148,10 @@ std::intptr_t cMain::wndProc(platform::Window* window, u32 message, std::uintptr
 bool cMain::saveBeforeClosing(bool asked) {
     if (!m_gameFlow || m_closeSaved)
         return true;
+    // Only a close over the notice quits unsaved: once the player has answered it and plays on, a
+    // close saves again.
+    if (m_closeRefusedAt && !m_gameFlow->IsNoticePending())
+        m_closeRefusedAt.reset();
     // A window system may send one close twice at once: the player closes again only after the notice
     // has been drawn.
     if (asked && m_closeRefusedAt == m_framesDrawn)
@@ -155,10 +161,24 @@ bool cMain::saveBeforeClosing(bool asked) {
         m_closeRefusedAt = m_framesDrawn;
         return false;
     }
-    if (!saved)
+    if (!saved) {
         log("cMain::wndProc(). Closed without saving: the game could not be saved");
+        if (!asked)
+            tellUnsavedOnStderr();
+    }
     m_closeSaved = true;
     return true;
+}
+
+// A close nobody asked for (a signal, a session ending) has no one to show a notice to, and the log
+// may be what could not be written: the session's own record of the program's stderr keeps this.
+void cMain::tellUnsavedOnStderr() {
+    CSpyMain& game = m_gameFlow->GetGame();
+    const int error = game.GetSaveWriteError();
+    std::fprintf(stderr,
+                 "cMain::wndProc(). Closed without saving: the game could not be saved to \"%s\": %s\n",
+                 aFileServer::resolve(game.GetSaveFileName()).c_str(),
+                 error ? std::strerror(error) : "the save was not written");
 }
 
 // Stored at once, so that a later crash cannot undo the switch.

@@ -50,8 +50,11 @@ private:
     // What the folders that cannot be written into will not keep, told once the menus stand.
     void postStorageNotices();
     // Whether the window may close now: the game in play is saved first. `asked`: the player closed
-    // the window, who is told when the save fails and stays; the next close goes all the same.
+    // the window, who is told when the save fails and stays; a close while that is told goes all the
+    // same.
     bool saveBeforeClosing(bool asked);
+    // The game that could not be saved on the way out, where and why, on stderr.
+    void tellUnsavedOnStderr();
     // The game's objects in the reverse order of their making; each only once.
     void destroyObjects();
 

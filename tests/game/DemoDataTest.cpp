@@ -792,6 +792,17 @@ TEST_F(DemoScripts, HoldEveryWindowTheGameLooksUp) {
     EXPECT_TRUE(sameName(gui.widgets[gui.find("dont_show")[0]].cls, "checkbox"));
 }
 
+// Deleting a player deletes the saved game with it: the question says so.
+TEST_F(DemoScripts, TheDeleteQuestionSaysTheSavedGameGoesWithThePlayer) {
+    const size_t root = gui.find("confirm_profile_delete")[0];
+    std::wstring said;
+    for (size_t i = 1; i < gui.widgets.size(); ++i)
+        if (gui.isBelow(i, root) && sameName(gui.widgets[i].cls, "statictext"))
+            if (const std::wstring* text = texts.findString(gui.prop(i, "Text")))
+                said += *text + L" ";
+    EXPECT_NE(said.find(L"saved game"), std::wstring::npos) << std::string(said.begin(), said.end());
+}
+
 // The panel around a room: hidden until play, the personage's photo, title and notepad, buttons
 // with a glow band, the strip's area in screen coordinates; the comic steps and the tips.
 TEST_F(DemoScripts, ThePanelTheComicsAndTheTipsHoldWhatPlayLooksUp) {

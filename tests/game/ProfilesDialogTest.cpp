@@ -455,4 +455,33 @@ TEST_F(ProfilesDialogTest, OpeningTheListTakesTheCurrentSettingsIntoTheSelectedP
     EXPECT_EQ(g_currentProfile.name, "Ann");
 }
 
+// Opening the list writes only what changed; a file that cannot be written is told once for the same
+// players, and again once they change.
+TEST_F(ProfilesDialogTest, OpeningTheListWritesWhatChangedAndTellsAFailedWriteOncePerChange) {
+    seed({"Ann", "Bob"});
+    g_currentProfile = named("Ann");
+    const std::string file = profiles.GetProfilesFileName();
+    std::filesystem::create_directory(file);
+    const auto openAndClose = [this] {
+        EXPECT_TRUE(profiles.ShowDialog(false));
+        click(find("close"));
+        return profiles.GetNotices().Take().size();
+    };
+    EXPECT_EQ(openAndClose(), 1u);
+    EXPECT_EQ(openAndClose(), 0u);
+    ASSERT_TRUE(profiles.ShowDialog(false));
+    GUI::MouseEventArgs press(slot(1));
+    slot(1)->OnMouseDown(press);
+    click(find("close"));
+    EXPECT_EQ(openAndClose(), 1u) << "Bob in use";
+
+    // Written once the way is clear; a write since would bring the file back.
+    std::filesystem::remove(file);
+    EXPECT_EQ(openAndClose(), 0u);
+    ASSERT_TRUE(std::filesystem::is_regular_file(file));
+    std::filesystem::remove(file);
+    EXPECT_EQ(openAndClose(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 } // namespace

@@ -111,7 +111,8 @@ void CSpyMain::ContinuePlay() {
         if (read && !finished)
             log("CSpyMain::ContinuePlay(). Investigation '%s' not found!", m_currentName.c_str());
         m_saveDriver.Finish();
-        // The case starts anew, and its first save would replace a game that may yet be read.
+        // Nothing else keeps which case the player was at: the game starts anew from the first, and
+        // its first save would replace a game that may yet be read.
         if (!finished)
             m_damagedSave =
                 Notice{NOTICE_SAVE_DAMAGED,
@@ -158,6 +159,9 @@ u32 CSpyMain::FrameMove(f32 dt) {
         default:
             break;
         }
+        // Only once play has moved: a room just entered shows its items as reset (all locked) until
+        // its first step, and the notice holds every step behind it.
+        TellDamagedSave();
         break;
     case IN_GAME_MENU:
         UpdateMenu(dt);
@@ -225,7 +229,6 @@ void CSpyMain::StartChosen() {
         break;
     }
     HideLoadingScreen();
-    TellDamagedSave();
     m_state = PLAYING;
     // A case saved as it finished goes on to the one after it.
     if (m_investigation.GetState() == CInvestigation::Finished)
@@ -351,8 +354,14 @@ bool CSpyMain::SaveOnClose(const std::string& failureNotice) {
         StartNextInvestigation(failureNotice);
         return m_finishSaved;
     }
+    // Saved as save-and-exit saves it: with the menu open. A player who stays is put back in play.
+    const bool inMenu = m_investigation.GetState() == CInvestigation::Menu;
     m_investigation.EnterMenu();
-    return SaveGame(failureNotice);
+    if (SaveGame(failureNotice))
+        return true;
+    if (!inMenu)
+        m_investigation.CloseMenu();
+    return false;
 }
 
 bool CSpyMain::StartNextInvestigation(const std::string& failureNotice) {

@@ -88,6 +88,8 @@ public:
     u32 GetStartMode() const { return m_startMode; }
     const std::string& GetCurrentInvestigation() const { return m_currentName; }
     std::string GetSaveFileName() const;
+    // The system's error number of the last save that failed to be written; 0 when it gave none.
+    int GetSaveWriteError() const { return m_saveDriver.getWriteError(); }
     CInvestigation& GetInvestigation() { return m_investigation; }
     CRoomsManager& GetRoomsManager() { return m_rooms; }
     CPersonagesManager& GetPersonagesManager() { return m_personages; }
@@ -108,7 +110,8 @@ private:
     void UpdateOptions(f32 dt);
     void UpdateConfirmSaveExit(f32 dt);
     void CloseOpenSave();
-    // A saved game found unreadable by the continue is told once its case has started anew.
+    // A saved game found unreadable by the continue is told once its case has started anew and played
+    // its first step.
     void TellDamagedSave();
     // The line of that name, leaving the list cursor on it; -1 when absent.
     i32 IndexOf(const std::string& name);

@@ -223,8 +223,12 @@ TEST_F(SpyMainTest, AnUnreadableSaveIsToldOnceTheCaseStartsAnewAndIsNeverOverwri
     EXPECT_EQ(*flow->GetNotice().Current(), (Notice{NOTICE_SAVE_DAMAGED, kept}));
     EXPECT_TRUE(flow->GetNotice().IsVisible());
     const std::wstring text = widget("Notice")->FindChild("text", true)->GetText();
-    EXPECT_EQ(text.rfind(L"The saved game could not be read", 0), 0u)
+    // Nothing outside the saved game keeps which case the player was at.
+    EXPECT_EQ(text.rfind(L"The saved game could not be read, so the game starts anew from the first case", 0),
+              0u)
         << std::string(text.begin(), text.end());
+    // The map under it shows the case as it starts: the hall is not done.
+    EXPECT_FALSE(room("_GlobalMap").GetItem("HALL")->IsLocked());
     // Nothing moves behind it until it is acknowledged.
     click(panelWidget("Menu"));
     EXPECT_EQ(game().GetState(), CSpyMain::PLAYING);
@@ -493,6 +497,34 @@ TEST_F(SpyMainTest, ClosingTheWindowInPlaySavesAsSaveAndExitDoesAfterTheStorySte
     EXPECT_FALSE(widget("PickItem")->IsVisible());
     EXPECT_TRUE(game().GetPersonagesManager().GetCurrentPersonage()->GetInventory().HasItem("KEY"));
     EXPECT_EQ(investigation().GetCurrentRoomPtr()->GetName(), "zoom_Desk");
+}
+
+// A close whose save fails leaves the player where the close found them once the notice is answered:
+// in play, or in the menu they had open.
+TEST_F(SpyMainTest, AFailedSaveOnCloseLeavesThePlayerWhereTheCloseFoundThem) {
+    toMenu();
+    play();
+    std::filesystem::create_directory(saveFile());
+    const auto closeAndAnswer = [this] {
+        EXPECT_FALSE(flow->SaveOnClose(NOTICE_CLOSE_NOT_SAVED));
+        frame();
+        ASSERT_TRUE(flow->GetNotice().IsVisible());
+        click(widget("Notice")->FindChild("Ok", true));
+        for (int i = 0; i < 5; ++i)
+            frame();
+        EXPECT_FALSE(flow->GetNotice().IsVisible());
+    };
+    closeAndAnswer();
+    EXPECT_EQ(game().GetState(), CSpyMain::PLAYING);
+    EXPECT_EQ(investigation().GetState(), CInvestigation::OnMap);
+    EXPECT_FALSE(widget("InGameMenu")->IsVisible());
+
+    click(panelWidget("Menu"));
+    ASSERT_EQ(framesUntil(CSpyMain::IN_GAME_MENU), CSpyMain::IN_GAME_MENU);
+    closeAndAnswer();
+    EXPECT_EQ(game().GetState(), CSpyMain::IN_GAME_MENU);
+    EXPECT_EQ(investigation().GetState(), CInvestigation::Menu);
+    EXPECT_TRUE(widget("InGameMenu")->IsVisible());
 }
 
 // The case ends with its banner, then the next case loads. A close during the banner lets it end and

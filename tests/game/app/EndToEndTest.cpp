@@ -13,6 +13,7 @@
 #include "game/SpyGame/Events/EInvestigationWin.h"
 #include "game/cMain.h"
 #include "support/ScriptedInput.h"
+#include "support/StderrCapture.h"
 #include "support/game/CaseStartSave.h"
 #include "tk2v/file/aFileServer.h"
 #include "tk2v/file/aLocaleServer.h"
@@ -235,8 +236,9 @@ TEST(EndToEnd, AFirstStartCreatesThePlayerAndTheNextStartGoesStraightToTheMenuIn
 // A file where a folder of the game's should be (the data folder itself, or a folder on the way to the
 // saves folder): the game names the folder, what it cannot keep there and why, and plays on. Each
 // write that fails says so and why where the player is: the players stay at the menu until Exit is
-// chosen again; the game stays in play through a close of the window, which is told, until the window
-// is closed again, when the save that fails is logged. A folder where the log should be is named too.
+// chosen again; the game stays where the player was through a close of the window, which is told, until
+// the window is closed again over that notice, when the save that fails is logged. A folder where the log
+// should be is named too, and a save that fails then at SIGTERM is told on stderr.
 TEST(EndToEnd, FoldersThatTakeNoFilesAreNamedAndPlayGoesOnWithEachFailedWriteTold) {
     struct Case {
         const char* what;
@@ -281,7 +283,12 @@ TEST(EndToEnd, FoldersThatTakeNoFilesAreNamedAndPlayGoesOnWithEachFailedWriteTol
             player.waitForState(CGameFlow::MAIN_MENU, 30);
             player.acknowledgeNotice(NOTICE_LOG, GameHome::userDataFolder() + "tk2v.log",
                                      "NOTICE_WHY_FOLDER_IN_PLACE");
-            player.clickOn("MainMenu", "Exit");
+            player.clickOn("MainMenu", "Play");
+            player.waitForInvestigation(CInvestigation::OnMap, 60);
+            player.call("SIGTERM over a folder where the save should go", [] {
+                std::filesystem::create_directories(GameHome::savesFolder() + "RVH_Tester.save");
+                std::raise(SIGTERM);
+            });
         } else {
             player.waitForState(CGameFlow::MAIN_MENU, 30);
             player.acknowledgeNotice(NOTICE_SAVES_FOLDER, GameHome::savesFolder(), "NOTICE_WHY_FILE_IN_PATH");
@@ -308,17 +315,40 @@ TEST(EndToEnd, FoldersThatTakeNoFilesAreNamedAndPlayGoesOnWithEachFailedWriteTol
             });
             player.acknowledgeNotice(NOTICE_CLOSE_NOT_SAVED, save, "NOTICE_WHY_FILE_IN_PATH");
             player.add("still in the game's menu after the close", 2, inTheGamesMenu);
-            player.call("close the window again", close);
+            // Once the notice is answered a close is a new one, which saves and tells again; the player
+            // stays in play. Only a close over the notice quits without saving.
+            player.clickOn("InGameMenu", "resume");
+            const auto inPlay = [] {
+                return Scenario::game().GetState() == CSpyMain::PLAYING &&
+                       Scenario::game().GetInvestigation().GetState() == CInvestigation::OnMap;
+            };
+            player.add("back in play", 2, inPlay);
+            player.call("close the window in play", close);
+            player.acknowledgeNotice(NOTICE_CLOSE_NOT_SAVED, save, "NOTICE_WHY_FILE_IN_PATH");
+            player.add("still in play after the close", 2, inPlay);
+            player.call("close the window once more", close);
+            player.add("told once more", 5, [] { return Scenario::flow()->GetNotice().IsVisible(); });
+            player.add("the notice drawn", 1, [] { return true; });
+            player.call("close the window over the notice", close);
         }
+        StderrCapture stderrText;
         EXPECT_EQ(runGame(), 0);
+        const std::string toldOnStderr = stderrText.stop();
         EXPECT_EQ(player.failure(), "");
+        if (logBlocked) {
+            // No one to ask and no log: the failed save is told where the session keeps the output.
+            EXPECT_NE(toldOnStderr.find("Closed without saving: the game could not be saved to \"" +
+                                        GameHome::savesFolder() + "RVH_Tester.save\": Is a directory\n"),
+                      std::string::npos)
+                << toldOnStderr;
+        }
         if (dataBlocked) {
             EXPECT_TRUE(std::filesystem::exists(GameHome::savesFolder() + "RVH_Tester.save"));
         } else if (!logBlocked) {
             const std::string save = "userprof:Saved Games/Quarrybell Works/RVH/RVH_Tester.save";
             const std::string saveFailed = "SaveLoadSystem: file \"" + save + "\" save failed!";
             const std::vector<std::string> log = GameHome::lastRunLog();
-            EXPECT_EQ(std::count(log.begin(), log.end(), saveFailed), 3)
+            EXPECT_EQ(std::count(log.begin(), log.end(), saveFailed), 5)
                 << "at save and exit, and at each close";
             EXPECT_EQ(std::count(log.begin(), log.end(),
                                  "cMain::wndProc(). Closed without saving: the game could not be saved"),
