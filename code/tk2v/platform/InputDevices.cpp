@@ -166,7 +166,8 @@ u8 downByte(bool down) {
     return down ? 0x80 : 0;
 }
 
-// A burst of Alt+Enters beyond this many is not worth switching the display for, frames later.
+// A burst of Alt+Enters beyond this many is not worth switching the display for, frames later:
+// only as many switches wait as keep the burst's parity.
 constexpr u8 kMaxAltEnters = 8;
 
 } // namespace
@@ -275,8 +276,12 @@ void InputDevices::apply(const InputEvent& e) {
 void InputDevices::press(u8 code) {
     if (code == SCAN_RETURN && (m_keysDown[SCAN_LALT] || m_keysDown[SCAN_RALT])) {
         m_altEnterHeld = true;
+        // Past the cap a press cancels the newest switch still waiting, so the mode the burst
+        // ends in is still the one its count says.
         if (m_altEnters < kMaxAltEnters)
             ++m_altEnters;
+        else
+            --m_altEnters;
         return;
     }
     if (m_keyPresses[code].press())

@@ -160,6 +160,22 @@ TEST_F(InputDevicesTest, LockKeysToggleOnEachPress) {
     EXPECT_FALSE(devices.isToggled(KEY_A));
 }
 
+// However many Alt+Enters come before the game takes them, the display ends in the mode their
+// count says: an even burst leaves it as it was.
+TEST_F(InputDevicesTest, ABurstOfAltEntersSwitchesAsOftenAsItsCountIsOdd) {
+    for (const int presses : {1, 2, 8, 9, 11, 20, 21}) {
+        script.keyDown(SCAN_LALT);
+        for (int i = 0; i < presses; ++i)
+            script.tapKey(SCAN_RETURN);
+        script.keyUp(SCAN_LALT);
+        int switches = 0;
+        while (devices.takeAltEnter())
+            ++switches;
+        EXPECT_EQ(switches % 2, presses % 2) << presses << " presses, " << switches << " switches";
+        EXPECT_LE(switches, 8) << presses << " presses";
+    }
+}
+
 TEST_F(InputDevicesTest, ThePointerComesFromTheSourceWhileOneIsInstalled) {
     script.setCursor(100, 50);
     Point p;
