@@ -178,6 +178,8 @@ private:
     void RunChangePersonages();
     void RunNpcItemIdent();
     void RunChangePersonageInfo();
+    // The message box shows the room's greeting, first or usual.
+    bool IsGreetingUp(const CPersonage& personage, const std::string& room) const;
     void RunEventForItem();
     void RunEventForComics();
     void RunMagicStarsChanger();

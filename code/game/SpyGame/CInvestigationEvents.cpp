@@ -141,12 +141,27 @@ void CInvestigation::RunChangePersonageInfo() {
     SplitFullItemName(event->GetItem(), room, item);
     if (!personage)
         return;
+    const bool here = m_pCurrentRoom && m_pCurrentRoom->GetName() == room;
+    const bool greetingUp = here && item == "ROOM" && event->GetTypeInfo() == "EnterToRoom" &&
+                            personage == CurrentPersonage() && IsGreetingUp(*personage, room);
     if (item == "ROOM")
         personage->SetRoomText(room, event->GetTypeInfo(), event->GetNewInfo());
     else
         personage->SetItemText({room, item}, event->GetTypeInfo(), event->GetNewInfo());
-    if (m_pCurrentRoom && m_pCurrentRoom->GetName() == room)
+    if (here)
         m_pCurrentRoom->RefreshForPersonage();
+    // The words that greeted the player tell of the room as it was: changed while they are up, they
+    // give way to the new ones.
+    if (greetingUp)
+        m_pPanel->ShowMessage(event->GetNewInfo(), room, true);
+}
+
+bool CInvestigation::IsGreetingUp(const CPersonage& personage, const std::string& room) const {
+    const CPersonage::CRoomInfo* info = personage.FindRoomInfo(room);
+    if (!info || !m_pPanel)
+        return false;
+    const CDialogMessage& message = m_pPanel->GetMessage();
+    return message.Shows(info->m_FirstEnter) || message.Shows(info->m_EnterToRoom);
 }
 
 void CInvestigation::RunEventForItem() {

@@ -95,6 +95,7 @@ std::vector<std::string> Dialogs() {
     for (const char* name : {"SearchFinish", "LocFinish"})
         windows.push_back(InGameTest::window(name, {"Ok"}, {InGameTest::text("text", "0 0 300 16")}));
     windows.push_back(InGameTest::window("SolveConfirm", {"Yes", "No"}));
+    windows.push_back(InGameTest::window("Message", {"Close"}, {InGameTest::text("text", "0 0 300 16")}));
     return windows;
 }
 
@@ -635,6 +636,40 @@ TEST_F(Investigation, EachEventClassActsAndItsDialogReturnsToTheSavedState) {
         if (!c.ran) {
             EXPECT_EQ(hall.frames.size(), frames);
         }
+        inv.Close();
+    }
+}
+
+// A greeting of the room the player is in, changed while it is up, shows its new words; other words up,
+// and changes of other texts or rooms, leave the message as it is.
+TEST_F(Investigation, AGreetingChangedWhileItIsUpShowsItsNewWords) {
+    struct Case {
+        const char* up;
+        const char* change;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"HALL_FIRST", "room_Hall:ROOM\nTypeInfo = EnterToRoom", "HALL_DONE"},
+        {"HALL_ENTER", "room_Hall:ROOM\nTypeInfo = EnterToRoom", "HALL_DONE"},
+        {"OTHER", "room_Hall:ROOM\nTypeInfo = EnterToRoom", "OTHER"},
+        {"HALL_ENTER", "room_Hall:ROOM\nTypeInfo = RoomTask", "HALL_ENTER"},
+        {"HALL_ENTER", "room_Yard:ROOM\nTypeInfo = EnterToRoom", "HALL_ENTER"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.up) + " " + c.change);
+        rooms.Clear();
+        addRoom("_GlobalMap");
+        addRoom("room_Hall");
+        addRoom("room_Yard");
+        // The entry runs the first event.
+        start("StartRoom = room_Hall", std::string("[EventBase]\n[ChangePersonageInfo]\nItem = ") + c.change +
+                                           "\nNewInfo = HALL_DONE\n");
+        CPersonage::CRoomInfo& hall = personages.GetPersonage("Ann")->GetRoomInfo("room_Hall");
+        hall.m_FirstEnter = "HALL_FIRST";
+        hall.m_EnterToRoom = "HALL_ENTER";
+        panel.ShowMessage(c.up, "room_Hall", true);
+        inv.ProcessEvents();
+        EXPECT_TRUE(panel.GetMessage().Shows(c.after));
         inv.Close();
     }
 }
