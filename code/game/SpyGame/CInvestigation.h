@@ -178,7 +178,7 @@ private:
     void RunChangePersonages();
     void RunNpcItemIdent();
     void RunChangePersonageInfo();
-    // The message box shows the room's greeting, first or usual.
+    // The message box shows the room's greeting, first or usual, and the room has a usual one.
     bool IsGreetingUp(const CPersonage& personage, const std::string& room) const;
     void RunEventForItem();
     void RunEventForComics();

@@ -150,15 +150,16 @@ void CInvestigation::RunChangePersonageInfo() {
         personage->SetItemText({room, item}, event->GetTypeInfo(), event->GetNewInfo());
     if (here)
         m_pCurrentRoom->RefreshForPersonage();
-    // The words that greeted the player tell of the room as it was: changed while they are up, they
-    // give way to the new ones.
+    // The words that greeted the player tell of the room as it was: when its greeting changes while
+    // they are up, they give way to the new one.
     if (greetingUp)
         m_pPanel->ShowMessage(event->GetNewInfo(), room, true);
 }
 
+// A room without a usual greeting yet only gains one for later visits: its first greeting still holds.
 bool CInvestigation::IsGreetingUp(const CPersonage& personage, const std::string& room) const {
     const CPersonage::CRoomInfo* info = personage.FindRoomInfo(room);
-    if (!info || !m_pPanel)
+    if (!info || info->m_EnterToRoom.empty() || !m_pPanel)
         return false;
     const CDialogMessage& message = m_pPanel->GetMessage();
     return message.Shows(info->m_FirstEnter) || message.Shows(info->m_EnterToRoom);

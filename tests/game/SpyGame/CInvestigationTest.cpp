@@ -641,22 +641,25 @@ TEST_F(Investigation, EachEventClassActsAndItsDialogReturnsToTheSavedState) {
 }
 
 // A greeting of the room the player is in, changed while it is up, shows its new words; other words up,
-// and changes of other texts or rooms, leave the message as it is.
+// and changes of other texts or rooms, leave the message as it is. A room given its first usual greeting
+// keeps its first greeting up.
 TEST_F(Investigation, AGreetingChangedWhileItIsUpShowsItsNewWords) {
     struct Case {
         const char* up;
         const char* change;
         const char* after;
+        const char* usual = "HALL_ENTER";
     };
     const Case cases[] = {
         {"HALL_FIRST", "room_Hall:ROOM\nTypeInfo = EnterToRoom", "HALL_DONE"},
         {"HALL_ENTER", "room_Hall:ROOM\nTypeInfo = EnterToRoom", "HALL_DONE"},
+        {"HALL_FIRST", "room_Hall:ROOM\nTypeInfo = EnterToRoom", "HALL_FIRST", ""},
         {"OTHER", "room_Hall:ROOM\nTypeInfo = EnterToRoom", "OTHER"},
         {"HALL_ENTER", "room_Hall:ROOM\nTypeInfo = RoomTask", "HALL_ENTER"},
         {"HALL_ENTER", "room_Yard:ROOM\nTypeInfo = EnterToRoom", "HALL_ENTER"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.up) + " " + c.change);
+        SCOPED_TRACE(std::string(c.up) + " " + c.change + " from " + c.usual);
         rooms.Clear();
         addRoom("_GlobalMap");
         addRoom("room_Hall");
@@ -666,7 +669,7 @@ TEST_F(Investigation, AGreetingChangedWhileItIsUpShowsItsNewWords) {
                                            "\nNewInfo = HALL_DONE\n");
         CPersonage::CRoomInfo& hall = personages.GetPersonage("Ann")->GetRoomInfo("room_Hall");
         hall.m_FirstEnter = "HALL_FIRST";
-        hall.m_EnterToRoom = "HALL_ENTER";
+        hall.m_EnterToRoom = c.usual;
         panel.ShowMessage(c.up, "room_Hall", true);
         inv.ProcessEvents();
         EXPECT_TRUE(panel.GetMessage().Shows(c.after));
