@@ -178,8 +178,9 @@ private:
     void RunChangePersonages();
     void RunNpcItemIdent();
     void RunChangePersonageInfo();
-    // The message box shows the room's greeting, first or usual, and the room has a usual one.
-    bool IsGreetingUp(const CPersonage& personage, const std::string& room) const;
+    // The message box shows the room's greeting, first or usual, left up by a solve in this visit.
+    bool IsSolveLeftGreetingUp(const CPersonage& personage, const std::string& room) const;
+    void NoteSolved(const CRoomBase& room);
     void RunEventForItem();
     void RunEventForComics();
     void RunMagicStarsChanger();
@@ -219,6 +220,9 @@ private:
     CRoomsManager* m_pRooms = nullptr;
     std::string m_currentLocation;
     CRoomBase* m_pCurrentRoom = nullptr;
+    // The room last solved through the panel, and the visit to it, by its count of entries.
+    std::string m_solvedRoom;
+    u32 m_solvedVisit = 0;
     CSpyEventsManager m_events;
     std::vector<CRoomBase*> m_history;
     CPersonagesManager* m_pPersonages = nullptr;

@@ -143,23 +143,23 @@ void CInvestigation::RunChangePersonageInfo() {
         return;
     const bool here = m_pCurrentRoom && m_pCurrentRoom->GetName() == room;
     const bool greetingUp = here && item == "ROOM" && event->GetTypeInfo() == "EnterToRoom" &&
-                            personage == CurrentPersonage() && IsGreetingUp(*personage, room);
+                            personage == CurrentPersonage() && IsSolveLeftGreetingUp(*personage, room);
     if (item == "ROOM")
         personage->SetRoomText(room, event->GetTypeInfo(), event->GetNewInfo());
     else
         personage->SetItemText({room, item}, event->GetTypeInfo(), event->GetNewInfo());
     if (here)
         m_pCurrentRoom->RefreshForPersonage();
-    // The words that greeted the player tell of the room as it was: when its greeting changes while
-    // they are up, they give way to the new one.
+    // The words that greeted the player tell of the room as it was before the solve: when its greeting
+    // changes while they are up, they give way to the new one. A change in play by hand, such as the
+    // greeting of later visits, leaves the first words up.
     if (greetingUp)
         m_pPanel->ShowMessage(event->GetNewInfo(), room, true);
 }
 
-// A room without a usual greeting yet only gains one for later visits: its first greeting still holds.
-bool CInvestigation::IsGreetingUp(const CPersonage& personage, const std::string& room) const {
+bool CInvestigation::IsSolveLeftGreetingUp(const CPersonage& personage, const std::string& room) const {
     const CPersonage::CRoomInfo* info = personage.FindRoomInfo(room);
-    if (!info || info->m_EnterToRoom.empty() || !m_pPanel)
+    if (!info || room != m_solvedRoom || info->m_EnterCount != m_solvedVisit || !m_pPanel)
         return false;
     const CDialogMessage& message = m_pPanel->GetMessage();
     return message.Shows(info->m_FirstEnter) || message.Shows(info->m_EnterToRoom);
@@ -446,10 +446,18 @@ void CInvestigation::AnswerDialog(CDialogBase& dialog, i32 word) {
         ShowBackdrop(false);
         return;
     }
-    if (state == SolveConfirm && word == CInGameDialog::CMD_YES && m_pCurrentRoom)
-        m_pCurrentRoom->SolveRoom();
+    if (state == SolveConfirm && word == CInGameDialog::CMD_YES && m_pCurrentRoom &&
+        m_pCurrentRoom->SolveRoom())
+        NoteSolved(*m_pCurrentRoom);
     CloseDialog(dialog);
     OnDialogClosed(state);
+}
+
+void CInvestigation::NoteSolved(const CRoomBase& room) {
+    const CPersonage* personage = CurrentPersonage();
+    const CPersonage::CRoomInfo* info = personage ? personage->FindRoomInfo(room.GetName()) : nullptr;
+    m_solvedRoom = room.GetName();
+    m_solvedVisit = info ? info->m_EnterCount : 0;
 }
 
 void CInvestigation::OnDialogClosed(u32 state) {
