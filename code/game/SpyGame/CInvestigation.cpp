@@ -517,6 +517,7 @@ CPersonage* CInvestigation::CurrentPersonage() const {
 }
 
 void CInvestigation::EnterRoom(CRoomBase* room) {
+    m_solvedRoom.clear();
     m_pCurrentRoom = room;
     if (room)
         room->Enter(m_name, nullptr);

@@ -180,7 +180,6 @@ private:
     void RunChangePersonageInfo();
     // The message box shows the room's greeting, first or usual, left up by a solve in this visit.
     bool IsSolveLeftGreetingUp(const CPersonage& personage, const std::string& room) const;
-    void NoteSolved(const CRoomBase& room);
     void RunEventForItem();
     void RunEventForComics();
     void RunMagicStarsChanger();
@@ -220,9 +219,8 @@ private:
     CRoomsManager* m_pRooms = nullptr;
     std::string m_currentLocation;
     CRoomBase* m_pCurrentRoom = nullptr;
-    // The room last solved through the panel, and the visit to it, by its count of entries.
+    // The room solved through the panel in the visit going on; none once another room is entered.
     std::string m_solvedRoom;
-    u32 m_solvedVisit = 0;
     CSpyEventsManager m_events;
     std::vector<CRoomBase*> m_history;
     CPersonagesManager* m_pPersonages = nullptr;

@@ -159,7 +159,7 @@ void CInvestigation::RunChangePersonageInfo() {
 
 bool CInvestigation::IsSolveLeftGreetingUp(const CPersonage& personage, const std::string& room) const {
     const CPersonage::CRoomInfo* info = personage.FindRoomInfo(room);
-    if (!info || room != m_solvedRoom || info->m_EnterCount != m_solvedVisit || !m_pPanel)
+    if (!info || room != m_solvedRoom || !m_pPanel)
         return false;
     const CDialogMessage& message = m_pPanel->GetMessage();
     return message.Shows(info->m_FirstEnter) || message.Shows(info->m_EnterToRoom);
@@ -448,16 +448,9 @@ void CInvestigation::AnswerDialog(CDialogBase& dialog, i32 word) {
     }
     if (state == SolveConfirm && word == CInGameDialog::CMD_YES && m_pCurrentRoom &&
         m_pCurrentRoom->SolveRoom())
-        NoteSolved(*m_pCurrentRoom);
+        m_solvedRoom = m_pCurrentRoom->GetName();
     CloseDialog(dialog);
     OnDialogClosed(state);
-}
-
-void CInvestigation::NoteSolved(const CRoomBase& room) {
-    const CPersonage* personage = CurrentPersonage();
-    const CPersonage::CRoomInfo* info = personage ? personage->FindRoomInfo(room.GetName()) : nullptr;
-    m_solvedRoom = room.GetName();
-    m_solvedVisit = info ? info->m_EnterCount : 0;
 }
 
 void CInvestigation::OnDialogClosed(u32 state) {
