@@ -95,6 +95,7 @@ std::vector<std::string> Dialogs() {
     for (const char* name : {"SearchFinish", "LocFinish"})
         windows.push_back(InGameTest::window(name, {"Ok"}, {InGameTest::text("text", "0 0 300 16")}));
     windows.push_back(InGameTest::window("SolveConfirm", {"Yes", "No"}));
+    windows.push_back(InGameTest::window("Message", {"Close"}, {InGameTest::text("text", "0 0 300 16")}));
     return windows;
 }
 
@@ -635,6 +636,50 @@ TEST_F(Investigation, EachEventClassActsAndItsDialogReturnsToTheSavedState) {
         if (!c.ran) {
             EXPECT_EQ(hall.frames.size(), frames);
         }
+        inv.Close();
+    }
+}
+
+// After a solve, a greeting of the room the player is in, changed while it is up, shows its new words;
+// without a solve, other words up, and changes of other texts or rooms leave the message as it is.
+TEST_F(Investigation, AGreetingLeftUpByASolveShowsItsNewWordsWhenItChanges) {
+    struct Case {
+        const char* up;
+        const char* change;
+        const char* after;
+        bool solved = true;
+    };
+    const Case cases[] = {
+        {"HALL_FIRST", "room_Hall:ROOM\nTypeInfo = EnterToRoom", "HALL_DONE"},
+        {"HALL_ENTER", "room_Hall:ROOM\nTypeInfo = EnterToRoom", "HALL_DONE"},
+        {"HALL_FIRST", "room_Hall:ROOM\nTypeInfo = EnterToRoom", "HALL_FIRST", false},
+        {"OTHER", "room_Hall:ROOM\nTypeInfo = EnterToRoom", "OTHER"},
+        {"HALL_ENTER", "room_Hall:ROOM\nTypeInfo = RoomTask", "HALL_ENTER"},
+        {"HALL_ENTER", "room_Yard:ROOM\nTypeInfo = EnterToRoom", "HALL_ENTER"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.up) + " " + c.change + (c.solved ? ", solved" : ""));
+        rooms.Clear();
+        addRoom("_GlobalMap");
+        addRoom("room_Hall");
+        addRoom("room_Yard");
+        start("StartRoom = room_Hall", "[EventBase]\n");
+        CPersonage::CRoomInfo& hall = personages.GetPersonage("Ann")->GetRoomInfo("room_Hall");
+        hall.m_FirstEnter = "HALL_FIRST";
+        hall.m_EnterToRoom = "HALL_ENTER";
+        panel.ShowMessage(c.up, "room_Hall", true);
+        if (c.solved) {
+            click(find("SolveBtnPanel")->FindChild("Solve", true));
+            frame();
+            answer("SolveConfirm", "Yes");
+            frame();
+        }
+        // The change comes once the solve is done, as the case's events see it.
+        dir.write("Demo/more.ini",
+                  std::string("[ChangePersonageInfo]\nItem = ") + c.change + "\nNewInfo = HALL_DONE\n");
+        inv.GetEventsManager().AddEvents(dir.file("Demo/more.ini"));
+        EXPECT_TRUE(inv.ProcessEvents());
+        EXPECT_TRUE(panel.GetMessage().Shows(c.after));
         inv.Close();
     }
 }

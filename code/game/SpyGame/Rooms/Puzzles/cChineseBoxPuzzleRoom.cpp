@@ -196,9 +196,8 @@ void cChineseBoxPuzzleRoom::SetItemOnCursor(CSpyItem* item, CSpyItem* roomForm,
 }
 
 CSpyItem* cChineseBoxPuzzleRoom::PartCarriedAs(const CSpyItem* item, bool& element) const {
-    CSpyItem* found = item ? m_ElementPlaces.Find(item->GetName()) : nullptr;
-    element = found != nullptr;
-    return found ? found : item ? m_DiskPlaces.Find(item->GetName()) : nullptr;
+    element = item && m_ElementPlaces.Find(item->GetName());
+    return item ? PartOf(item->GetName()) : nullptr;
 }
 
 void cChineseBoxPuzzleRoom::CarryPart(CSpyItem* item, CSpyItem* part) {
@@ -231,13 +230,42 @@ void cChineseBoxPuzzleRoom::OpenBox() {
 }
 
 bool cChineseBoxPuzzleRoom::ProcessAutoActions() {
-    if (m_bBoxOpen)
+    if (m_bBoxOpen || PartMissing())
         return false;
     if (CPersonage* personage = CurrentPersonage())
         for (const std::string& name : m_PartNames)
-            personage->GetInventory().RemoveItem(name);
+            if (personage->GetInventory().RemoveItem(name))
+                SetPartIn(name);
     OpenBox();
     return true;
+}
+
+// A part the player must bring, not yet set in, is one the solve cannot make up: without it in hand the
+// box stays shut and the solve says what it waits for.
+bool cChineseBoxPuzzleRoom::PartMissing() const {
+    CPersonage* personage = CurrentPersonage();
+    for (const std::string& name : m_PartNames) {
+        const CSpyItem* part = PartOf(name);
+        if (part && !part->IsVisible() && !(personage && personage->GetInventory().HasItem(name)))
+            return true;
+    }
+    return false;
+}
+
+CSpyItem* cChineseBoxPuzzleRoom::PartOf(const std::string& name) const {
+    if (name.empty())
+        return nullptr;
+    CSpyItem* element = m_ElementPlaces.Find(name);
+    return element ? element : m_DiskPlaces.Find(name);
+}
+
+// Set in upright, as the player would have turned it, for the lid to fade with it in its place.
+void cChineseBoxPuzzleRoom::SetPartIn(const std::string& name) {
+    CSpyItem* part = PartOf(name);
+    if (!part || part->IsVisible())
+        return;
+    part->SetRotation(0);
+    part->SetVisible(true);
 }
 
 void cChineseBoxPuzzleRoom::StopAmbient() {

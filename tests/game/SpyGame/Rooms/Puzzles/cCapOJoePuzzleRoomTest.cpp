@@ -34,12 +34,13 @@ struct Thing {
     const char* item;
     int x, y;
     bool visible;
+    bool quest = false;
 };
 const Thing kThings[] = {
     {"MONEY_HOLE_LEFT", 150, 250, true},
     {"MONEY_HOLE", 170, 250, true},
     {"MONEY_HOLE_RIGHT", 190, 250, true},
-    {"TICKET", 300, 250, false},
+    {"TICKET", 300, 250, false, true},
     {"TICKET_HOLE", 300, 250, true},
     {"SOLVE", 350, 200, true},
     {"SOLVE_PUSHED", 350, 200, false},
@@ -102,7 +103,7 @@ protected:
             std::transform(object.begin(), object.end(), object.begin(), ::tolower);
             objectsIni += objects({{object.c_str(), t.x, t.y}});
             itemsIni += std::string("[") + t.item + "]\nObject = " + object + "\n" +
-                        (t.visible ? "" : "Visible = 0\n");
+                        (t.visible ? "" : "Visible = 0\n") + (t.quest ? "IsQuestItem = 1\n" : "");
         }
         // The coins paid out are taken like any quest item.
         objectsIni += objects({{"money1", 0, 0}});
@@ -264,6 +265,9 @@ TEST_F(Machine, TheThemeTypedRightWinsAndTheTicketSlidesOut) {
     EXPECT_LE(item("TICKET").GetPos().y, 250 - 20) << "risen by its width";
     const Names sounds = machineSounds();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "cupojoe_won"), sounds.end());
+    // Left lying in the tray, the ticket is what a solve still takes.
+    EXPECT_TRUE(room->ProcessAutoActions());
+    EXPECT_EQ(room->GetRequestedItem(), &item("TICKET"));
 }
 
 TEST_F(Machine, AWrongThemePutsTheLineBack) {
@@ -280,12 +284,20 @@ TEST_F(Machine, AWrongThemePutsTheLineBack) {
     EXPECT_EQ(shown(), Names{"MSG_WRONGANSWER"});
 }
 
-TEST_F(Machine, TheSolveWinsEvenDuringTheShuffle) {
+TEST_F(Machine, TheSolveWinsEvenDuringTheShuffleAndTakesTheTicket) {
     EXPECT_TRUE(room->ProcessAutoActions());
     EXPECT_TRUE(room->m_bWon);
     EXPECT_EQ(room->m_CurrentTest, 0);
     EXPECT_EQ(line("THEME"), "COFFEE");
     EXPECT_FALSE(room->m_Timer.IsRunning());
+    // Taken as a click takes it: its words come first, then it is handed over, and no word that asks
+    // for it follows.
+    EXPECT_EQ(room->GetRequestedItem(), &item("TICKET"));
+    room->PutPickedItemToInventory();
+    EXPECT_TRUE(item("TICKET").IsInInventory());
+    for (int i = 0; i < 20; ++i)
+        frame(5, 5);
+    EXPECT_EQ(shown(), Names{});
     EXPECT_FALSE(room->ProcessAutoActions()) << "a beaten machine has nothing left for a solve";
 }
 

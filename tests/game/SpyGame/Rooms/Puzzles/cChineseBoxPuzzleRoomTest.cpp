@@ -259,10 +259,32 @@ TEST_F(Box, TheSolveTakesThePiecesAndOpensTheBox) {
     EXPECT_FALSE(inventory().HasItem("PIN"));
     EXPECT_TRUE(inventory().HasItem("CUP"));
     EXPECT_TRUE(room->IsBoxOpen());
+    for (const char* part : {"DISK2", "ELEMENT2"}) {
+        EXPECT_TRUE(item(part).IsVisible()) << part << " set in";
+        EXPECT_TRUE(upright(part)) << part;
+    }
     EXPECT_FALSE(room->ProcessAutoActions());
     for (int f = 0; f < 3; ++f)
         frame(300, 250, {.dt = 0.25f});
     EXPECT_TRUE(item("BOXISOPEN").IsVisible());
+}
+
+// A piece the player has not got is one the solve cannot make up: the box stays shut, and the pieces
+// held stay held. Carried, the piece counts as held.
+TEST_F(Box, TheSolveWithoutAPieceLeavesTheBoxShutAndUsesOneCarried) {
+    inventory().RemoveItem("JADE");
+    EXPECT_FALSE(room->SolveRoom());
+    EXPECT_FALSE(room->IsBoxOpen());
+    EXPECT_TRUE(inventory().HasItem("PIN"));
+    EXPECT_FALSE(item("DISK2").IsVisible());
+    EXPECT_EQ(shown(), Names{"SOLVE_NOTHING_LEFT"}) << "the room's words when nothing names the piece";
+
+    room->SetItemOnCursor(&hallItem("JADE"), nullptr);
+    EXPECT_TRUE(room->SolveRoom());
+    EXPECT_TRUE(room->IsBoxOpen());
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    EXPECT_FALSE(inventory().HasItem("JADE"));
+    EXPECT_TRUE(item("DISK2").IsVisible());
 }
 
 TEST_F(Box, AGameSavedMidPopAndMidFadeReloadsToTheSameBytes) {
