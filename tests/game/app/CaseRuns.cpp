@@ -66,7 +66,7 @@ const PuzzleCase& townCase() {
                                     .groups = townGroups(),
                                     .shelf = {"TOKEN1", "TOKEN2", "INV01", "INV02", "STAKANSKARAND", "PIECE1",
                                               "PIECE2", "PIECE3", "JADE", "LAMP01", "LAMP02"},
-                                    .spentBySolves = {"TOKEN1", "TOKEN2"},
+                                    .spentBySolves = {"TOKEN1", "TOKEN2", "JADE"},
                                     .findIsCard = true,
                                     .closingGreeting = "TOWN_ENTER_CLOSED"};
     return town;

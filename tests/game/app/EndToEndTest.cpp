@@ -927,7 +927,7 @@ const std::vector<SolveRow>& solveRows() {
                     !item("zoom_SandCleaning", "PATCH2")->IsVisible();
          },
          {"TATU"}},
-        {"zoom_Box", "the box open", won("zoom_Box", "BOXISOPEN"), {"BOXISOPEN"}, "BOX_NEEDS"},
+        {"zoom_Box", "the box open", won("zoom_Box", "BOXISOPEN"), {"BOXISOPEN"}},
         {"zoom_Figures", "the coin", won("zoom_Figures", "COIN"), {"COIN"}},
         {"zoom_Stain", "the sample", won("zoom_Stain", "PAKET"), {"PAKET"}},
         {"zoom_Exit", "the note behind the door", shown("zoom_Exit", {"NOTE"}), {"NOTE"}},

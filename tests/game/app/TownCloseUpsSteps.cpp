@@ -356,30 +356,20 @@ void solveLamps(CasePlayer& p) {
     backToTheSquare(p);
 }
 
-// With the jade disk in the strip the box's solve sets it in and opens the box.
-void solveTheBox(CasePlayer& p, const std::string& greeting) {
-    enterRoom(p, "BOX", kBox, greeting);
-    p.solveRoom(kBox);
-    p.add("the box open", 10, [] { return item(kBox, "BOXISOPEN")->IsVisible(); });
-    p.check("the jade disk set in", [] {
-        EXPECT_FALSE(holds("JADE"));
-        EXPECT_TRUE(item(kBox, "DISK2")->IsVisible());
-    });
-    backToTheSquare(p);
-}
-
 // The fax shows no solve: the game's own solve of the room is called instead. The swab lies in the
 // stain's close-up: the solve picks it up and takes the sample with it.
 void solveCloseUps(CasePlayer& p, Shelf shelf) {
-    if (shelf == Shelf::Taken) {
-        solveTheBox(p, "BOX_FIRST_ENTER");
-    } else {
-        enterRoom(p, "BOX", kBox, "BOX_FIRST_ENTER");
-        p.solveRoom(kBox);
-        p.add("the box's words of its disk", 5, [] { return messageShows("BOX_NEEDS", kBox, false); });
-        p.check("the box shut", [] { EXPECT_FALSE(box().IsBoxOpen()); });
-        backToTheSquare(p);
-    }
+    enterRoom(p, "BOX", kBox, "BOX_FIRST_ENTER");
+    p.solveRoom(kBox);
+    p.add("the box open", 10, [] { return item(kBox, "BOXISOPEN")->IsVisible(); });
+    p.check("the jade disk not in hand", [shelf] {
+        EXPECT_FALSE(holds("JADE"));
+        EXPECT_EQ(item(kBox, "DISK2")->IsVisible(), shelf == Shelf::Taken) << "the disk held is set in";
+    });
+    // The disk still on the shelf then has no socket left: the player is told it goes from there.
+    if (shelf == Shelf::Left)
+        p.closeMessage("JADE_SPENT", "Town");
+    backToTheSquare(p);
     enterRoom(p, "FIGURES", kFigures, "FIGURES_FIRST_ENTER");
     p.solveRoom(kFigures);
     p.closeMessage("MSG_WINORDER", kFigures);
@@ -438,7 +428,6 @@ void solveCloseUps(CasePlayer& p, Shelf shelf) {
 }
 
 void solveCloseUpsWithTheShelf(CasePlayer& p) {
-    solveTheBox(p, "BOX_ENTER");
     solveLamps(p);
 }
 

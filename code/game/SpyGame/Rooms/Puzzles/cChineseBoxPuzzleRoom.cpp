@@ -230,7 +230,7 @@ void cChineseBoxPuzzleRoom::OpenBox() {
 }
 
 bool cChineseBoxPuzzleRoom::ProcessAutoActions() {
-    if (m_bBoxOpen || PartMissing())
+    if (m_bBoxOpen)
         return false;
     if (CPersonage* personage = CurrentPersonage())
         for (const std::string& name : m_PartNames)
@@ -240,18 +240,6 @@ bool cChineseBoxPuzzleRoom::ProcessAutoActions() {
     return true;
 }
 
-// A part the player must bring, not yet set in, is one the solve cannot make up: without it in hand the
-// box stays shut and the solve says what it waits for.
-bool cChineseBoxPuzzleRoom::PartMissing() const {
-    CPersonage* personage = CurrentPersonage();
-    for (const std::string& name : m_PartNames) {
-        const CSpyItem* part = PartOf(name);
-        if (part && !part->IsVisible() && !(personage && personage->GetInventory().HasItem(name)))
-            return true;
-    }
-    return false;
-}
-
 CSpyItem* cChineseBoxPuzzleRoom::PartOf(const std::string& name) const {
     if (name.empty())
         return nullptr;
@@ -259,7 +247,8 @@ CSpyItem* cChineseBoxPuzzleRoom::PartOf(const std::string& name) const {
     return element ? element : m_DiskPlaces.Find(name);
 }
 
-// Set in upright, as the player would have turned it, for the lid to fade with it in its place.
+// A part the solve takes from the player is set in upright, as the player would have turned it, for
+// the lid to fade with it in its place.
 void cChineseBoxPuzzleRoom::SetPartIn(const std::string& name) {
     CSpyItem* part = PartOf(name);
     if (!part || part->IsVisible())

@@ -269,22 +269,15 @@ TEST_F(Box, TheSolveTakesThePiecesAndOpensTheBox) {
     EXPECT_TRUE(item("BOXISOPEN").IsVisible());
 }
 
-// A piece the player has not got is one the solve cannot make up: the box stays shut, and the pieces
-// held stay held. Carried, the piece counts as held.
-TEST_F(Box, TheSolveWithoutAPieceLeavesTheBoxShutAndUsesOneCarried) {
+// A piece the player has not got does not hold the solve back: the box opens with the pieces held set
+// in, and the socket of the missing one stays empty.
+TEST_F(Box, TheSolveWithoutAPieceStillOpensTheBox) {
     inventory().RemoveItem("JADE");
-    EXPECT_FALSE(room->SolveRoom());
-    EXPECT_FALSE(room->IsBoxOpen());
-    EXPECT_TRUE(inventory().HasItem("PIN"));
-    EXPECT_FALSE(item("DISK2").IsVisible());
-    EXPECT_EQ(shown(), Names{"SOLVE_NOTHING_LEFT"}) << "the room's words when nothing names the piece";
-
-    room->SetItemOnCursor(&hallItem("JADE"), nullptr);
-    EXPECT_TRUE(room->SolveRoom());
+    EXPECT_TRUE(room->ProcessAutoActions());
     EXPECT_TRUE(room->IsBoxOpen());
-    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
-    EXPECT_FALSE(inventory().HasItem("JADE"));
-    EXPECT_TRUE(item("DISK2").IsVisible());
+    EXPECT_FALSE(inventory().HasItem("PIN"));
+    EXPECT_TRUE(item("ELEMENT2").IsVisible());
+    EXPECT_FALSE(item("DISK2").IsVisible());
 }
 
 TEST_F(Box, AGameSavedMidPopAndMidFadeReloadsToTheSameBytes) {
