@@ -984,6 +984,11 @@ protected:
             ASSERT_NE(line, nullptr) << group << " " << left;
             EXPECT_TRUE(lines.insert(*line).second) << group << " " << left;
         }
+        // The line of one left stays on the notepad, struck, once that one is found too: it must not
+        // read as one still to find.
+        if (const std::wstring* last = texts.findString(group + "_1", room); last && count > 1) {
+            EXPECT_NE(last->find(L"the last one"), std::wstring::npos) << group;
+        }
     }
     // Every item that the current "INVESTIGATION" section puts on the case's list is an item of one
     // of the case's rooms.
