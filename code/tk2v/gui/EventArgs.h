@@ -1,18 +1,20 @@
 #pragma once
+#include "tk2v/platform/KeyModifier.h"
 #include "tk2v/util/types.h"
 
 namespace GUI {
 
 class Widget;
 
-// Modifier mask of the mouse and key event records.
+// Modifier mask of the mouse and key event records: the input's own bits, so a key press's modifiers
+// pass on as they came.
 enum Modifier : u32 {
-    MOD_SHIFT = 1,
-    MOD_CTRL = 2,
-    MOD_ALT = 4,
-    MOD_CAPSLOCK = 8,
-    MOD_SCROLLLOCK = 16,
-    MOD_NUMLOCK = 32,
+    MOD_SHIFT = platform::KEYMOD_SHIFT,
+    MOD_CTRL = platform::KEYMOD_CTRL,
+    MOD_ALT = platform::KEYMOD_ALT,
+    MOD_CAPSLOCK = platform::KEYMOD_CAPSLOCK,
+    MOD_SCROLLLOCK = platform::KEYMOD_SCROLLLOCK,
+    MOD_NUMLOCK = platform::KEYMOD_NUMLOCK,
 };
 
 // Mouse buttons of MouseEventArgs::button.

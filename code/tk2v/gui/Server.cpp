@@ -22,30 +22,6 @@ namespace GUI {
 namespace {
 
 using platform::KeyPress;
-using platform::SCAN_LALT;
-using platform::SCAN_LCTRL;
-using platform::SCAN_LSHIFT;
-using platform::SCAN_RALT;
-using platform::SCAN_RCTRL;
-using platform::SCAN_RSHIFT;
-
-// The modifiers a key press came with, in the GUI's mask.
-u32 pressModifiers(u8 held) {
-    static constexpr std::pair<u8, u32> kBits[] = {
-        {KeyPress::SHIFT, MOD_SHIFT},
-        {KeyPress::CTRL, MOD_CTRL},
-        {KeyPress::ALT, MOD_ALT},
-        {KeyPress::CAPS_LOCK, MOD_CAPSLOCK},
-        {KeyPress::SCROLL_LOCK, MOD_SCROLLLOCK},
-        {KeyPress::NUM_LOCK, MOD_NUMLOCK},
-    };
-    u32 mask = 0;
-    for (const auto& [bit, mod] : kBits) {
-        if (held & bit)
-            mask |= mod;
-    }
-    return mask;
-}
 
 bool isDown(aKeyState state) {
     return state == KEY_PRESSED || state == KEY_HELD;
@@ -276,22 +252,7 @@ aInputServer* Server::Input() const {
 
 u32 Server::GetModifiers() const {
     const aInputServer* in = Input();
-    if (!in)
-        return 0;
-    u32 mask = 0;
-    if (isDown(in->keyStates[SCAN_LSHIFT]) || isDown(in->keyStates[SCAN_RSHIFT]))
-        mask |= MOD_SHIFT;
-    if (isDown(in->keyStates[SCAN_LCTRL]) || isDown(in->keyStates[SCAN_RCTRL]))
-        mask |= MOD_CTRL;
-    if (isDown(in->keyStates[SCAN_LALT]) || isDown(in->keyStates[SCAN_RALT]))
-        mask |= MOD_ALT;
-    if (in->isKeyToggled(platform::SCAN_CAPSLOCK))
-        mask |= MOD_CAPSLOCK;
-    if (in->isKeyToggled(platform::SCAN_SCROLL))
-        mask |= MOD_SCROLLLOCK;
-    if (in->isKeyToggled(platform::SCAN_NUMLOCK))
-        mask |= MOD_NUMLOCK;
-    return mask;
+    return in ? in->modifiers() : 0;
 }
 
 u8 Server::KeyToChar(u32 key, u32 modifiers) {
@@ -385,7 +346,7 @@ void Server::DispatchKeys(u32 modifiers) {
     bool seen[256] = {};
     for (const KeyPress& press : in->keyPresses()) {
         seen[press.code] = true;
-        DispatchKey(press.code, pressModifiers(press.modifiers));
+        DispatchKey(press.code, press.modifiers);
     }
     for (u32 key = 0; key < 256; ++key) {
         if (!seen[key])

@@ -327,3 +327,24 @@ bool aInputServer::isMouseButtonDown(u32 button) const {
 bool aInputServer::isKeyToggled(u8 scanCode) const {
     return m_devices->isToggled(scanCode);
 }
+
+u32 aInputServer::modifiers() const {
+    using namespace platform;
+    const auto down = [this](u8 left, u8 right) {
+        return keyStates[left] >= KEY_PRESSED || keyStates[right] >= KEY_PRESSED;
+    };
+    u32 mask = 0;
+    if (down(SCAN_LSHIFT, SCAN_RSHIFT))
+        mask |= KEYMOD_SHIFT;
+    if (down(SCAN_LCTRL, SCAN_RCTRL))
+        mask |= KEYMOD_CTRL;
+    if (down(SCAN_LALT, SCAN_RALT))
+        mask |= KEYMOD_ALT;
+    if (isKeyToggled(SCAN_CAPSLOCK))
+        mask |= KEYMOD_CAPSLOCK;
+    if (isKeyToggled(SCAN_SCROLL))
+        mask |= KEYMOD_SCROLLLOCK;
+    if (isKeyToggled(SCAN_NUMLOCK))
+        mask |= KEYMOD_NUMLOCK;
+    return mask;
+}

@@ -49,6 +49,9 @@ public:
     bool isMouseButtonDown(u32 button) const;
     // Caps Lock, Num Lock or Scroll Lock (by scan code) is on.
     bool isKeyToggled(u8 scanCode) const;
+    // The Shift, Ctrl and Alt keys that read down this frame and the locks that are on, as
+    // platform::KeyModifier bits.
+    u32 modifiers() const;
     // Alt+Enter was pressed, for this frame: judged by the keys as they came, so a quick one, let go
     // within a frame, counts as well. Its Enter never reads down. One a frame; more wait for the next
     // frames.

@@ -294,17 +294,17 @@ void InputDevices::press(u8 code) {
 u8 InputDevices::heldModifiers() const {
     u8 mods = 0;
     if (m_keysDown[SCAN_LSHIFT] || m_keysDown[SCAN_RSHIFT])
-        mods |= KeyPress::SHIFT;
+        mods |= KEYMOD_SHIFT;
     if (m_keysDown[SCAN_LCTRL] || m_keysDown[SCAN_RCTRL])
-        mods |= KeyPress::CTRL;
+        mods |= KEYMOD_CTRL;
     if (m_keysDown[SCAN_LALT] || m_keysDown[SCAN_RALT])
-        mods |= KeyPress::ALT;
+        mods |= KEYMOD_ALT;
     if (m_capsLock)
-        mods |= KeyPress::CAPS_LOCK;
+        mods |= KEYMOD_CAPSLOCK;
     if (m_scrollLock)
-        mods |= KeyPress::SCROLL_LOCK;
+        mods |= KEYMOD_SCROLLLOCK;
     if (m_numLock)
-        mods |= KeyPress::NUM_LOCK;
+        mods |= KEYMOD_NUMLOCK;
     return mods;
 }
 

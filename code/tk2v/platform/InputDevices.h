@@ -1,4 +1,5 @@
 #pragma once
+#include "tk2v/platform/KeyModifier.h"
 #include "tk2v/platform/PressQueue.h"
 #include "tk2v/platform/Rect.h"
 #include "tk2v/platform/Result.h"
@@ -42,9 +43,8 @@ static_assert(sizeof(MouseState) == 16);
 enum class InputDevice { Keyboard, Mouse };
 
 // A key that reads down in a poll after reading up in the one before, with what was held and on as it
-// was pressed.
+// was pressed (KeyModifier bits).
 struct KeyPress {
-    enum Modifier : u8 { SHIFT = 1, CTRL = 2, ALT = 4, CAPS_LOCK = 8, SCROLL_LOCK = 16, NUM_LOCK = 32 };
     u8 code = 0;
     u8 modifiers = 0;
 };

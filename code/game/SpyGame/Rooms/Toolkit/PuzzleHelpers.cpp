@@ -198,25 +198,7 @@ bool IsCursorOverItem(const CSpyItem* slot) {
 
 u32 GetKeyModifiers() {
     const aInputServer* input = aApplication::inputServer();
-    if (!input)
-        return 0;
-    const auto down = [input](u8 code) {
-        return input->keyStates[code] == KEY_PRESSED || input->keyStates[code] == KEY_HELD;
-    };
-    u32 bits = 0;
-    if (down(42) || down(54))
-        bits |= KEYMOD_SHIFT;
-    if (down(29) || down(157))
-        bits |= KEYMOD_CTRL;
-    if (down(56) || down(184))
-        bits |= KEYMOD_ALT;
-    if (input->isKeyToggled(0x3A))
-        bits |= KEYMOD_CAPSLOCK;
-    if (input->isKeyToggled(0x46))
-        bits |= KEYMOD_SCROLLLOCK;
-    if (input->isKeyToggled(0x45))
-        bits |= KEYMOD_NUMLOCK;
-    return bits;
+    return input ? input->modifiers() : 0;
 }
 
 char ScanCodeToChar(u8 code, u32 modifiers) {

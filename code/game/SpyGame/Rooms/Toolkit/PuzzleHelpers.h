@@ -1,6 +1,7 @@
 #pragma once
 #include "game/SpyGame/SpyPoint.h"
 #include "tk2v/gfx/aRect.h"
+#include "tk2v/platform/KeyModifier.h"
 #include "tk2v/util/types.h"
 
 #include <string>
@@ -11,15 +12,13 @@ class CSpyItem;
 // Small geometry, input and data helpers the puzzle rooms share. Item arguments may be null: a room
 // whose data lacks an item keeps running.
 
-// The bits of GetKeyModifiers.
-enum KeyModifier : u32 {
-    KEYMOD_SHIFT = 1,
-    KEYMOD_CTRL = 2,
-    KEYMOD_ALT = 4,
-    KEYMOD_CAPSLOCK = 8,
-    KEYMOD_SCROLLLOCK = 16,
-    KEYMOD_NUMLOCK = 32,
-};
+// The bits of GetKeyModifiers, the input's own.
+using platform::KEYMOD_ALT;
+using platform::KEYMOD_CAPSLOCK;
+using platform::KEYMOD_CTRL;
+using platform::KEYMOD_NUMLOCK;
+using platform::KEYMOD_SCROLLLOCK;
+using platform::KEYMOD_SHIFT;
 
 // x <= px < x + w and y <= py < y + h.
 bool PointInRectF(f32 x, f32 y, f32 w, f32 h, f32 px, f32 py);
