@@ -72,6 +72,8 @@ void carryThePipette(CasePlayer& player);
 extern const RoomGroupSteps kLabComputers;
 // From the hub into the reader, a film card taken from the strip and held over the reader.
 void carryAFilmCard(CasePlayer& player);
+// From the hub to the search terminal's name look-up, its box open for typing.
+void openTheNameLookUp(CasePlayer& player);
 // ---- Town: mazes ----
 extern const RoomGroupSteps kTownMazes;
 // ---- Town: words ----

@@ -303,4 +303,10 @@ void carryAFilmCard(CasePlayer& player) {
                [] { return Scenario::game().GetRoomsManager().GetRoom(Reader)->GetItemOnCursor(); });
 }
 
+void openTheNameLookUp(CasePlayer& player) {
+    enter(player, Hub, "SEARCH_PC", Searcher);
+    player.clickItem(Searcher, "BTN_LOOKNAME");
+    player.add("the name box open", 10, [] { return item(Searcher, "EDITBOXTEXT")->IsVisible(); });
+}
+
 const RoomGroupSteps kLabComputers = {"computers", playComputers, solveComputers, solveComputersWithTheCards};

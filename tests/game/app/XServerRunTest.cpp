@@ -621,6 +621,26 @@ TEST(OnAnXServerWithoutAWindowManager, QuickTypingReachesTheNameBoxAsTyped) {
     }
 }
 
+// The same in a puzzle room's own text box: the lab's search terminal.
+TEST(OnAnXServerWithoutAWindowManager, QuickTypingReachesThePuzzleRoomsBoxAsTyped) {
+    if (!VirtualXServer::installed())
+        GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs it)";
+    VirtualXServer x(1024, 768);
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    ScenarioRun run(x, "search-box", [](const std::string& dataHome) {
+        writeProfile(dataHome, false);
+        demo::writeCaseStartSave(GameHome::savesFolder(dataHome) + "RVH_Tester.save", "Lab");
+    });
+    ASSERT_TRUE(run.waitForLine("step handed over", StartSeconds)) << run.lastLine();
+    x.movePointer(x.width() / 2, x.height() / 2);
+    for (const std::string text : {"Holm", "5550103", "vera Holm"}) {
+        x.typeText(text, 12);
+        EXPECT_TRUE(run.waitForLatest("search box", text, MenuSeconds)) << run.lastLine();
+        x.typeText(std::string(text.size(), '\b'), 12);
+        ASSERT_TRUE(run.waitForLatest("search box", "", MenuSeconds)) << run.lastLine();
+    }
+}
+
 // The back-buffer point that a screen point shows, through the window's picture rectangle.
 Point backBufferAt(Point screen, const Rect& window) {
     const Rect picture = platform::presentRect(window.w, window.h, BackW, BackH);

@@ -22,7 +22,8 @@
 // screen 0|1") whenever they change, until the game is ended from outside. "name-box" starts with no
 // player and hands the input over once the first start asks for the name; it reports what the name box
 // holds ("name <text>", "<none>" once it is gone), how many players there are ("players <n>") and
-// whether the display is full screen.
+// whether the display is full screen. "search-box" plays from the lab's start to the search terminal's
+// name look-up and hands the input over there; it reports what the box shows ("search box <text>").
 //
 // --progress FD         one line on the open descriptor FD for each step of the scenario as it is
 //                       done ("step <name>"), each point of every file write ("write <n> <point>",
@@ -230,6 +231,20 @@ void carryThenHandOver(CasePlayer& player, const PuzzleCase& c, void (*carry)(Ca
                       {{"mouse", mousePosition}, {"carried", carriedItem}, {"full screen", fullScreen}});
 }
 
+// The lab's search terminal with its name box open, from the case's start.
+void searchBoxThenHandOver(CasePlayer& player) {
+    player.waitForState(CGameFlow::MAIN_MENU, 60);
+    player.clickOn("MainMenu", "Play");
+    player.waitForInvestigation(CInvestigation::OnMap, 120);
+    enterTheHub(player, labCase(), CaseStart::AtItsStart);
+    openTheNameLookUp(player);
+    handOverAndReport(player, {{"search box", [] {
+                                    const CSpyItem* box = play::item("zoom_CrimeSearcher", "EDITBOXTEXT");
+                                    const std::wstring text = box ? box->GetText() : L"<none>";
+                                    return std::string(text.begin(), text.end());
+                                }}});
+}
+
 // A first start, once it asks for the player's name.
 void nameBoxThenHandOver(Scenario& player) {
     player.waitForState(CGameFlow::PROFILES, 60);
@@ -306,6 +321,7 @@ const std::map<std::string, std::function<void(CasePlayer&)>> kScenarios = {
     {"carry-pipette", [](CasePlayer& p) { carryThenHandOver(p, labCase(), carryThePipette); }},
     {"carry-torch", [](CasePlayer& p) { carryThenHandOver(p, townCase(), carryTheTorch); }},
     {"name-box", nameBoxThenHandOver},
+    {"search-box", searchBoxThenHandOver},
 };
 
 // Until the test closes the other end (or is gone).

@@ -56,15 +56,27 @@ void cAutoRepeater::Update(f32 dt) {
 }
 
 bool cAutoRepeater::IsKeyFired(u8 key) {
-    const aKeyState state = KeyState(key);
-    const bool repeats = state == KEY_HELD && m_TrackedKey == key && !(m_Repeat > 0) && !(m_FirstDelay > 0);
-    if (state == KEY_PRESSED)
-        m_FirstDelay = m_Limit;
-    else if (repeats)
-        m_Repeat = RepeatDelay;
-    else
+    if (KeyState(key) == KEY_PRESSED)
+        Press(key);
+    else if (m_TrackedKey != key || !Repeats())
         return false;
+    return true;
+}
+
+void cAutoRepeater::Press(u8 key) {
+    m_FirstDelay = m_Limit;
+    Fire(key);
+}
+
+bool cAutoRepeater::Repeats() {
+    if (m_TrackedKey < 0 || KeyState(m_TrackedKey) != KEY_HELD || m_Repeat > 0 || m_FirstDelay > 0)
+        return false;
+    m_Repeat = RepeatDelay;
+    Fire(u8(m_TrackedKey));
+    return true;
+}
+
+void cAutoRepeater::Fire(u8 key) {
     m_BlinkPhase = 0;
     m_TrackedKey = key;
-    return true;
 }

@@ -4,7 +4,9 @@
 #include "game/SpyGame/CSpyItem.h"
 #include "game/SpyGame/ItemRefs.h"
 #include "game/SpyGame/Rooms/Toolkit/PuzzleHelpers.h"
+#include "tk2v/gfx/aApplication.h"
 #include "tk2v/gfx/aFont.h"
+#include "tk2v/input/aInputServer.h"
 #include "tk2v/sound/aSound.h"
 #include "tk2v/util/str.h"
 
@@ -95,69 +97,92 @@ void cEditBox::SetText(const std::string& text) {
         m_Item->SetText(str_toWString(m_Text));
 }
 
-bool cEditBox::IsKeyFired(u8 key) {
-    if (!m_Keys.IsKeyFired(key))
-        return false;
-    if (m_Editable)
-        return true;
-    m_OnRefuse.Call();
-    return false;
-}
-
 void cEditBox::Update(f32 dt) {
     if (!m_Active)
         return;
     const std::string before = m_Text;
     m_Keys.Update(dt);
-    if (!Edit()) {
-        if (IsKeyFired(KeyEnter) || IsKeyFired(KeyPadEnter)) {
+    for (const platform::KeyPress& key : FiredKeys()) {
+        if (!m_Editable) {
+            m_OnRefuse.Call();
+        } else if (key.code == KeyEnter || key.code == KeyPadEnter) {
+            Show(before);
             // The handler may reset or rebind this box: nothing of it is touched afterwards.
             const cHandlerCell handler = m_OnEnter;
             handler.Call();
             return;
+        } else if (!Edit(key.code)) {
+            Type(key);
         }
-        Type();
     }
-    if (m_Item && m_Text != before) {
-        m_Item->SetText(str_toWString(m_Text));
-        if (m_Sound)
-            m_Sound->play();
-    }
+    Show(before);
 }
 
-bool cEditBox::Edit() {
+std::vector<platform::KeyPress> cEditBox::FiredKeys() {
+    std::vector<platform::KeyPress> fired;
+    const aInputServer* input = aApplication::inputServer();
+    if (!input)
+        return fired;
+    const u8 modifiers = u8(input->modifiers());
+    if (m_Keys.Repeats())
+        fired.push_back({u8(m_Keys.GetTrackedKey()), modifiers});
+    bool seen[256] = {};
+    for (const platform::KeyPress& press : input->keyPresses()) {
+        seen[press.code] = true;
+        fired.push_back(press);
+        m_Keys.Press(press.code);
+    }
+    // A key that reads pressed without a press on record (after a failed poll) still acts, after them.
+    for (u32 code = 0; code < 256; ++code) {
+        if (!seen[code] && input->keyStates[code] == KEY_PRESSED) {
+            fired.push_back({u8(code), modifiers});
+            m_Keys.Press(u8(code));
+        }
+    }
+    return fired;
+}
+
+bool cEditBox::Edit(u8 key) {
     const i32 length = i32(m_Text.size());
-    if (IsKeyFired(KeyRight))
+    switch (key) {
+    case KeyRight:
         m_Caret = std::min(m_Caret + 1, length);
-    else if (IsKeyFired(KeyLeft))
+        break;
+    case KeyLeft:
         m_Caret = std::max(m_Caret - 1, 0);
-    else if (IsKeyFired(KeyHome))
+        break;
+    case KeyHome:
         m_Caret = 0;
-    else if (IsKeyFired(KeyEnd))
+        break;
+    case KeyEnd:
         m_Caret = length;
-    else if (IsKeyFired(KeyBackspace)) {
+        break;
+    case KeyBackspace:
         if (m_Caret > 0 && m_Caret <= length)
             m_Text.erase(size_t(--m_Caret), 1);
-    } else if (IsKeyFired(KeyDelete)) {
+        break;
+    case KeyDelete:
         if (m_Caret >= 0 && m_Caret < length)
             m_Text.erase(size_t(m_Caret), 1);
-    } else
+        break;
+    default:
         return false;
+    }
     return true;
 }
 
-void cEditBox::Type() {
-    const u32 modifiers = GetKeyModifiers();
-    for (u32 code = 0; code <= 254; ++code) {
-        if (!IsKeyFired(u8(code)))
-            continue;
-        const char c = ScanCodeToChar(u8(code), modifiers);
-        if (!Typeable(c))
-            continue;
-        if (m_Text.size() < m_MaxLength && m_Caret >= 0 && size_t(m_Caret) <= m_Text.size())
-            m_Text.insert(size_t(m_Caret++), 1, c);
+void cEditBox::Type(const platform::KeyPress& key) {
+    const char c = ScanCodeToChar(key.code, key.modifiers);
+    if (Typeable(c) && m_Text.size() < m_MaxLength && m_Caret >= 0 && size_t(m_Caret) <= m_Text.size())
+        m_Text.insert(size_t(m_Caret++), 1, c);
+}
+
+void cEditBox::Show(const std::string& before) {
+    if (!m_Item || m_Text == before)
         return;
-    }
+    m_Item->SetText(str_toWString(m_Text));
+    if (m_Sound)
+        m_Sound->play();
 }
 
 f32 cEditBox::CaretScale(f32 fontScale) const {

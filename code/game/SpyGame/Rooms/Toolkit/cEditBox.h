@@ -1,10 +1,12 @@
 #pragma once
 #include "game/SpyGame/Rooms/Toolkit/cAutoRepeater.h"
 #include "game/SpyGame/Rooms/Toolkit/cHandlerCell.h"
+#include "tk2v/platform/InputDevices.h"
 #include "tk2v/util/types.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class aSound;
 class CRoomItemLookup;
@@ -13,8 +15,9 @@ class SaveLoadSystem;
 
 // A one-line text field of a puzzle screen, shown through the text of a room item and typed into
 // straight from the keyboard: letters, digits, the blank and the full stop up to its length, the caret
-// moved with the arrows, Home and End, Backspace and Delete, Enter for its handler. Held keys repeat.
-// A box that is not editable calls its refusal handler for every key instead.
+// moved with the arrows, Home and End, Backspace and Delete, Enter for its handler. Every key pressed
+// acts, in the order pressed, with what was held as it went down; held keys repeat. A box that is not
+// editable calls its refusal handler for every key instead.
 class cEditBox {
 public:
     static constexpr f32 OwnFontSize = -1.0f;
@@ -45,17 +48,18 @@ public:
     std::string GetText() const { return m_Text; }
     i32 GetCaret() const { return m_Caret; }
 
-    // Whether the key acts now: pressed this frame, or held past the first delay and the repeat; a
-    // key that acts on a box that is not editable calls the refusal handler and answers false.
-    bool IsKeyFired(u8 key);
     void Update(f32 dt);
     void Render();
 
 private:
-    // The caret moves and deletions; false when no such key acted.
-    bool Edit();
-    // The first allowed character among the keys that act goes in at the caret.
-    void Type();
+    // The keys that act this frame, in order: the held key's repeat, then the presses as they came.
+    std::vector<platform::KeyPress> FiredKeys();
+    // The caret moves and deletions; false for any other key.
+    bool Edit(u8 key);
+    // The key's character goes in at the caret when it is allowed and the box has room.
+    void Type(const platform::KeyPress& key);
+    // A text changed since `before` is shown and sounds.
+    void Show(const std::string& before);
     f32 CaretScale(f32 fontScale) const;
 
     u8 m_CaretChar = '|';

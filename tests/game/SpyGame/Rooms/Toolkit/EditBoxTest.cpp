@@ -7,7 +7,7 @@ namespace {
 using namespace std::string_literals;
 using Names = std::vector<std::string>;
 
-constexpr u8 SHIFT = 42, CAPS = 0x3A, KEY_A = 30, KEY_B = 48, KEY_C = 46, MINUS = 12;
+constexpr u8 SHIFT = 42, CAPS = 0x3A, KEY_A = 30, KEY_B = 48, KEY_C = 46, KEY_D = 32, MINUS = 12;
 constexpr u8 BACK = 14, ENTER = 28, PAD_ENTER = 156, HOME = 199, LEFT = 203, RIGHT = 205, END = 207,
              DEL = 211;
 
@@ -54,16 +54,32 @@ TEST_F(EditBoxes, ShiftCapsLockAndTheKeypadTypeAsOnAKeyboard) {
     EXPECT_EQ(text(), "AAa10 .");
 }
 
-TEST_F(EditBoxes, OnlyTheFirstAllowedCharacterOfAFrameGoesIn) {
-    frame(300, 280, {.taps = {MINUS, KEY_B}});
+TEST_F(EditBoxes, EveryKeyOfAFrameActsInTheOrderPressedWithItsOwnShift) {
+    // Fast typing: four letters and a caret move within one frame, Shift held for the first only.
+    input.keyDown(SHIFT);
+    input.tapKey(KEY_B);
+    input.keyUp(SHIFT);
+    for (u8 key : {KEY_A, MINUS, KEY_C, LEFT, KEY_D})
+        input.tapKey(key);
     frame(300, 280, Input{});
-    frame(300, 280, {.taps = {KEY_C, KEY_A}});
-    frame(300, 280, Input{});
-    EXPECT_EQ(text(), "ba");
+    EXPECT_EQ(text(), "Badc");
+    EXPECT_EQ(focused().GetCaret(), 3);
+    EXPECT_EQ(item("BOX1").GetText(), L"Badc");
+    // One typing sound for the frame.
+    EXPECT_EQ(toolkitSounds(), Names{"type_key"});
     // A full box takes no more.
     for (int i = 0; i < 12; ++i)
         type({KEY_C});
-    EXPECT_EQ(text(), "bacccccccccc");
+    EXPECT_EQ(text(), "Badccccccccc");
+}
+
+TEST_F(EditBoxes, EnterWithinAFrameComesAfterTheKeysBeforeItAndEndsTheFrame) {
+    for (u8 key : {KEY_A, KEY_B, ENTER, KEY_C})
+        input.tapKey(key);
+    frame(300, 280, Input{});
+    EXPECT_EQ(room->calls, Names{"enter"});
+    EXPECT_EQ(text(), "ab");
+    EXPECT_EQ(item("BOX1").GetText(), L"ab");
 }
 
 TEST_F(EditBoxes, TheCaretMovesAndDeletesWithinTheText) {
@@ -102,10 +118,9 @@ TEST_F(EditBoxes, ABoxThatIsNotEditableRefusesEveryKey) {
     type({KEY_B});
     EXPECT_EQ(room->calls, Names{"refuse"});
     room->calls.clear();
-    // Editing keys and Enter are also tried by the sweep over all keys.
     type({LEFT});
     type({ENTER});
-    EXPECT_EQ(room->calls, (Names{"refuse", "refuse", "refuse", "refuse"}));
+    EXPECT_EQ(room->calls, (Names{"refuse", "refuse"}));
     EXPECT_EQ(text(), "a");
     EXPECT_EQ(toolkitSounds(), Names{});
 }
