@@ -295,7 +295,8 @@ void CGameFlow::updateCredits(f32 dt) {
     CDialogMainMenu& menu = m_menuScreen.GetMainMenu();
     menu.Update(dt, true);
     const bool over = !m_credits || m_credits->Update(dt);
-    if (over || leftButtonReleased()) {
+    m_creditsClicked |= leftButtonPressed();
+    if (over || (m_creditsClicked && leftButtonReleased())) {
         menu.SetMenuVisible(true);
         m_state = MAIN_MENU;
     }
@@ -317,6 +318,7 @@ void CGameFlow::StartCredits() {
     menu.SetMenuVisible(false);
     if (m_credits)
         m_credits->Start();
+    m_creditsClicked = false;
     m_state = CREDITS;
 }
 
@@ -328,6 +330,11 @@ void CGameFlow::Quit() {
 bool CGameFlow::leftButtonReleased() const {
     const aInputServer* input = aApplication::inputServer();
     return input && input->mouseButtons[LEFT_BUTTON] == KEY_RELEASED;
+}
+
+bool CGameFlow::leftButtonPressed() const {
+    const aInputServer* input = aApplication::inputServer();
+    return input && input->mouseButtons[LEFT_BUTTON] == KEY_PRESSED;
 }
 
 void CGameFlow::Render() {

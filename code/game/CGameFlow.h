@@ -91,10 +91,14 @@ private:
     void updateGame(f32 dt);
     void renderCredits();
     bool leftButtonReleased() const;
+    bool leftButtonPressed() const;
 
     u32 m_state = CONSTRUCTED;
     std::shared_ptr<SplashManager> m_splash;
     std::shared_ptr<UCredits> m_credits;
+    // The left button went down while the credits rolled: only its release ends them, not that of a
+    // click made on the screen before, which may be let go once they have begun.
+    bool m_creditsClicked = false;
     CResManager* m_res = nullptr;
     GUI::Server* m_gui = nullptr;
     CMainMenuScreen m_menuScreen;

@@ -184,6 +184,21 @@ TEST_F(GameFlowTest, CreditsRollBehindAVeilUntilAClickAndExitQuits) {
     EXPECT_EQ(flow->GetState(), CGameFlow::QUIT);
 }
 
+TEST_F(GameFlowTest, TheCreditsEndOnlyOnAClickMadeWhileTheyRoll) {
+    start(options(false), true);
+    ASSERT_EQ(toMenu(), CGameFlow::MAIN_MENU);
+    // The click that closed the screen before is let go once they roll.
+    input.buttonDown(0);
+    frame();
+    flow->StartCredits();
+    input.buttonUp(0);
+    EXPECT_EQ(frame(), CGameFlow::CREDITS);
+    EXPECT_EQ(frame(), CGameFlow::CREDITS);
+    input.click(0);
+    frame();
+    EXPECT_EQ(frame(), CGameFlow::MAIN_MENU);
+}
+
 TEST_F(GameFlowTest, OptionsOpenOverTheMenuAndCloseOnCancel) {
     start(options(false), true);
     ASSERT_EQ(toMenu(), CGameFlow::MAIN_MENU);
