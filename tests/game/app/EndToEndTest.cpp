@@ -430,7 +430,8 @@ public:
         });
         clickItem("zoom_Desk", "KEY");
         waitForInvestigation(CInvestigation::ItemPick, 60);
-        clickOn("PickItem", "Continue");
+        // Return presses the find's Continue as the mouse would.
+        add("Return on the find's dialog", 1, [this] { return tapKey(DIK_RETURN), true; });
         add("the key in the strip", 5,
             [] { return investigation().GetState() == CInvestigation::Playing && holds("KEY"); });
         check("the key struck on the case's list", [] {
