@@ -1743,6 +1743,51 @@ TEST_F(DemoRooms, EveryFindStandsClearOfThePickUpDialogsWords) {
     EXPECT_GT(finds, 20);
 }
 
+// A way out and a find take a click over the thing drawn, not only on its strokes: a click aimed at
+// the middle of its picture hits more often than not (a gate's gaps between its bars, a ring's hole
+// missed it). At least two in five points of the middle half of the picture's box, each way, answer;
+// thin things drawn on a slant stay above that.
+TEST_F(DemoRooms, EveryWayOutAndFindTakesAClickOverTheMiddleOfItsPicture) {
+    testGraphServer();
+    setAssigns();
+    int targets = 0;
+    for (const DemoCase& c : cases()) {
+        for (const std::string& room : scenesOf(c)) {
+            const std::string dir = folder(c) + room + "/";
+            const aOptionsFile objects(dir + "objects.ini");
+            for (aOptionsFile items(dir + "items.ini"); !items.isEnd(); items.nextSection()) {
+                const std::vector<std::string> object = list(items, "Object");
+                const bool find = items.hasKey("IsQuestItem") && (items.getInt("IsQuestItem") & 1);
+                if ((!find && items.getString("Class") != "Door") || object.size() != 1 ||
+                    objects.getValue(object[0], "Class") != "image")
+                    continue;
+                const std::string threshold = objects.getValue(object[0], "AlphaClick");
+                const u32 alphaClick = threshold.empty() ? 1 : u32(std::atoi(threshold.c_str()));
+                if (alphaClick >= 255)
+                    continue; // never clicked: a mark the room takes up by itself
+                SCOPED_TRACE(c.name + "/" + room + ":" + items.getSectionName());
+                const aImage picture(dir + "Images/" + objects.getValue(object[0], "Image") + ".png",
+                                     platform::FMT_A8R8G8B8, platform::FMT_A8R8G8B8);
+                int left = picture.getWidth(), top = picture.getHeight(), right = -1, bottom = -1;
+                for (int y = 0; y < picture.getHeight(); ++y)
+                    for (int x = 0; x < picture.getWidth(); ++x)
+                        if (picture.getPixel(x, y) >> 24)
+                            left = std::min(left, x), top = std::min(top, y), right = std::max(right, x),
+                            bottom = std::max(bottom, y);
+                ASSERT_GE(right, left);
+                const int w = right - left + 1, h = bottom - top + 1;
+                int hits = 0, points = 0;
+                for (int y = top + h / 4; y < bottom + 1 - h / 4; ++y)
+                    for (int x = left + w / 4; x < right + 1 - w / 4; ++x, ++points)
+                        hits += alphaClick == 0 || picture.getPixel(x, y) >> 24 >= alphaClick;
+                EXPECT_GE(5 * hits, 2 * points) << hits << " of " << points;
+                ++targets;
+            }
+        }
+    }
+    EXPECT_GT(targets, 30);
+}
+
 // The word machine's message box opens over the theme's entry when the tokens run out: it stands clear
 // of the entry, so that both read whole at once, and each message lies inside the box.
 TEST_F(DemoRooms, TheWordMachinesMessagesStandClearOfTheThemesEntry) {
