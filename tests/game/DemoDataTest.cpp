@@ -1788,6 +1788,37 @@ TEST_F(DemoRooms, EveryWayOutAndFindTakesAClickOverTheMiddleOfItsPicture) {
     EXPECT_GT(targets, 30);
 }
 
+// What the hedge maze's catch shows, Tez's card and the words above it, stands clear of every dialog
+// the game opens over a room (the message box that tells the catch, the cards and the pick-up
+// windows in the middle), so that none of them covers it.
+TEST_F(DemoRooms, TheHedgeMazesCatchStandsClearOfEveryDialog) {
+    auto areaOf = [this](const std::string& name) {
+        aRect a{};
+        const std::vector<size_t> found = gui.find(name);
+        if (!found.empty())
+            a = ParseRect(gui.prop(found[0], "AreaRect"));
+        return a;
+    };
+    const aRect room = areaOf("BlockWidget");
+    ASSERT_GT(room.w, 0);
+    const DemoCase& town = cases()[2];
+    ASSERT_EQ(town.name, "Town");
+    const std::string dir = folder(town) + "zoom_GardenMaze/";
+    const aOptionsFile objects(dir + "objects.ini");
+    for (const char* shown : {"tez_info", "tez_suspect"}) {
+        const auto [w, h] = pngSize(dir + "Images/" + objects.getValue(shown, "Image") + ".png");
+        const int x = room.x + std::atoi(objects.getValue(shown, "X").c_str()),
+                  y = room.y + std::atoi(objects.getValue(shown, "Y").c_str());
+        for (const char* dialog :
+             {"Message", "InvCard", "ItemIdent", "PickItem", "PickEvidence", "EventForItem", "PersonagesHelp"}) {
+            const aRect d = areaOf(dialog);
+            ASSERT_GT(d.w, 0) << dialog;
+            EXPECT_TRUE(y + h <= d.y || d.y + d.h <= y || x + w <= d.x || d.x + d.w <= x)
+                << shown << " under " << dialog;
+        }
+    }
+}
+
 // The word machine's message box opens over the theme's entry when the tokens run out: it stands clear
 // of the entry, so that both read whole at once, and each message lies inside the box.
 TEST_F(DemoRooms, TheWordMachinesMessagesStandClearOfTheThemesEntry) {
