@@ -1788,6 +1788,25 @@ TEST_F(DemoRooms, EveryWayOutAndFindTakesAClickOverTheMiddleOfItsPicture) {
     EXPECT_GT(targets, 30);
 }
 
+// A find that a room keeps, or shows without handing it to the strip, is told so at that moment: the
+// diary keeps the pencil once its page is read (it leaves the strip with the book), and the coin the
+// figurines bring to light stays with them. The words name the find and say that it stays.
+TEST_F(DemoRooms, AFindThatStaysBehindIsToldSoWhenItDoes) {
+    const struct {
+        const char *room, *key, *find;
+    } moments[] = {{"zoom_AppointmentBook", "MSG_ONFINDTEXT", "pencil"},
+                   {"zoom_Figures", "MSG_WINORDER", "coin"},
+                   {"zoom_Figures", "COIN_ABOUT", "coin"}};
+    for (const auto& moment : moments) {
+        SCOPED_TRACE(std::string(moment.room) + ":" + moment.key);
+        const std::wstring* text = texts.findString(moment.key, moment.room);
+        ASSERT_TRUE(text);
+        const std::string words(text->begin(), text->end());
+        EXPECT_NE(words.find(moment.find), std::string::npos) << words;
+        EXPECT_NE(words.find("stays"), std::string::npos) << words;
+    }
+}
+
 // What the hedge maze's catch shows, Tez's card and the words above it, stands clear of every dialog
 // the game opens over a room (the message box that tells the catch, the cards and the pick-up
 // windows in the middle), so that none of them covers it.
