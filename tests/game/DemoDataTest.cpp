@@ -1828,8 +1828,8 @@ TEST_F(DemoRooms, TheHedgeMazesCatchStandsClearOfEveryDialog) {
         const auto [w, h] = pngSize(dir + "Images/" + objects.getValue(shown, "Image") + ".png");
         const int x = room.x + std::atoi(objects.getValue(shown, "X").c_str()),
                   y = room.y + std::atoi(objects.getValue(shown, "Y").c_str());
-        for (const char* dialog :
-             {"Message", "InvCard", "ItemIdent", "PickItem", "PickEvidence", "EventForItem", "PersonagesHelp"}) {
+        for (const char* dialog : {"Message", "InvCard", "ItemIdent", "PickItem", "PickEvidence",
+                                   "EventForItem", "PersonagesHelp"}) {
             const aRect d = areaOf(dialog);
             ASSERT_GT(d.w, 0) << dialog;
             EXPECT_TRUE(y + h <= d.y || d.y + d.h <= y || x + w <= d.x || d.x + d.w <= x)
