@@ -1743,6 +1743,101 @@ TEST_F(DemoRooms, EveryFindStandsClearOfThePickUpDialogsWords) {
     EXPECT_GT(finds, 20);
 }
 
+// A way out and a find take a click over the thing drawn, not only on its strokes: a click aimed at
+// the middle of its picture hits more often than not (a gate's gaps between its bars, a ring's hole
+// missed it). At least two in five points of the middle half of the picture's box, each way, answer;
+// thin things drawn on a slant stay above that.
+TEST_F(DemoRooms, EveryWayOutAndFindTakesAClickOverTheMiddleOfItsPicture) {
+    testGraphServer();
+    setAssigns();
+    int targets = 0;
+    for (const DemoCase& c : cases()) {
+        for (const std::string& room : scenesOf(c)) {
+            const std::string dir = folder(c) + room + "/";
+            const aOptionsFile objects(dir + "objects.ini");
+            for (aOptionsFile items(dir + "items.ini"); !items.isEnd(); items.nextSection()) {
+                const std::vector<std::string> object = list(items, "Object");
+                const bool find = items.hasKey("IsQuestItem") && (items.getInt("IsQuestItem") & 1);
+                if ((!find && items.getString("Class") != "Door") || object.size() != 1 ||
+                    objects.getValue(object[0], "Class") != "image")
+                    continue;
+                const std::string threshold = objects.getValue(object[0], "AlphaClick");
+                const u32 alphaClick = threshold.empty() ? 1 : u32(std::atoi(threshold.c_str()));
+                if (alphaClick >= 255)
+                    continue; // never clicked: a mark the room takes up by itself
+                SCOPED_TRACE(c.name + "/" + room + ":" + items.getSectionName());
+                const aImage picture(dir + "Images/" + objects.getValue(object[0], "Image") + ".png",
+                                     platform::FMT_A8R8G8B8, platform::FMT_A8R8G8B8);
+                int left = picture.getWidth(), top = picture.getHeight(), right = -1, bottom = -1;
+                for (int y = 0; y < picture.getHeight(); ++y)
+                    for (int x = 0; x < picture.getWidth(); ++x)
+                        if (picture.getPixel(x, y) >> 24)
+                            left = std::min(left, x), top = std::min(top, y), right = std::max(right, x),
+                            bottom = std::max(bottom, y);
+                ASSERT_GE(right, left);
+                const int w = right - left + 1, h = bottom - top + 1;
+                int hits = 0, points = 0;
+                for (int y = top + h / 4; y < bottom + 1 - h / 4; ++y)
+                    for (int x = left + w / 4; x < right + 1 - w / 4; ++x, ++points)
+                        hits += alphaClick == 0 || picture.getPixel(x, y) >> 24 >= alphaClick;
+                EXPECT_GE(5 * hits, 2 * points) << hits << " of " << points;
+                ++targets;
+            }
+        }
+    }
+    EXPECT_GT(targets, 30);
+}
+
+// A find that a room keeps, or shows without handing it to the strip, is told so at that moment: the
+// diary keeps the pencil once its page is read (it leaves the strip with the book), and the coin the
+// figurines bring to light stays with them. The words name the find and say that it stays.
+TEST_F(DemoRooms, AFindThatStaysBehindIsToldSoWhenItDoes) {
+    const struct {
+        const char *room, *key, *find;
+    } moments[] = {{"zoom_AppointmentBook", "MSG_ONFINDTEXT", "pencil"},
+                   {"zoom_Figures", "MSG_WINORDER", "coin"},
+                   {"zoom_Figures", "COIN_ABOUT", "coin"}};
+    for (const auto& moment : moments) {
+        SCOPED_TRACE(std::string(moment.room) + ":" + moment.key);
+        const std::wstring* text = texts.findString(moment.key, moment.room);
+        ASSERT_TRUE(text);
+        const std::string words(text->begin(), text->end());
+        EXPECT_NE(words.find(moment.find), std::string::npos) << words;
+        EXPECT_NE(words.find("stays"), std::string::npos) << words;
+    }
+}
+
+// What the hedge maze's catch shows, Tez's card and the words above it, stands clear of every dialog
+// the game opens over a room (the message box that tells the catch, the cards and the pick-up
+// windows in the middle), so that none of them covers it.
+TEST_F(DemoRooms, TheHedgeMazesCatchStandsClearOfEveryDialog) {
+    auto areaOf = [this](const std::string& name) {
+        aRect a{};
+        const std::vector<size_t> found = gui.find(name);
+        if (!found.empty())
+            a = ParseRect(gui.prop(found[0], "AreaRect"));
+        return a;
+    };
+    const aRect room = areaOf("BlockWidget");
+    ASSERT_GT(room.w, 0);
+    const DemoCase& town = cases()[2];
+    ASSERT_EQ(town.name, "Town");
+    const std::string dir = folder(town) + "zoom_GardenMaze/";
+    const aOptionsFile objects(dir + "objects.ini");
+    for (const char* shown : {"tez_info", "tez_suspect"}) {
+        const auto [w, h] = pngSize(dir + "Images/" + objects.getValue(shown, "Image") + ".png");
+        const int x = room.x + std::atoi(objects.getValue(shown, "X").c_str()),
+                  y = room.y + std::atoi(objects.getValue(shown, "Y").c_str());
+        for (const char* dialog : {"Message", "InvCard", "ItemIdent", "PickItem", "PickEvidence",
+                                   "EventForItem", "PersonagesHelp"}) {
+            const aRect d = areaOf(dialog);
+            ASSERT_GT(d.w, 0) << dialog;
+            EXPECT_TRUE(y + h <= d.y || d.y + d.h <= y || x + w <= d.x || d.x + d.w <= x)
+                << shown << " under " << dialog;
+        }
+    }
+}
+
 // The word machine's message box opens over the theme's entry when the tokens run out: it stands clear
 // of the entry, so that both read whole at once, and each message lies inside the box.
 TEST_F(DemoRooms, TheWordMachinesMessagesStandClearOfTheThemesEntry) {

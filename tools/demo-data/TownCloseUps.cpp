@@ -385,12 +385,13 @@ Canvas drain() {
     return c;
 }
 
-// What the drain holds: a signet ring, its stone catching the light.
+// What the drain holds: a signet ring, its stone catching the light. Its whole square takes the
+// click (objects.ini), the hole in the band too.
 Canvas ring() {
-    Canvas c(26, 26, 0);
-    c.fillRing(13, 15, 10, 6, 0xFFD8B050);
-    c.fillCircle(13, 6, 5, 0xFF8A1A2A);
-    c.fillCircle(12, 5, 1.5f, 0xC0FFFFFF);
+    Canvas c(34, 34, 0);
+    c.fillRing(17, 20, 13, 8, 0xFFD8B050);
+    c.fillCircle(17, 8, 7, 0xFF8A1A2A);
+    c.fillCircle(15, 6, 2, 0xC0FFFFFF);
     return c;
 }
 

@@ -80,7 +80,9 @@ Canvas gardenBackground() {
     return c;
 }
 
-Canvas squareGate() {
+// The way back, named on a plate hung from its ring as the shower room's door is; its whole frame
+// takes the click (objects.ini), the gaps between its bars too.
+Canvas squareGate(TextRenderer& font) {
     Canvas c(130, 90, 0);
     c.fillRect(6, 20, 14, 70, 0xFF8A7A68);
     c.fillRect(110, 20, 14, 70, 0xFF8A7A68);
@@ -88,6 +90,10 @@ Canvas squareGate() {
     c.fillRing(65, 48, 42, 35, 0xFF3A3A40);
     for (int x = 28; x < 104; x += 12)
         c.fillRect(x, 30, 4, 60, 0xFF3A3A40);
+    const char* const name = "SQUARE";
+    const int w = font.textWidth(name) + 16, h = font.lineHeight() + 6;
+    c.fillRoundRect(float(65 - w / 2), 14, float(w), float(h), 4, 0xFFF0E6CC);
+    font.drawCentered(c, 65, 17, name, 0xFF2A2A3A);
     return c;
 }
 
@@ -218,11 +224,11 @@ Canvas brushIcon() {
     return c;
 }
 
-void writeGarden(DataWriter& out, const std::string& room) {
+void writeGarden(DataWriter& out, const std::string& room, TextRenderer& font) {
     writeRoom(
         out, room,
         {{"background.png", gardenBackground()},
-         {"square_gate.png", squareGate()},
+         {"square_gate.png", squareGate(font)},
          {"beach.png", beachPlace()},
          {"rosebush.png", roseBush()},
          {"nets.png", netsPlace()},
@@ -772,7 +778,7 @@ Canvas gardenGate() {
 void writeTownGarden(const std::string& investigation, HubFiles& hub) {
     hub.image("garden_gate.png", gardenGate());
     DataWriter& out = hub.out();
-    writeGarden(out, investigation + "room_Garden/");
+    writeGarden(out, investigation + "room_Garden/", hub.fonts().small);
     writeCrabPuzzle(out, investigation + "zoom_CrabPuzzle/");
     writeGardenRose(out, investigation + "zoom_GardenRose/");
     writeNetPuzzle(out, investigation + "zoom_NetPuzzle/");
