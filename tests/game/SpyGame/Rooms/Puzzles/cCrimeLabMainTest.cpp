@@ -219,6 +219,14 @@ TEST_F(Lab, ASolveOfTheBenchSortsItsRackWithoutSendingThePlayerBack) {
     EXPECT_EQ(rack->shown, Names{});
     EXPECT_EQ(ann->GetRoomInfo(Bench).m_RoomTask, "LAB_TASK");
     EXPECT_FALSE(rack->SolveRoom()) << "nothing left to sort";
+    // The next sample shuffles the rack again: its sign goes with its order, and comes back with it.
+    frame(0, 299);
+    click(benchItem("CONTINUE_ON"));
+    ASSERT_FALSE(rack->IsOrderCorrect());
+    EXPECT_FALSE(rack->GetItem("SORTED")->IsVisible());
+    bench->SolveRoom();
+    EXPECT_TRUE(rack->IsOrderCorrect());
+    EXPECT_TRUE(rack->GetItem("SORTED")->IsVisible());
 }
 
 TEST_F(Lab, EntryTakesTheListedItemsFromTheInventoryAndKeepsTheFirstTask) {
