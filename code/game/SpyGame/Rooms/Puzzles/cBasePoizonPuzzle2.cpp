@@ -478,7 +478,8 @@ void cBasePoizonPuzzle2::PutPipetteBack() {
 void cBasePoizonPuzzle2::HandleCursorItemInput(f32 dt) {
     UpdatePuzzle(dt);
     const bool bigViewShown = IsShown(fillCandidate);
-    if (LeftPressed() && bigViewShown) {
+    // A drag of the pipette let go over the vial or the dish does there what a click does.
+    if (LeftButtonChanged() && bigViewShown) {
         CSpyItem* under = m_pItemUnderCursor;
         if (IsDishTarget(under) && pipetteInHand && filledFrom) {
             OnAddFromPipetkaToTarelka();
@@ -728,6 +729,24 @@ void cBasePoizonPuzzle2::Enter(const std::string& entryName, CSpyItem* entryItem
     PlayReactionSound(dishReaction.effect);
 }
 
+void cBasePoizonPuzzle2::Leave() {
+    if (IsActive())
+        PutHeldBack();
+    CRoomBase::Leave();
+}
+
+// What the hand holds goes back to its place, so that the bench reads the same on return: the pipette
+// to its stand, a lifted vial to its slot.
+void cBasePoizonPuzzle2::PutHeldBack() {
+    if (pipetteInHand)
+        PutPipetteBack();
+    if (fillCandidate != bigFsItem || !IsShown(bigFsItem))
+        return;
+    ShowBenchItem(bigFsItem, false);
+    ShowBenchItem(fillCandidatePosition, true);
+    Disable(tablePipetteItem, true);
+}
+
 void cBasePoizonPuzzle2::StopAmbient() {
     CRoomBase::StopAmbient();
     PlayReactionSound(0);
@@ -819,12 +838,20 @@ bool cBasePoizonPuzzle2::ProcessAutoActions() {
                     dishDrops.push_back(bottle);
             OnCheckResults(false, false);
             SetBenchShown(false);
+            // The checklist counts as handed in: its button goes, as a hand-in takes it.
+            Show(FindItem("SUBMIT"), false);
             if (auto* rack = dynamic_cast<cCrimeLabButtles*>(bottleRoom))
                 rack->SortForFinishedBench();
             changed = true;
         }
     }
     return CRoomBase::ProcessAutoActions() || changed;
+}
+
+std::string cBasePoizonPuzzle2::StillNeededText() const {
+    if (!testDone && m_pCursorItem)
+        return "SOLVE_PUT_PIPETTE_DOWN";
+    return CRoomBase::StillNeededText();
 }
 
 // ---- Drawing ----

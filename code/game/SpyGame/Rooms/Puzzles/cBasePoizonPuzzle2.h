@@ -28,6 +28,7 @@ public:
     void AfterLoadInit() override;
     void Reset() override;
     void Enter(const std::string& entryName, CSpyItem* entryItem) override;
+    void Leave() override;
     u32 FrameMove(f32 dt, bool paused) override;
     void Render() override;
     void SetItemOnCursor(CSpyItem* item, CSpyItem* roomForm,
@@ -73,6 +74,8 @@ protected:
     virtual void MoveSelection(size_t row);
     virtual void OnChecklistIncomplete() {}
     virtual void OnNotTested() { ShowMessage("MESSAGE_NOTTESTEED"); }
+    // A solve waits while the pipette is in hand: that is what it says it waits for.
+    std::string StillNeededText() const override;
 
     void LoadCellTable(const std::string& section, CellGrid& grid, std::list<std::string>& names,
                        std::vector<CellMark>& marks);
@@ -85,6 +88,7 @@ protected:
     void PlayReactionSound(u32 effect);
     void TakePipette();
     void PutPipetteBack();
+    void PutHeldBack();
     void HideCheckMarks();
     bool IsDishTarget(const CSpyItem* item) const;
     // A bottle of the rack; the frame's and the click's variant also takes the big view.

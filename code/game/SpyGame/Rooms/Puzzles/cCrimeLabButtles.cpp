@@ -53,6 +53,10 @@ void cCrimeLabButtles::ResetPuzzleState() {
         slot.bottleItem->SetHighlightOnMouseHover(true);
         slot.bottleItem->SetSmoothFlash(false);
     }
+    // The sign of a sorted rack goes with its sorting: a rack the bench shuffles for its next sample
+    // would otherwise show it while it stands out of order.
+    if (CSpyItem* sign = Sign())
+        sign->SetVisible(false);
     solved = 0;
     selectedSlot = nullptr;
 }
@@ -198,8 +202,12 @@ void cCrimeLabButtles::OnWin() {
     Play("buttles_win");
 }
 
+CSpyItem* cCrimeLabButtles::Sign() const {
+    return m_pRoomsManager && !itemToShow.empty() ? m_pRoomsManager->GetItemByFullName(itemToShow) : nullptr;
+}
+
 void cCrimeLabButtles::MarkSorted() {
-    if (CSpyItem* shown = m_pRoomsManager ? m_pRoomsManager->GetItemByFullName(itemToShow) : nullptr) {
+    if (CSpyItem* shown = Sign()) {
         shown->SetVisible(true);
         // Sorted from the bench, a rack never entered has never had a frame to free its sign.
         shown->FrameMove(0);

@@ -56,6 +56,8 @@ protected:
     void OnWin();
     // The rack's own marks of its win: its sign shown, every bottle pulsing, nothing selected.
     void MarkSorted();
+    // The item "ItemToShow" names, shown once the rack is sorted; null when it names none.
+    CSpyItem* Sign() const;
     void Play(const char* sound) const;
 
     // From room.ini.

@@ -40,6 +40,8 @@ public:
     bool ProcessAutoActions() override;
     void HandleInput(f32 dt) override;
     void StopAmbient() override;
+    // A solve waits while Tez is on the move: that is what it says it waits for.
+    std::string StillNeededText() const override;
 
     // For tests: the characters, Tez's legs still to walk, the chase, and a switch that runs each
     // worker on the main thread when it starts (its result is taken over at the next frame as ever).

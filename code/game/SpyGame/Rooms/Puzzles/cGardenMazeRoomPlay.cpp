@@ -221,6 +221,12 @@ bool cGardenMazeRoom::ProcessAutoActions() {
     return true;
 }
 
+std::string cGardenMazeRoom::StillNeededText() const {
+    if (!m_bTaken && m_Tez.state != CMazeWalker::Idle)
+        return "SOLVE_WAITS_FOR_TEZ";
+    return CRoomBase::StillNeededText();
+}
+
 // Tez's flight from his cell followed as Marwenn drives it: he leaves by the first side open to another
 // cell but the one she comes in by, she follows him through it, and he is cornered where no such side
 // is left (or in "CELL5"). A side out of the maze is no way on: his run round the outside is left out.

@@ -216,6 +216,31 @@ TEST_F(Bench, ARightPressWithThePipetteOverTheBigViewPutsItBackAndDoesNothingEls
     EXPECT_EQ(played(), Names{});
 }
 
+// The pipette pressed on its stand and let go over the lifted vial fills there; the full pipette
+// pressed on the vial and let go over the dish pours there: each drag does what its click does.
+TEST_F(Bench, DragsOfThePipetteFillAndPourWhereTheyAreLetGo) {
+    click(benchItem("B1"));
+    const auto middle = [](CSpyItem& item) {
+        return std::pair{i32(item.GetPos().x) + item.GetWidth() / 2,
+                         i32(item.GetPos().y) + item.GetHeight() / 2};
+    };
+    const auto drag = [&](CSpyItem& from, CSpyItem& to) {
+        const auto [fx, fy] = middle(from);
+        const auto [tx, ty] = middle(to);
+        frame(fx, fy, {.down = {0}});
+        frame(tx, ty);
+        frame(tx, ty, {.up = {0}});
+        frame(0, 299);
+    };
+    drag(benchItem("TABLE_PIPETKA"), benchItem("BIG_FS"));
+    EXPECT_EQ(bench->GetItemOnCursor(), &benchItem("PIPETKA_FULL"));
+    EXPECT_EQ(bench->filledFrom, &benchItem("B1"));
+    drag(benchItem("BIG_FS"), benchItem("DISH_NONE"));
+    EXPECT_FALSE(bench->GetItemOnCursor());
+    EXPECT_EQ(bench->dishDrops.size(), 1u);
+    EXPECT_TRUE(benchItem("TABLE_PIPETKA").IsVisible());
+}
+
 TEST_F(Bench, ReactionsShowTheirEffectAndColourAndLoopTheirSound) {
     LabProbe& room = *bench;
     const struct {

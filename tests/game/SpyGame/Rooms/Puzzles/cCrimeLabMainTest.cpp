@@ -101,14 +101,15 @@ TEST_F(Lab, SamplesOneAfterTheOtherThroughTheirResultScreensToTheReport) {
     EXPECT_FALSE(benchItem("BIG_FS").IsVisible()) << "the finished bench takes no clicks";
 }
 
-// A vial lifted into the big view, then the bench left for the rack, where the vials of the left and
-// middle places are exchanged: back at the bench, the big view shows the vial that its place holds
-// now, with that vial's label and text.
-TEST_F(Lab, TheBigViewShowsTheVialItsPlaceHoldsAfterTheRackMovedIt) {
+// A vial lifted into the big view and the pipette taken, then the bench left for the rack, where the
+// vials of the left and middle places are exchanged: back at the bench, the vial stands in its place
+// with the text of the vial that place holds now, the pipette on its stand, the hand free; a save
+// keeps the bench so.
+TEST_F(Lab, LeavingPutsTheLiftedVialAndThePipetteBackAndASaveKeepsThem) {
     click(benchItem("B1"));
-    ASSERT_TRUE(benchItem("BIG_FS").IsVisible());
-    ASSERT_EQ(text("TBIG_FS"), text("TB1"));
-    const std::string lifted = text("TB1"), before = text("BIG_FS");
+    click(benchItem("TABLE_PIPETKA"));
+    ASSERT_EQ(bench->GetItemOnCursor(), &benchItem("PIPETKA"));
+    const std::string lifted = text("TB1");
     bench->Leave();
     playing = rack;
     rack->Enter("Demo", nullptr);
@@ -117,11 +118,19 @@ TEST_F(Lab, TheBigViewShowsTheVialItsPlaceHoldsAfterTheRackMovedIt) {
     rack->Leave();
     ASSERT_NE(text("TB1"), lifted) << "the rack moved another vial to the left place";
     enterBench();
-    EXPECT_TRUE(benchItem("BIG_FS").IsVisible());
-    EXPECT_FALSE(benchItem("B1").IsVisible()) << "the lifted vial stays out of its place";
-    EXPECT_EQ(text("TBIG_FS"), text("TB1"));
-    EXPECT_EQ(text("BIG_FS"), text("B1"));
-    EXPECT_NE(text("BIG_FS"), before);
+    LabRooms fresh;
+    loadFresh(fresh, saveRooms());
+    for (LabProbe* room : {bench, dynamic_cast<LabProbe*>(fresh.GetRoom(Bench))}) {
+        EXPECT_FALSE(room->GetItem("BIG_FS")->IsVisible());
+        EXPECT_TRUE(room->GetItem("B1")->IsVisible());
+        EXPECT_TRUE(room->GetItem("TABLE_PIPETKA")->IsVisible());
+        EXPECT_FALSE(room->GetItemOnCursor());
+        EXPECT_FALSE(room->pipetteInHand);
+    }
+    click(benchItem("B1"));
+    EXPECT_EQ(text("BIG_FS"), text("B1")) << "lifted again, it shows what its place holds now";
+    click(benchItem("TABLE_PIPETKA"));
+    EXPECT_EQ(bench->GetItemOnCursor(), &benchItem("PIPETKA"));
 }
 
 TEST_F(Lab, AWrongChecklistOnTheSecondSampleStartsThatSampleAgain) {
@@ -158,6 +167,7 @@ TEST_F(Lab, AWrongChecklistOnTheSecondSampleStartsThatSampleAgain) {
 
 TEST_F(Lab, SolvingFinishesTheSampleUnderTestOnly) {
     bench->SolveRoom();
+    EXPECT_FALSE(benchItem("SUBMIT").IsVisible()) << "the checklist is handed in";
     EXPECT_EQ(flow(), (Flow{1, 1, 1}));
     EXPECT_FALSE(benchItem("ROOMDOOR").IsVisible());
     EXPECT_EQ(bench->dishReaction.color, "GREEN");
@@ -170,12 +180,32 @@ TEST_F(Lab, SolvingFinishesTheSampleUnderTestOnly) {
     EXPECT_EQ(flow(), (Flow{1, 1, 1}));
     click(benchItem("CONTINUE_ON"));
     EXPECT_EQ(flow(), (Flow{0, 0, 1}));
+    EXPECT_TRUE(benchItem("SUBMIT").IsVisible()) << "the next sample's checklist";
     bench->SolveRoom();
+    EXPECT_FALSE(benchItem("SUBMIT").IsVisible());
     frame(0, 299);
     click(benchItem("CONTINUE_ON"));
     EXPECT_TRUE(bench->testDone);
     EXPECT_TRUE(benchItem("REPORT").IsVisible());
+    bench->shown.clear();
     EXPECT_FALSE(bench->SolveRoom());
+    EXPECT_EQ(bench->shown, Names{"SOLVE_NOTHING_LEFT"}) << "the bench is done";
+}
+
+// With the pipette in hand a solve does nothing, and says what it waits for; once the pipette is put
+// back, it solves.
+TEST_F(Lab, ASolveWithThePipetteInHandAsksForItBackThenSolves) {
+    click(benchItem("B1"));
+    click(benchItem("TABLE_PIPETKA"));
+    bench->shown.clear();
+    EXPECT_FALSE(bench->SolveRoom());
+    EXPECT_EQ(bench->shown, Names{"SOLVE_PUT_PIPETTE_DOWN"});
+    EXPECT_EQ(flow(), (Flow{0, 0, 0}));
+    const SpyPoint at = benchItem("BIG_FS").GetPos();
+    frame(i32(at.x) + 10, i32(at.y) + 10, {.down = {1}});
+    frame(i32(at.x) + 10, i32(at.y) + 10, {.up = {1}});
+    EXPECT_TRUE(bench->SolveRoom());
+    EXPECT_EQ(flow(), (Flow{1, 1, 1}));
 }
 
 // The bench solved before its rack, never entered, was sorted sorts the rack with it: won and in order,
@@ -189,6 +219,14 @@ TEST_F(Lab, ASolveOfTheBenchSortsItsRackWithoutSendingThePlayerBack) {
     EXPECT_EQ(rack->shown, Names{});
     EXPECT_EQ(ann->GetRoomInfo(Bench).m_RoomTask, "LAB_TASK");
     EXPECT_FALSE(rack->SolveRoom()) << "nothing left to sort";
+    // The next sample shuffles the rack again: its sign goes with its order, and comes back with it.
+    frame(0, 299);
+    click(benchItem("CONTINUE_ON"));
+    ASSERT_FALSE(rack->IsOrderCorrect());
+    EXPECT_FALSE(rack->GetItem("SORTED")->IsVisible());
+    bench->SolveRoom();
+    EXPECT_TRUE(rack->IsOrderCorrect());
+    EXPECT_TRUE(rack->GetItem("SORTED")->IsVisible());
 }
 
 TEST_F(Lab, EntryTakesTheListedItemsFromTheInventoryAndKeepsTheFirstTask) {

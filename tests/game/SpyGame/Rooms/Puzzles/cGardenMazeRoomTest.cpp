@@ -237,8 +237,8 @@ TEST_F(GardenMazeTest, SolvingCatchesTezOnlyOnceHeHasSettled) {
     ASSERT_TRUE(settle());
     EXPECT_TRUE(garden->SolveRoom());
     EXPECT_TRUE(garden->IsTaken());
-    // The maze has no words for Tez on the run.
-    EXPECT_EQ(garden->shown, (std::vector<std::string>{"SOLVE_NOTHING_LEFT", "TezIsTaken"}));
+    // On the run, Tez is what the solve waits for.
+    EXPECT_EQ(garden->shown, (std::vector<std::string>{"SOLVE_WAITS_FOR_TEZ", "TezIsTaken"}));
     EXPECT_TRUE(gardenItem("WO_TEZ_INFO").IsVisible());
     EXPECT_EQ(tez().animations.GetPos(), (SpyPoint{0, 0}));
     EXPECT_TRUE(tez().path.Empty());
