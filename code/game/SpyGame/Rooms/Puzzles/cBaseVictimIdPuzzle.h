@@ -98,6 +98,10 @@ protected:
     // A key typed where no name can be entered counts as the name tried.
     void NoteEditboxDisabled();
     bool InventoryHas(const std::string& item) const;
+    // A click or drop on a shown menu's entry with a find carried: the find back in the strip, then
+    // the item clicked and the entry pressed as with an empty hand. False, with the find still
+    // carried, when the item is no entry of a shown menu or nothing carried is a find.
+    bool PressEntryHoldingFind(CSpyItem* item);
     // Out of the inventory, and off the cursor when it is carried.
     void TakeAway(const std::string& item);
     // One of the screen's sounds played once.
