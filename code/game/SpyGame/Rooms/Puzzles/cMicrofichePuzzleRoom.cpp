@@ -286,8 +286,10 @@ bool cMicrofichePuzzleRoom::HandleDrag(f32 dt) {
         if (!held)
             return false;
     }
-    CSpyItem* next = IsDrop() ? m_Moves.ProcessDrop(held, m_pItemUnderCursor)
-                              : m_Moves.ProcessMouse(dt, held, m_pItemUnderCursor);
+    // A film dragged within the room is let go where a second click would lay it.
+    CSpyItem* next = IsDrop()                            ? m_Moves.ProcessDrop(held, m_pItemUnderCursor)
+                     : LeftButtonState() == KEY_RELEASED ? m_Moves.ProcessRelease(held, m_pItemUnderCursor)
+                                                         : m_Moves.ProcessMouse(dt, held, m_pItemUnderCursor);
     if (next == held)
         return false;
     if (next && !m_Pairs.GetInventoryObject(next->GetName())) {
