@@ -396,6 +396,10 @@ bool cMicrofichePuzzleRoom::OnFilmPut(const GUI::EventArgs&) {
     }
     if (target != Target) {
         PlayRoomSound(*this, "microfiche_put");
+        // The table takes a film on any cell, and a film on another's cell is set right by moving it:
+        // the player is told it does not belong there rather than left to find out.
+        if (!target.empty() && target != m_Moves.GetLastMoved()->GetName())
+            ShowMessage("MSG_WRONGCELL");
         return true;
     }
     PlayRoomSound(*this, "microfiche_charging");

@@ -290,6 +290,30 @@ TEST_F(MicroficheTest, AFilmDraggedWithinTheRoomIsLaidWhereItIsLetGo) {
     EXPECT_EQ(messages(), std::vector<std::string>{"MSG_FINDFILM"});
 }
 
+// The projected film laid on the free cell of its row that is not its own: the table takes it and
+// says it does not belong there; laid on its own cell, no such word.
+TEST_F(MicroficheTest, AFilmLaidOnAnotherFilmsCellIsAnsweredAndStaysThere) {
+    int row = 0, col = 0;
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 2; ++c)
+            if (inSlot(film(r, c)))
+                row = r, col = c;
+    ASSERT_NE(row, 0) << "no film in the projector";
+    const SpyPoint other = home(row, 3 - col), own = home(row, col);
+    ASSERT_FALSE(film(row, 3 - col).IsVisible()) << "the row's other cell is free";
+    pressAt(SlotX, SlotY);
+    messages();
+    pressAt(i32(other.x) + 1, i32(other.y) + 1);
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    EXPECT_EQ(film(row, col).GetPos(), other);
+    EXPECT_EQ(messages(), std::vector<std::string>{"MSG_WRONGCELL"});
+    pressAt(i32(other.x) + 1, i32(other.y) + 1);
+    ASSERT_NE(room->GetItemOnCursor(), nullptr);
+    pressAt(i32(own.x) + 1, i32(own.y) + 1);
+    EXPECT_EQ(film(row, col).GetPos(), own);
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+}
+
 TEST_F(MicroficheTest, TakingTheProjectedFilmEmptiesTheYearAndTheProjectorTakesNothingBeforeARightSearch) {
     EXPECT_TRUE(at("FIGURE_OPEN").IsVisible());
     EXPECT_FALSE(at("YEAR_NAME").GetText().empty());
