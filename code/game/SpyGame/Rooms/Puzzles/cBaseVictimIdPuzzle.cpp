@@ -132,7 +132,7 @@ void cBaseVictimIdPuzzle::HandleInput(f32 dt) {
 // The buttons look for the cards in the strip; a find carried onto one, clicked or dragged there,
 // goes back to the strip first, so the button answers as it answers an empty hand with the find held.
 void cBaseVictimIdPuzzle::HandleCursorItemInput(f32 dt) {
-    if (ClickedOrDropped() && PressEntryHoldingFind(m_pItemUnderCursor))
+    if (ClickedOrDropped() && !TakesCarriedItem() && PressEntryHoldingFind(m_pItemUnderCursor))
         return;
     CRoomBase::HandleCursorItemInput(dt);
     UpdatePuzzle(dt);

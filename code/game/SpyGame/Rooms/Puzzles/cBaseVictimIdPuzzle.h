@@ -69,6 +69,9 @@ protected:
     virtual void ShowReportMenu();
     virtual void ShowMainMenu();
     virtual void HideAllMenus();
+    // Whether the screen itself takes what is carried, wherever it is clicked (the report put back on
+    // the screen it was printed on): its buttons then leave a carried find where it is.
+    virtual bool TakesCarriedItem() const { return m_pCursorItem && m_pCursorItem == m_pReport; }
 
     // A member handler that runs the operation and answers true.
     template <void (cBaseVictimIdPuzzle::*Operation)()> bool Fire(const GUI::EventArgs&) {
@@ -85,6 +88,7 @@ protected:
     // A handler of a grayed button.
     bool Ignore(const GUI::EventArgs&) { return true; }
     cMenu& Menu(Screen screen) { return m_Menus[screen]; }
+    const cMenu& Menu(Screen screen) const { return m_Menus[screen]; }
     bool IsChecked(Check check) const { return m_Checks[check].checked; }
     void SetChecked(Check check, bool on = true) { m_Checks[check].checked = on; }
     bool IsShown(const CSpyItem* item) const;
