@@ -70,6 +70,17 @@ std::vector<std::string> roomsOf(const std::string& folder) {
     return rooms;
 }
 
+// The class each room's room.ini names.
+std::map<std::string, std::string> roomClassesOf(const std::string& folder) {
+    std::map<std::string, std::string> classes;
+    for (const std::string& room : roomsOf(folder)) {
+        aOptionsFile ini;
+        if (ini.loadIfExists(folder + room + "/room.ini") && ini.selectSection("Room") && ini.hasKey("Class"))
+            classes[room] = ini.getString("Class");
+    }
+    return classes;
+}
+
 std::map<Key, ItemData> itemsOf(const std::string& folder) {
     std::map<Key, ItemData> items;
     for (const std::string& room : roomsOf(folder)) {
@@ -354,6 +365,25 @@ private:
     std::unique_ptr<demo::DemoGame> m_game;
 };
 
+// What a computer's screen shows after a click: its shown items, the words, the strip and whether
+// anything is carried.
+struct Screen {
+    std::set<std::string> shown, strip;
+    std::string words;
+    bool carried = false;
+    bool operator==(const Screen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Screen& screen) {
+    out << "shown:";
+    for (const std::string& name : screen.shown)
+        out << " " << name;
+    out << "; strip:";
+    for (const std::string& name : screen.strip)
+        out << " " << name;
+    return out << "; says \"" << screen.words << "\"" << (screen.carried ? "; carrying" : "");
+}
+
 // How a place answered a click: it opened its room, its find was taken up, it took the find applied,
 // it said its words of what it waits for; and what the message box shows after it.
 struct Answer {
@@ -480,6 +510,66 @@ protected:
             }
         }
         return answer;
+    }
+
+    // The buttons shown in the computer once the buttons `before` are clicked with an empty hand.
+    std::vector<std::string> buttonsOf(const std::string& room, const std::vector<std::string>& before) {
+        Walk walk(*m_case, m_items, m_finds);
+        std::vector<std::string> buttons;
+        if (!walk.enter(m_needs, room) || !clickButtons(walk, before))
+            return buttons;
+        CSpyItemManager& items = walk.room()->GetItemManager();
+        for (size_t n = 0; n < items.GetItemCount(); ++n) {
+            const CSpyItem* item = items.GetItemAt(n);
+            if (item->IsVisible() && item->GetName().rfind("BTN_", 0) == 0)
+                buttons.push_back(item->GetName());
+        }
+        return buttons;
+    }
+    bool clickButtons(Walk& walk, const std::vector<std::string>& buttons) {
+        for (const std::string& button : buttons) {
+            const std::optional<platform::Point> at = walk.pointOf({walk.roomName(), button});
+            if (!at)
+                return false;
+            walk.clickAt(*at);
+            walk.frames(2);
+        }
+        return true;
+    }
+    // In a game of its own with the find in the strip: the buttons `before` clicked, then `button`
+    // with the find held as `how` says; the screen a few frames later.
+    Screen pressButton(const std::string& room, const std::vector<std::string>& before,
+                       const std::string& button, const std::string& find, How how) {
+        Walk walk(*m_case, m_items, m_finds);
+        walk.give(find);
+        Screen screen;
+        if (!walk.enter(m_needs, room) || !clickButtons(walk, before)) {
+            ADD_FAILURE() << "the screen is not reached";
+            return screen;
+        }
+        const std::optional<platform::Point> at = walk.pointOf({room, button});
+        const std::optional<platform::Point> cell = walk.stripPointOf(find);
+        if (!at || !cell) {
+            ADD_FAILURE() << (at ? "the find is not in the strip" : "the button is not reached");
+            return screen;
+        }
+        if (how == How::Carried)
+            walk.clickAt(*cell);
+        walk.hideMessage();
+        if (how == How::Dragged)
+            walk.dragFromTo(*cell, *at);
+        else
+            walk.clickAt(*at);
+        walk.frames(3);
+        CSpyItemManager& items = walk.room()->GetItemManager();
+        for (size_t n = 0; n < items.GetItemCount(); ++n)
+            if (items.GetItemAt(n)->IsVisible())
+                screen.shown.insert(items.GetItemAt(n)->GetName());
+        for (const CSpyItem* inStrip : walk.strip())
+            screen.strip.insert(inStrip->GetName());
+        screen.words = walk.shownText();
+        screen.carried = walk.room()->GetItemOnCursor() != nullptr;
+        return screen;
     }
 
     aApplication m_app;
@@ -642,6 +732,80 @@ TEST_P(HeldFindsWalk, ASolveWithAFindCarriedDoesWhatItDoesWithTheFindHeld) {
             else
                 EXPECT_EQ(after, *held) << "carried, then held";
         }
+    }
+}
+
+// A place without a lock, clicked with a find carried that nothing of it waits for, opens as to an
+// empty hand, or answers with words of its own; the find is not lost.
+TEST_P(HeldFindsWalk, APlaceWithoutALockOpensOrAnswersAnyFindCarried) {
+    std::vector<Key> places;
+    for (const auto& [key, item] : m_items)
+        if (item.isPlace() && item.invisibleItem.empty() && item.invisibleGroup.empty() &&
+            item.accessItem.empty())
+            places.push_back(key);
+    for (size_t i = size_t(GetParam().shard); i < places.size(); i += size_t(GetParam().shards)) {
+        const Key& place = places[i];
+        const auto other = std::find_if(m_finds.begin(), m_finds.end(), [&](const auto& find) {
+            return std::none_of(m_needs.begin(), m_needs.end(),
+                                [&](const Need& n) { return n.place == place && n.find == find.first; });
+        });
+        ASSERT_NE(other, m_finds.end());
+        SCOPED_TRACE(place.first + ":" + place.second + " with " + other->first + " carried");
+        Walk walk(*m_case, m_items, m_finds);
+        walk.give(other->first);
+        if (!walk.enter(m_needs, place.first))
+            continue; // behind a place that waits for a find
+        const std::optional<platform::Point> cell = walk.stripPointOf(other->first);
+        const std::optional<platform::Point> at = walk.pointOf(place);
+        if (!cell || !at)
+            continue; // laid out on entry, or the place is not shown
+        walk.clickAt(*cell);
+        walk.hideMessage();
+        walk.clickAt(*at);
+        const std::string words = walk.shownText();
+        EXPECT_TRUE(walk.cameTo(m_items.at(place).useRoom) || !words.empty())
+            << "neither opened nor answered";
+        EXPECT_TRUE(walk.inStrip(other->second) ||
+                    (walk.room() && walk.room()->GetItemOnCursor() == &walk.item(other->second)))
+            << "the find is lost";
+    }
+}
+
+// The computers' buttons look for the cards in the strip: each button of the main menu, and of the
+// screen that its first button opens, answers a find carried onto it (by a click or a drag) as it
+// answers the find held in the strip, for every find used in the computer and one that is not.
+TEST_P(HeldFindsWalk, AComputerButtonAnswersAFindCarriedAsItAnswersItHeld) {
+    static const std::set<std::string> computers = {"VictimIdPuzzleRoom", "VictimId2PuzzleRoom",
+                                                    "CrimeSearcherRoom"};
+    const std::string folder = std::string(RVH_DEMO_DATA) + "GameData/Investigations/" + m_case->name + "/";
+    const std::vector<Key> uses = usesOf(m_needs, m_items);
+    int pressed = 0;
+    for (const auto& [room, kind] : roomClassesOf(folder)) {
+        if (!computers.count(kind))
+            continue;
+        std::vector<std::string> finds;
+        for (const auto& [find, home] : m_finds)
+            if (std::count(uses.begin(), uses.end(), Key{room, find}) || finds.empty())
+                finds.push_back(find);
+        for (const std::vector<std::string>& before : {std::vector<std::string>{}, {"BTN_VICTIMID"}}) {
+            for (const std::string& button : buttonsOf(room, before)) {
+                for (const std::string& find : finds) {
+                    SCOPED_TRACE(room + ": " + button + " with " + find);
+                    std::optional<Screen> held;
+                    for (How how : {How::EmptyHanded, How::Carried, How::Dragged}) {
+                        const Screen screen = pressButton(room, before, button, find, how);
+                        if (!held)
+                            held = screen;
+                        else
+                            EXPECT_EQ(screen, *held) << nameOf(how) << ", then held";
+                    }
+                    ++pressed;
+                }
+            }
+        }
+    }
+    if (m_case->name == std::string("Lab") && GetParam().shard == 0) {
+        EXPECT_GT(pressed, 0) << "no computer's button was pressed";
     }
 }
 

@@ -194,6 +194,9 @@ protected:
     // or it is a door or close-up that its rule (`use`) names or that leads into the room where its
     // rule uses it.
     bool WaitsForCarriedItem(const CSpyItem& target, const std::pair<std::string, std::string>& use) const;
+    // Whether the target is a place that takes a click with any find carried as an empty hand's: its
+    // lock is open, or it has none and no words for a find brought to it.
+    bool OpensToAnyFind(const CSpyItem& target) const;
     // The carried find back into the strip, as a click on the strip puts it; anything else that is
     // carried stays. True when it went back.
     bool PutCarriedFindBack();

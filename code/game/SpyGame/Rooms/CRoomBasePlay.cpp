@@ -247,7 +247,8 @@ void CRoomBase::RefuseCarriedItem() {
 // rule names, or on the item that the target's lock waits for it to be used on; and a target that
 // waits for the find itself, or a place whose lock is open (which an empty hand goes through), takes
 // the click as made with the find back in the strip: such a place's words are those of what its lock
-// waits for, which would say the player lacks what lies in the strip.
+// waits for, which would say the player lacks what lies in the strip. A place without a lock does the
+// same unless it has words of its own for a find brought to it: a refusal would say nothing.
 bool CRoomBase::UseCarriedItemOn(CSpyItem& target) {
     if (!m_pPersonage)
         return false;
@@ -264,12 +265,18 @@ bool CRoomBase::UseCarriedItemOn(CSpyItem& target) {
         m_pItemUnderCursor = &target;
         m_pPersonage->SetFocusedItem(target.GetName());
     }
-    const bool openLock = IsDoorOrZoom(target) && target.HasDependences();
-    if (target.IsLocked() || !(WaitsForCarriedItem(target, use) || openLock))
+    if (target.IsLocked() || !(WaitsForCarriedItem(target, use) || OpensToAnyFind(target)))
         return false;
     PutCarriedFindBack();
     ClickItem(target);
     return true;
+}
+
+bool CRoomBase::OpensToAnyFind(const CSpyItem& target) const {
+    if (!IsDoorOrZoom(target))
+        return false;
+    const CPersonage::CItemInfo* info = m_pPersonage->FindItemInfo({m_Name, target.GetName()});
+    return target.HasDependences() || !info || info->m_BadUse.empty();
 }
 
 bool CRoomBase::WaitsForCarriedItem(const CSpyItem& target, const CPersonage::ItemKey& use) const {

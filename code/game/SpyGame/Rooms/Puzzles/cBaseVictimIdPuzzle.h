@@ -69,6 +69,9 @@ protected:
     virtual void ShowReportMenu();
     virtual void ShowMainMenu();
     virtual void HideAllMenus();
+    // Whether the screen itself takes what is carried, wherever it is clicked (the report put back on
+    // the screen it was printed on): its buttons then leave a carried find where it is.
+    virtual bool TakesCarriedItem() const { return m_pCursorItem && m_pCursorItem == m_pReport; }
 
     // A member handler that runs the operation and answers true.
     template <void (cBaseVictimIdPuzzle::*Operation)()> bool Fire(const GUI::EventArgs&) {
@@ -85,6 +88,7 @@ protected:
     // A handler of a grayed button.
     bool Ignore(const GUI::EventArgs&) { return true; }
     cMenu& Menu(Screen screen) { return m_Menus[screen]; }
+    const cMenu& Menu(Screen screen) const { return m_Menus[screen]; }
     bool IsChecked(Check check) const { return m_Checks[check].checked; }
     void SetChecked(Check check, bool on = true) { m_Checks[check].checked = on; }
     bool IsShown(const CSpyItem* item) const;
@@ -98,6 +102,10 @@ protected:
     // A key typed where no name can be entered counts as the name tried.
     void NoteEditboxDisabled();
     bool InventoryHas(const std::string& item) const;
+    // A click or drop on a shown menu's entry with a find carried: the find back in the strip, then
+    // the item clicked and the entry pressed as with an empty hand. False, with the find still
+    // carried, when the item is no entry of a shown menu or nothing carried is a find.
+    bool PressEntryHoldingFind(CSpyItem* item);
     // Out of the inventory, and off the cursor when it is carried.
     void TakeAway(const std::string& item);
     // One of the screen's sounds played once.

@@ -286,8 +286,10 @@ bool cMicrofichePuzzleRoom::HandleDrag(f32 dt) {
         if (!held)
             return false;
     }
-    CSpyItem* next = IsDrop() ? m_Moves.ProcessDrop(held, m_pItemUnderCursor)
-                              : m_Moves.ProcessMouse(dt, held, m_pItemUnderCursor);
+    // A film dragged within the room is let go where a second click would lay it.
+    CSpyItem* next = IsDrop()                            ? m_Moves.ProcessDrop(held, m_pItemUnderCursor)
+                     : LeftButtonState() == KEY_RELEASED ? m_Moves.ProcessRelease(held, m_pItemUnderCursor)
+                                                         : m_Moves.ProcessMouse(dt, held, m_pItemUnderCursor);
     if (next == held)
         return false;
     if (next && !m_Pairs.GetInventoryObject(next->GetName())) {
@@ -394,6 +396,10 @@ bool cMicrofichePuzzleRoom::OnFilmPut(const GUI::EventArgs&) {
     }
     if (target != Target) {
         PlayRoomSound(*this, "microfiche_put");
+        // The table takes a film on any cell, and a film on another's cell is set right by moving it:
+        // the player is told it does not belong there rather than left to find out.
+        if (!target.empty() && target != m_Moves.GetLastMoved()->GetName())
+            ShowMessage("MSG_WRONGCELL");
         return true;
     }
     PlayRoomSound(*this, "microfiche_charging");

@@ -106,14 +106,24 @@ void cVictimIdPuzzleRoom::UpdatePuzzle(f32) {
 }
 
 void cVictimIdPuzzleRoom::PlaceFingerprintCard() {
-    if (!m_pCursorItem || m_pCursorItem->GetName() != "FINGERPRINTS" || !m_pItemUnderCursor ||
-        m_pItemUnderCursor == m_pEscape || !Menu(FingerprintWindow).IsVisible() ||
-        !IsShown(m_pEnterFingerprints) || !ClickedOrDropped())
+    if (!WaitsForFingerprintCard() || !m_pItemUnderCursor || m_pItemUnderCursor == m_pEscape ||
+        !ClickedOrDropped())
         return;
     SetItemOnCursor(nullptr, nullptr);
     Show(m_pEnterFingerprints, false);
     Show(m_pFingerprint, true);
     Show(m_pFindLabel, true);
+}
+
+bool cVictimIdPuzzleRoom::WaitsForFingerprintCard() const {
+    return m_pCursorItem && m_pCursorItem->GetName() == "FINGERPRINTS" &&
+           Menu(FingerprintWindow).IsVisible() && IsShown(m_pEnterFingerprints);
+}
+
+// The whole fingerprint window takes the prints card: its OK lays it in the scanner as the slot does,
+// and its way out leaves it carried.
+bool cVictimIdPuzzleRoom::TakesCarriedItem() const {
+    return cBaseVictimIdPuzzle::TakesCarriedItem() || WaitsForFingerprintCard();
 }
 
 void cVictimIdPuzzleRoom::ShowReportMenu() {

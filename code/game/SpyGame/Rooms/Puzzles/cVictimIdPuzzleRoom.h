@@ -45,11 +45,14 @@ protected:
     void ShowSearchResult() override;
     void ShowReportMenu() override;
     void HideAllMenus() override;
+    bool TakesCarriedItem() const override;
 
 private:
     void ReadProgressInfo();
     // The card laid in the scanner starts the search at once.
     void PlaceFingerprintCard();
+    // The prints card is carried while the fingerprint window waits for it.
+    bool WaitsForFingerprintCard() const;
     void HideFingerprintWindow();
     void ReadReport();
     void ShowResultWindow(SearchState state, const char* entry);

@@ -42,6 +42,10 @@ public:
     void FrameMove(f32 dt);
     void Render();
     void Update(CSpyItem* hovered);
+    // The shown menu's enabled entry of that item answers as to a press on it, without its highlighted
+    // picture (the button is up already); false when the menu has no such entry.
+    bool Press(CSpyItem* item);
+    bool HasEntry(const CSpyItem* item) const;
 
 private:
     struct Entry {
@@ -55,6 +59,7 @@ private:
     Entry* Find(CSpyItem* normal);
     static bool ShowsHighlighted(const Entry& entry);
     static void ShowNormal(Entry& entry);
+    static void Fire(const Entry& entry);
 
     CSpyItem* m_Background = nullptr;
     std::list<Entry> m_Entries;

@@ -13,6 +13,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -304,6 +305,15 @@ CSpyItem* cMoveItemsManager::ProcessDrop(CSpyItem* held, CSpyItem* under) {
     return m_pCarried ? DropCarried(held, under) : held;
 }
 
+CSpyItem* cMoveItemsManager::ProcessRelease(CSpyItem* held, CSpyItem* under) {
+    NoteCarried(held);
+    const std::string takenFrom = std::exchange(m_TakenFrom, std::string());
+    if (!m_pCarried || m_pCarried != m_pLastMoved || m_LastWasPut)
+        return held;
+    const auto target = TargetUnder(m_pCarried);
+    return target == m_Rects.end() || target->first == takenFrom ? held : DropCarried(held, under);
+}
+
 void cMoveItemsManager::NoteCarried(CSpyItem* held) {
     m_Drag.lastAction = ActionNone;
     m_pCarried = IsMovable(held, true) && !held->IsLocked() ? held : nullptr;
@@ -348,6 +358,8 @@ void cMoveItemsManager::Put(CSpyItem* item, const std::string& name, const Targe
 }
 
 void cMoveItemsManager::Take(CSpyItem* item) {
+    const auto from = TargetUnder(item);
+    m_TakenFrom = from == m_Rects.end() ? std::string() : from->first;
     m_Drag.rectName.clear();
     m_Drag.lastItem = item;
     m_Drag.displaced = nullptr;

@@ -105,7 +105,7 @@ protected:
             evidence += "[" + lower(card) + "]\nClass = image\nImage = dot\nX = 380\nY = 280\n";
         writeLabRoom(Lab, "Class = RoomBase\n", evidence,
                      itemsOver(std::vector<std::string>(std::begin(Evidence), std::end(Evidence)), "",
-                               "Visible = 0\n"),
+                               "Visible = 0\nIsQuestItem = 1\n"),
                      {}, "");
         for (const std::string& extra : extraRooms)
             writeLabRoom(extra, std::string("Class = ") + CRoomBase::GetClassStaticName() + "\n", "", "", {},
@@ -355,6 +355,27 @@ TEST_F(LabComputersTest, TheIdentificationComputerRunsTheFingerprintSearchUnderI
                                                "4/1", "/0"}));
     EXPECT_TRUE(shown("ERR_NO_MATCH_IN_DB"));
     EXPECT_EQ(messages(), (std::vector<std::string>{"MSG_NOMATCHFOUNDINDB", "MSG_NOFILLPHYSTABLE"}));
+}
+
+// The fingerprint window takes the prints card over its OK as over its slot; a card carried onto a
+// button elsewhere goes back to the strip and the button answers as to an empty hand.
+TEST_F(LabComputersTest, ThePrintsCardCarriedOntoTheWindowsOKIsLaidInTheScannerAndOntoAButtonGoesBack) {
+    auto* room = open<cVictimIdPuzzleRoom>("zoom_VictimId");
+    CSpyItem* card = give("FINGERPRINTS");
+    ann->GetInventory().RemoveItem("FINGERPRINTS");
+    room->SetItemOnCursor(card, nullptr);
+    press("BTN_VICTIMID");
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    EXPECT_TRUE(ann->GetInventory().HasItem("FINGERPRINTS"));
+    EXPECT_TRUE(shown("BTN_CHECK_ID_DATA_BASE")) << "the report menu opened";
+    press("BTN_CHECK_ID_DATA_BASE");
+    messages();
+    ann->GetInventory().RemoveItem("FINGERPRINTS");
+    room->SetItemOnCursor(card, nullptr);
+    press("SUBMIT");
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    EXPECT_FALSE(ann->GetInventory().HasItem("FINGERPRINTS"));
+    EXPECT_TRUE(shown("FINGERPRINTS_FIND"));
 }
 
 TEST_F(LabComputersTest, ThePrintsCardDraggedFromTheStripIsLaidInTheScanner) {

@@ -258,6 +258,62 @@ TEST_F(MicroficheTest, ACardDraggedFromTheStripLaysItsFilmWhereItIsLetGo) {
     EXPECT_TRUE(film(1, 1).IsVisible());
 }
 
+// A film pressed, carried with the button held and let go over another place is laid there as a
+// second click lays it: from the projector onto its cell, and, once the search is right, the sought
+// film from its cell into the projector. (Let go where it was pressed, it stays carried, as after a
+// click: the press on the projector's slot tested below.)
+TEST_F(MicroficheTest, AFilmDraggedWithinTheRoomIsLaidWhereItIsLetGo) {
+    const auto near = [](SpyPoint at, f32 by) { return SpyPoint{at.x + by, at.y + by}; };
+    const auto dragTo = [this](SpyPoint from, SpyPoint to) {
+        frame(i32(from.x), i32(from.y), Input{});
+        frame(i32(from.x), i32(from.y), Input{.down = {0}});
+        for (int step = 1; step <= 4; ++step)
+            frame(i32(from.x + (to.x - from.x) * f32(step) / 4),
+                  i32(from.y + (to.y - from.y) * f32(step) / 4), Input{});
+        frame(i32(to.x), i32(to.y), Input{.up = {0}});
+    };
+    const SpyPoint slot{SlotX, SlotY};
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 2; ++c)
+            if (inSlot(film(r, c))) {
+                dragTo(slot, near(home(r, c), 1));
+                EXPECT_EQ(room->GetItemOnCursor(), nullptr) << "dragged onto its cell";
+                EXPECT_EQ(film(r, c).GetPos(), home(r, c));
+            }
+    cardsHome();
+    search("EDITBOX1", "fire harbour");
+    submit();
+    messages();
+    dragTo(near(home(2, 2), 5), slot);
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr) << "dragged into the projector";
+    EXPECT_TRUE(inSlot(film(2, 2)));
+    EXPECT_EQ(messages(), std::vector<std::string>{"MSG_FINDFILM"});
+}
+
+// The projected film laid on the free cell of its row that is not its own: the table takes it and
+// says it does not belong there; laid on its own cell, no such word.
+TEST_F(MicroficheTest, AFilmLaidOnAnotherFilmsCellIsAnsweredAndStaysThere) {
+    int row = 0, col = 0;
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 2; ++c)
+            if (inSlot(film(r, c)))
+                row = r, col = c;
+    ASSERT_NE(row, 0) << "no film in the projector";
+    const SpyPoint other = home(row, 3 - col), own = home(row, col);
+    ASSERT_FALSE(film(row, 3 - col).IsVisible()) << "the row's other cell is free";
+    pressAt(SlotX, SlotY);
+    messages();
+    pressAt(i32(other.x) + 1, i32(other.y) + 1);
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    EXPECT_EQ(film(row, col).GetPos(), other);
+    EXPECT_EQ(messages(), std::vector<std::string>{"MSG_WRONGCELL"});
+    pressAt(i32(other.x) + 1, i32(other.y) + 1);
+    ASSERT_NE(room->GetItemOnCursor(), nullptr);
+    pressAt(i32(own.x) + 1, i32(own.y) + 1);
+    EXPECT_EQ(film(row, col).GetPos(), own);
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+}
+
 TEST_F(MicroficheTest, TakingTheProjectedFilmEmptiesTheYearAndTheProjectorTakesNothingBeforeARightSearch) {
     EXPECT_TRUE(at("FIGURE_OPEN").IsVisible());
     EXPECT_FALSE(at("YEAR_NAME").GetText().empty());
