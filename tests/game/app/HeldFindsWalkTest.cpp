@@ -261,6 +261,13 @@ public:
         return roomName() == room;
     }
 
+    // Frames until the room is left, at most a bound.
+    bool leaves(const std::string& room) {
+        for (int i = 0; i < 20 && roomName() == room; ++i)
+            m_game->frame();
+        return roomName() != room;
+    }
+
     std::optional<platform::Point> pointOf(const Key& key) {
         return room() ? itemPoint(*room(), item(key), m_game->game().GetPanel()) : std::nullopt;
     }
@@ -482,6 +489,36 @@ protected:
         return answer;
     }
 
+    // Each place of the shard clicked with a find carried that it does not wait for, all it waits for
+    // in the strip: it opens, and the find carried is back in the strip.
+    void expectOpensWithAnotherFindCarried(const std::vector<Key>& places) {
+        for (size_t i = size_t(GetParam().shard); i < places.size(); i += size_t(GetParam().shards)) {
+            const Key& place = places[i];
+            const auto other = std::find_if(m_finds.begin(), m_finds.end(), [&](const auto& find) {
+                return std::none_of(m_needs.begin(), m_needs.end(),
+                                    [&](const Need& n) { return n.place == place && n.find == find.first; });
+            });
+            ASSERT_NE(other, m_finds.end());
+            SCOPED_TRACE(place.first + ":" + place.second + " with " + other->first + " carried");
+            Walk walk(*m_case, m_items, m_finds);
+            walk.giveAllBut(m_needs, place, "");
+            walk.give(other->first);
+            ASSERT_TRUE(walk.enter(m_needs, place.first)) << "the room is not reached";
+            const std::optional<platform::Point> cell = walk.stripPointOf(other->first);
+            const std::optional<platform::Point> at = walk.pointOf(place);
+            if (!cell || !at)
+                continue; // laid out on entry, or the place is not shown
+            walk.clickAt(*cell);
+            walk.hideMessage();
+            walk.clickAt(*at);
+            // A door back leads wherever the player came from.
+            const std::string& to = m_items.at(place).useRoom;
+            EXPECT_TRUE(to == "_BACK" ? walk.leaves(place.first) : walk.cameTo(to))
+                << "says \"" << walk.shownText() << "\"";
+            EXPECT_TRUE(walk.inStrip(other->second));
+        }
+    }
+
     aApplication m_app;
     std::unique_ptr<aGraphServer> m_graph;
     const demo::DemoCase* m_case = nullptr;
@@ -577,28 +614,18 @@ TEST_P(HeldFindsWalk, AnOpenPlaceOpensWithAnotherFindCarried) {
         if (need.lock && m_items.at(need.place).isPlace() &&
             std::find(places.begin(), places.end(), need.place) == places.end())
             places.push_back(need.place);
-    for (size_t i = size_t(GetParam().shard); i < places.size(); i += size_t(GetParam().shards)) {
-        const Key& place = places[i];
-        const auto other = std::find_if(m_finds.begin(), m_finds.end(), [&](const auto& find) {
-            return std::none_of(m_needs.begin(), m_needs.end(),
-                                [&](const Need& n) { return n.place == place && n.find == find.first; });
-        });
-        ASSERT_NE(other, m_finds.end());
-        SCOPED_TRACE(place.first + ":" + place.second + " with " + other->first + " carried");
-        Walk walk(*m_case, m_items, m_finds);
-        walk.giveAllBut(m_needs, place, "");
-        walk.give(other->first);
-        ASSERT_TRUE(walk.enter(m_needs, place.first)) << "the room is not reached";
-        const std::optional<platform::Point> cell = walk.stripPointOf(other->first);
-        const std::optional<platform::Point> at = walk.pointOf(place);
-        if (!cell || !at)
-            continue; // laid out on entry, or the place is not shown
-        walk.clickAt(*cell);
-        walk.hideMessage();
-        walk.clickAt(*at);
-        EXPECT_TRUE(walk.cameTo(m_items.at(place).useRoom)) << "says \"" << walk.shownText() << "\"";
-        EXPECT_TRUE(walk.inStrip(other->second));
-    }
+    expectOpensWithAnotherFindCarried(places);
+}
+
+// Every door of the case is a way out that an empty hand goes through: with a find carried it opens
+// as well, and has no words to refuse the find with.
+TEST_P(HeldFindsWalk, EveryDoorOpensWithAFindCarried) {
+    std::vector<Key> doors;
+    for (const auto& [key, item] : m_items)
+        if (item.kind == "Door")
+            doors.push_back(key);
+    ASSERT_FALSE(doors.empty());
+    expectOpensWithAnotherFindCarried(doors);
 }
 
 // A room's Solve with a find its data uses there carried does what it does with the find in the

@@ -247,7 +247,8 @@ void CRoomBase::RefuseCarriedItem() {
 // rule names, or on the item that the target's lock waits for it to be used on; and a target that
 // waits for the find itself, or a place whose lock is open (which an empty hand goes through), takes
 // the click as made with the find back in the strip: such a place's words are those of what its lock
-// waits for, which would say the player lacks what lies in the strip.
+// waits for, which would say the player lacks what lies in the strip. A door without a lock is a
+// way out as open as that: it has no words to refuse a find with.
 bool CRoomBase::UseCarriedItemOn(CSpyItem& target) {
     if (!m_pPersonage)
         return false;
@@ -264,7 +265,8 @@ bool CRoomBase::UseCarriedItemOn(CSpyItem& target) {
         m_pItemUnderCursor = &target;
         m_pPersonage->SetFocusedItem(target.GetName());
     }
-    const bool openLock = IsDoorOrZoom(target) && target.HasDependences();
+    const bool openLock =
+        IsDoorOrZoom(target) && (target.HasDependences() || target.GetClassName() == "Door");
     if (target.IsLocked() || !(WaitsForCarriedItem(target, use) || openLock))
         return false;
     PutCarriedFindBack();
