@@ -36,7 +36,7 @@ void cReservationsRegisterRoom::AfterLoadInit() {
     if (m_Ini.selectSection("GAME")) {
         m_PageCount = i16(m_Ini.getInt("pagesCount"));
         m_bShowAfterReset = m_Ini.getInt("showAfterReset") != 0;
-        m_SolvedPage = i16(m_Ini.getInt("solvedPage"));
+        m_SolvedPage = m_Ini.hasKey("solvedPage") ? i16(m_Ini.getInt("solvedPage")) : 0;
     }
     m_FadeOut.SetParams(FadeTime, Opaque, Clear);
     m_FadeIn.SetParams(FadeTime, Clear, Opaque);
