@@ -490,8 +490,9 @@ protected:
     }
 
     // Each place of the shard clicked with a find carried that it does not wait for, all it waits for
-    // in the strip: it opens, and the find carried is back in the strip.
-    void expectOpensWithAnotherFindCarried(const std::vector<Key>& places) {
+    // in the strip: it opens, and the find carried is back in the strip; or, where `wordsRefuse`, it
+    // may answer with its words instead, the find still carried.
+    void expectOpensWithAnotherFindCarried(const std::vector<Key>& places, bool wordsRefuse = false) {
         for (size_t i = size_t(GetParam().shard); i < places.size(); i += size_t(GetParam().shards)) {
             const Key& place = places[i];
             const auto other = std::find_if(m_finds.begin(), m_finds.end(), [&](const auto& find) {
@@ -513,8 +514,14 @@ protected:
             walk.clickAt(*at);
             // A door back leads wherever the player came from.
             const std::string& to = m_items.at(place).useRoom;
+            const std::string words = walk.shownText();
+            if (wordsRefuse && !words.empty() && walk.roomName() == place.first) {
+                EXPECT_EQ(walk.room()->GetItemOnCursor(), &walk.item(other->second))
+                    << "says \"" << words << "\"";
+                continue;
+            }
             EXPECT_TRUE(to == "_BACK" ? walk.leaves(place.first) : walk.cameTo(to))
-                << "says \"" << walk.shownText() << "\"";
+                << "says \"" << words << "\"";
             EXPECT_TRUE(walk.inStrip(other->second));
         }
     }
@@ -617,15 +624,15 @@ TEST_P(HeldFindsWalk, AnOpenPlaceOpensWithAnotherFindCarried) {
     expectOpensWithAnotherFindCarried(places);
 }
 
-// Every door of the case is a way out that an empty hand goes through: with a find carried it opens
-// as well, and has no words to refuse the find with.
-TEST_P(HeldFindsWalk, EveryDoorOpensWithAFindCarried) {
+// Every door of the case answers a click with a find carried: one with words to refuse the find says
+// them and leaves it carried; one without opens as to an empty hand, the find back in the strip.
+TEST_P(HeldFindsWalk, EveryDoorAnswersAClickWithAFindCarried) {
     std::vector<Key> doors;
     for (const auto& [key, item] : m_items)
         if (item.kind == "Door")
             doors.push_back(key);
     ASSERT_FALSE(doors.empty());
-    expectOpensWithAnotherFindCarried(doors);
+    expectOpensWithAnotherFindCarried(doors, true);
 }
 
 // A room's Solve with a find its data uses there carried does what it does with the find in the

@@ -194,6 +194,8 @@ protected:
     // or it is a door or close-up that its rule (`use`) names or that leads into the room where its
     // rule uses it.
     bool WaitsForCarriedItem(const CSpyItem& target, const std::pair<std::string, std::string>& use) const;
+    // A door the personage has no words of refusal for.
+    bool IsWordlessDoor(const CSpyItem& target) const;
     // The carried find back into the strip, as a click on the strip puts it; anything else that is
     // carried stays. True when it went back.
     bool PutCarriedFindBack();

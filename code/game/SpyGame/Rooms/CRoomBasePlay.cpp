@@ -247,8 +247,8 @@ void CRoomBase::RefuseCarriedItem() {
 // rule names, or on the item that the target's lock waits for it to be used on; and a target that
 // waits for the find itself, or a place whose lock is open (which an empty hand goes through), takes
 // the click as made with the find back in the strip: such a place's words are those of what its lock
-// waits for, which would say the player lacks what lies in the strip. A door without a lock is a
-// way out as open as that: it has no words to refuse a find with.
+// waits for, which would say the player lacks what lies in the strip. A door without words to refuse
+// a find with is a way out as open as that: a refusal would leave the click unanswered.
 bool CRoomBase::UseCarriedItemOn(CSpyItem& target) {
     if (!m_pPersonage)
         return false;
@@ -265,13 +265,19 @@ bool CRoomBase::UseCarriedItemOn(CSpyItem& target) {
         m_pItemUnderCursor = &target;
         m_pPersonage->SetFocusedItem(target.GetName());
     }
-    const bool openLock =
-        IsDoorOrZoom(target) && (target.HasDependences() || target.GetClassName() == "Door");
+    const bool openLock = IsDoorOrZoom(target) && (target.HasDependences() || IsWordlessDoor(target));
     if (target.IsLocked() || !(WaitsForCarriedItem(target, use) || openLock))
         return false;
     PutCarriedFindBack();
     ClickItem(target);
     return true;
+}
+
+bool CRoomBase::IsWordlessDoor(const CSpyItem& target) const {
+    if (target.GetClassName() != "Door")
+        return false;
+    const CPersonage::CItemInfo* info = m_pPersonage->FindItemInfo({m_Name, target.GetName()});
+    return !info || info->m_BadUse.empty();
 }
 
 bool CRoomBase::WaitsForCarriedItem(const CSpyItem& target, const CPersonage::ItemKey& use) const {
