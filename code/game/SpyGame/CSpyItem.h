@@ -90,6 +90,7 @@ public:
     virtual void SetFlash(bool on) { m_state.flash = on; }
     virtual void SetSmoothFlash(bool on) { m_state.smoothFlash = on; }
     virtual void SetMagicStars(bool on);
+    bool HasMagicStars() const { return m_state.magicStars; }
     virtual void SetHighlightForLocked(bool on) { m_state.highlightForLocked = on; }
     virtual bool IsHighlightForLocked() const { return m_state.highlightForLocked; }
     virtual u16 GetWidth() const;

@@ -272,6 +272,13 @@ public:
         return roomName() == room;
     }
 
+    // Frames until the room is left, at most a bound.
+    bool leaves(const std::string& room) {
+        for (int i = 0; i < 20 && roomName() == room; ++i)
+            m_game->frame();
+        return roomName() != room;
+    }
+
     std::optional<platform::Point> pointOf(const Key& key) {
         return room() ? itemPoint(*room(), item(key), m_game->game().GetPanel()) : std::nullopt;
     }
@@ -572,6 +579,43 @@ protected:
         return screen;
     }
 
+    // Each place of the shard clicked with a find carried that it does not wait for, all it waits for
+    // in the strip: it opens, and the find carried is back in the strip; or, where `wordsRefuse`, it
+    // may answer with its words instead, the find still carried.
+    void expectOpensWithAnotherFindCarried(const std::vector<Key>& places, bool wordsRefuse = false) {
+        for (size_t i = size_t(GetParam().shard); i < places.size(); i += size_t(GetParam().shards)) {
+            const Key& place = places[i];
+            const auto other = std::find_if(m_finds.begin(), m_finds.end(), [&](const auto& find) {
+                return std::none_of(m_needs.begin(), m_needs.end(),
+                                    [&](const Need& n) { return n.place == place && n.find == find.first; });
+            });
+            ASSERT_NE(other, m_finds.end());
+            SCOPED_TRACE(place.first + ":" + place.second + " with " + other->first + " carried");
+            Walk walk(*m_case, m_items, m_finds);
+            walk.giveAllBut(m_needs, place, "");
+            walk.give(other->first);
+            ASSERT_TRUE(walk.enter(m_needs, place.first)) << "the room is not reached";
+            const std::optional<platform::Point> cell = walk.stripPointOf(other->first);
+            const std::optional<platform::Point> at = walk.pointOf(place);
+            if (!cell || !at)
+                continue; // laid out on entry, or the place is not shown
+            walk.clickAt(*cell);
+            walk.hideMessage();
+            walk.clickAt(*at);
+            // A door back leads wherever the player came from.
+            const std::string& to = m_items.at(place).useRoom;
+            const std::string words = walk.shownText();
+            if (wordsRefuse && !words.empty() && walk.roomName() == place.first) {
+                EXPECT_EQ(walk.room()->GetItemOnCursor(), &walk.item(other->second))
+                    << "says \"" << words << "\"";
+                continue;
+            }
+            EXPECT_TRUE(to == "_BACK" ? walk.leaves(place.first) : walk.cameTo(to))
+                << "says \"" << words << "\"";
+            EXPECT_TRUE(walk.inStrip(other->second));
+        }
+    }
+
     aApplication m_app;
     std::unique_ptr<aGraphServer> m_graph;
     const demo::DemoCase* m_case = nullptr;
@@ -667,28 +711,18 @@ TEST_P(HeldFindsWalk, AnOpenPlaceOpensWithAnotherFindCarried) {
         if (need.lock && m_items.at(need.place).isPlace() &&
             std::find(places.begin(), places.end(), need.place) == places.end())
             places.push_back(need.place);
-    for (size_t i = size_t(GetParam().shard); i < places.size(); i += size_t(GetParam().shards)) {
-        const Key& place = places[i];
-        const auto other = std::find_if(m_finds.begin(), m_finds.end(), [&](const auto& find) {
-            return std::none_of(m_needs.begin(), m_needs.end(),
-                                [&](const Need& n) { return n.place == place && n.find == find.first; });
-        });
-        ASSERT_NE(other, m_finds.end());
-        SCOPED_TRACE(place.first + ":" + place.second + " with " + other->first + " carried");
-        Walk walk(*m_case, m_items, m_finds);
-        walk.giveAllBut(m_needs, place, "");
-        walk.give(other->first);
-        ASSERT_TRUE(walk.enter(m_needs, place.first)) << "the room is not reached";
-        const std::optional<platform::Point> cell = walk.stripPointOf(other->first);
-        const std::optional<platform::Point> at = walk.pointOf(place);
-        if (!cell || !at)
-            continue; // laid out on entry, or the place is not shown
-        walk.clickAt(*cell);
-        walk.hideMessage();
-        walk.clickAt(*at);
-        EXPECT_TRUE(walk.cameTo(m_items.at(place).useRoom)) << "says \"" << walk.shownText() << "\"";
-        EXPECT_TRUE(walk.inStrip(other->second));
-    }
+    expectOpensWithAnotherFindCarried(places);
+}
+
+// Every door of the case answers a click with a find carried: one with words to refuse the find says
+// them and leaves it carried; one without opens as to an empty hand, the find back in the strip.
+TEST_P(HeldFindsWalk, EveryDoorAnswersAClickWithAFindCarried) {
+    std::vector<Key> doors;
+    for (const auto& [key, item] : m_items)
+        if (item.kind == "Door")
+            doors.push_back(key);
+    ASSERT_FALSE(doors.empty());
+    expectOpensWithAnotherFindCarried(doors, true);
 }
 
 // A room's Solve with a find its data uses there carried does what it does with the find in the
@@ -736,39 +770,14 @@ TEST_P(HeldFindsWalk, ASolveWithAFindCarriedDoesWhatItDoesWithTheFindHeld) {
 }
 
 // A place without a lock, clicked with a find carried that nothing of it waits for, opens as to an
-// empty hand, or answers with words of its own; the find is not lost.
+// empty hand, the find back in the strip, or answers with words of its own, the find still carried.
 TEST_P(HeldFindsWalk, APlaceWithoutALockOpensOrAnswersAnyFindCarried) {
     std::vector<Key> places;
     for (const auto& [key, item] : m_items)
         if (item.isPlace() && item.invisibleItem.empty() && item.invisibleGroup.empty() &&
             item.accessItem.empty())
             places.push_back(key);
-    for (size_t i = size_t(GetParam().shard); i < places.size(); i += size_t(GetParam().shards)) {
-        const Key& place = places[i];
-        const auto other = std::find_if(m_finds.begin(), m_finds.end(), [&](const auto& find) {
-            return std::none_of(m_needs.begin(), m_needs.end(),
-                                [&](const Need& n) { return n.place == place && n.find == find.first; });
-        });
-        ASSERT_NE(other, m_finds.end());
-        SCOPED_TRACE(place.first + ":" + place.second + " with " + other->first + " carried");
-        Walk walk(*m_case, m_items, m_finds);
-        walk.give(other->first);
-        if (!walk.enter(m_needs, place.first))
-            continue; // behind a place that waits for a find
-        const std::optional<platform::Point> cell = walk.stripPointOf(other->first);
-        const std::optional<platform::Point> at = walk.pointOf(place);
-        if (!cell || !at)
-            continue; // laid out on entry, or the place is not shown
-        walk.clickAt(*cell);
-        walk.hideMessage();
-        walk.clickAt(*at);
-        const std::string words = walk.shownText();
-        EXPECT_TRUE(walk.cameTo(m_items.at(place).useRoom) || !words.empty())
-            << "neither opened nor answered";
-        EXPECT_TRUE(walk.inStrip(other->second) ||
-                    (walk.room() && walk.room()->GetItemOnCursor() == &walk.item(other->second)))
-            << "the find is lost";
-    }
+    expectOpensWithAnotherFindCarried(places, true);
 }
 
 // The computers' buttons look for the cards in the strip: each button of the main menu, and of the

@@ -242,12 +242,24 @@ bool cDilaryLightsPuzzle::OnLampPut(const GUI::EventArgs&) {
             old->SetVisible(false);
     }
     PlayRoomSound(*this, "bulb_setup");
+    if (IndexOf(m_Lamps, lamp) != IndexOf(m_Holes, hole))
+        SayWrongHole(*hole);
     for (cAnimateItems* pulse : {&m_FirstPulse, &m_SecondPulse}) {
         pulse->Finish();
         pulse->Clear();
     }
     m_bSolved = LockRightLamps();
     return true;
+}
+
+// A lamp in another's hole stays dark, which alone tells the player nothing: the hole says so in its
+// bad-use words, as it does to a find that it does not take.
+void cDilaryLightsPuzzle::SayWrongHole(const CSpyItem& hole) {
+    const CPersonage* personage = CurrentPersonage();
+    const CPersonage::CItemInfo* info =
+        personage ? personage->FindItemInfo({m_Name, hole.GetName()}) : nullptr;
+    if (info && !info->m_BadUse.empty())
+        ShowMessage(info->m_BadUse);
 }
 
 bool cDilaryLightsPuzzle::LockRightLamps() {

@@ -59,6 +59,7 @@ protected:
     bool OnLampPut(const GUI::EventArgs& args);
     // Pictures standing in their own holes lock and pulse; false while one does not stand there.
     bool LockRightLamps();
+    void SayWrongHole(const CSpyItem& hole);
     // A lamp dropped on a place that is no hole goes back to the strip.
     void ReturnToInventory(CSpyItem* lamp);
     void ShowSolvedTable();

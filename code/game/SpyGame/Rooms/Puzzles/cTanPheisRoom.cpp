@@ -80,7 +80,11 @@ u32 cTanPheisRoom::FrameMove(f32 dt, bool paused) {
                 turn->play(false, aSound::KEEP_VOLUME, aSound::KEEP_PAN);
         }
     }
-    return CRoomBase::FrameMove(dt, paused);
+    const u32 state = CRoomBase::FrameMove(dt, paused);
+    // The stars invite the lift; once the lifted copy is taken the find has nothing left to give.
+    if (m_pTableItem && m_pTableItem2 && m_pTableItem2->IsInInventory())
+        m_pTableItem->SetMagicStars(false);
+    return state;
 }
 
 bool cTanPheisRoom::IsTableItemLit() const {

@@ -40,6 +40,10 @@ protected:
                 items += "[" + name + "]\nObject = pic" + name + "\nVisible = 0\nIsWinItem = EXAMINE\n";
             }
         }
+        // Each hole says a lamp not its own stays dark there.
+        std::string annScript = "[ROOM]\n";
+        for (i32 j = 1; j <= Count; ++j)
+            annScript += "[HOLE" + n(j) + "]\nBadUse = NOT_ITS_HOLE\n";
         std::string hallObjects, hallItems;
         for (i32 i = 1; i <= Count; ++i) {
             hallObjects +=
@@ -55,7 +59,8 @@ protected:
                 inventory().AddItem(&hallItem(lamp(i)));
             }
         };
-        open("[GAME]\npagesCount = 1\nshowAfterReset = 1\n" + table, objects, items, hallObjects, hallItems);
+        open("[GAME]\npagesCount = 1\nshowAfterReset = 1\n" + table, objects, items, hallObjects, hallItems,
+             annScript);
         frame(390, 10);
         quiet();
     }
@@ -117,6 +122,26 @@ TEST_F(Lamps, PutLiftSwapAndLock) {
             EXPECT_EQ(picture(i, i).IsDisabled(), s.locked[size_t(i - 1)]) << s.what << ", lamp " << i;
         EXPECT_EQ(played() == Names{"bulb_setup"}, s.sound) << s.what;
         EXPECT_FALSE(room->IsSolved());
+    }
+}
+
+// A lamp put into a hole not its own, also by a swap, is answered with the hole's words; one put into
+// its own hole is not.
+TEST_F(Lamps, ALampInAnotherLampsHoleIsAnsweredWithTheHolesWords) {
+    struct Step {
+        const char* what;
+        i32 carried, hole;
+        bool words;
+    } steps[] = {{"lamp 2 into hole 3", 2, 3, true},
+                 {"lamp 1 into hole 1", 1, 1, false},
+                 {"lamp 2 lifted out of hole 3", 0, 3, false},
+                 {"lamp 2 into hole 2", 0, 2, false}};
+    for (const Step& s : steps) {
+        room->shown.clear();
+        if (s.carried)
+            carry(lamp(s.carried));
+        clickHole(s.hole);
+        EXPECT_EQ(room->shown, s.words ? Names{"NOT_ITS_HOLE"} : Names{}) << s.what;
     }
 }
 

@@ -18,12 +18,14 @@ class Register : public WordsRoomTest<RegisterProbe> {
 protected:
     void SetUp() override {
         addSound("change_page");
-        open("[GAME]\npagesCount = " + pages + "\nshowAfterReset = " + showAfterReset + "\n",
+        open("[GAME]\npagesCount = " + pages + "\nshowAfterReset = " + showAfterReset +
+                 "\nsolvedPage = " + solvedPage + "\n",
              objects({{"back", 20, 260}, {"next", 360, 260}, {"target", 200, 150}, {"page1", 50, 50}}) +
                  "[page2]\nClass = image\nImage = dot\nX = 50\nY = 50\nColor = 00FFFFFF\n"
                  "[page3]\nClass = image\nImage = dot\nX = 50\nY = 50\nColor = 00FFFFFF\n",
              "[BACK]\nObject = back\n[NEXT]\nObject = next\n[TARGET]\nObject = target\nIsQuestItem = 1\n"
-             "[PAGE1]\nObject = page1\n[PAGE2]\nObject = page2\n[PAGE3]\nObject = page3\n");
+             "[PAGE1]\nObject = page1\n[PAGE2]\nObject = page2\n[PAGE3]\nObject = page3\n",
+             "", "", annScript);
         frame(300, 100);
         quiet();
     }
@@ -34,7 +36,7 @@ protected:
             frame(300, 100);
     }
     i16 page() const { return room->m_CurrentPage; }
-    std::string pages = "3", showAfterReset = "1";
+    std::string pages = "3", showAfterReset = "1", solvedPage = "0", annScript = "[ROOM]\n";
 };
 
 TEST_F(Register, TheButtonsTurnThePagesOneWayAndTheOther) {
@@ -72,6 +74,35 @@ TEST_F(Register, ATurnIsRefusedWhileAFadeRuns) {
     // Both fades hold the buttons: the fade in, run last, decides their colour.
     EXPECT_GT(item("NEXT").GetColor() >> 24, 0u);
     EXPECT_LT(item("PAGE1").GetColor() >> 24, 0xFFu);
+}
+
+class RegisterWithACardToFind : public Register {
+protected:
+    void SetUp() override {
+        annScript = "[ROOM]\nQuestItemsToFind = TARGET\n[TARGET]\nUseTo = NONE\n";
+        solvedPage = "2";
+        Register::SetUp();
+    }
+};
+
+// The words of a solve name the card's guest: the book opens on that page, and the buttons stop
+// sparkling once the card is found, also when it was taken by hand and a page turned after.
+TEST_F(RegisterWithACardToFind, ASolveOpensThePageOfTheCardAndTheButtonsStopSparkling) {
+    EXPECT_TRUE(item("NEXT").HasMagicStars());
+    EXPECT_TRUE(room->SolveRoom());
+    for (int i = 0; i < 20; ++i)
+        frame(300, 100);
+    EXPECT_TRUE(item("TARGET").IsInInventory());
+    EXPECT_EQ(page(), 2);
+    EXPECT_EQ(room->m_PageMenu.GetBackground(), &item("PAGE2"));
+    EXPECT_EQ(item("PAGE2").GetColor(), 0xFFFFFFFFu);
+    EXPECT_EQ(item("PAGE1").GetColor(), 0x00FFFFFFu);
+    EXPECT_FALSE(item("BACK").IsDisabled());
+    EXPECT_FALSE(item("NEXT").IsDisabled());
+    turn(360);
+    EXPECT_EQ(page(), 3);
+    EXPECT_FALSE(item("BACK").HasMagicStars());
+    EXPECT_FALSE(item("NEXT").HasMagicStars());
 }
 
 class RegisterOfOnePage : public Register {

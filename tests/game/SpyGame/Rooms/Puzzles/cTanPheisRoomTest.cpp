@@ -25,9 +25,10 @@ protected:
                  hideOnWin + "\n",
              image("beam", "beam", 0, 0) + objects({{"print", 200, 150}, {"print2", 250, 150}}),
              "[BEAM]\nObject = beam\nVisible = 0\n[PRINT]\nObject = print\nVisible = 0\n"
-             "[PRINT2]\nObject = print2\nVisible = 0\n",
+             "[PRINT2]\nObject = print2\nVisible = 0\n" +
+                 print2,
              objects({{"torch", 10, 10}, {"cup", 40, 10}}),
-             "[TORCH]\nObject = torch\nIsQuestItem = 1\n[CUP]\nObject = cup\nIsQuestItem = 1\n");
+             "[TORCH]\nObject = torch\nIsQuestItem = 1\n[CUP]\nObject = cup\nIsQuestItem = 1\n", annScript);
         inventory().AddItem(&hallItem("TORCH"));
         inventory().AddItem(&hallItem("CUP"));
     }
@@ -38,6 +39,7 @@ protected:
     bool found() { return item("PRINT").IsVisible() && item("PRINT").GetColor() == 0xFFFFFFFF; }
 
     std::string message = "MSG_FOUND", tableItem = "PRINT", hideOnWin = "1", beam = "BEAM";
+    std::string print2, annScript = "[ROOM]\n";
 };
 
 // The pointer is hidden over the room while anything is carried, so the room draws what is carried:
@@ -166,6 +168,24 @@ TEST_F(Table, TheSolveFindsThePrintWithTheTorchAtHandAndTakesIt) {
     EXPECT_TRUE(item("PRINT2").IsVisible());
     EXPECT_EQ(shown(), Names{"MSG_FOUND"});
     EXPECT_FALSE(inventory().HasItem("TORCH"));
+}
+
+// The lifted copy is the find: once it is taken, the print's stars no longer invite a click.
+class TableWithTheLiftToTake : public Table {
+protected:
+    void SetUp() override {
+        print2 = "IsQuestItem = 1\nAutoPickItem = 1\n";
+        annScript = "[ROOM]\nQuestItemsToFind = PRINT2\n[PRINT2]\nUseTo = NONE\n";
+        Table::SetUp();
+    }
+};
+
+TEST_F(TableWithTheLiftToTake, ThePrintStopsSparklingOnceTheSolveTakesItsLift) {
+    EXPECT_TRUE(room->SolveRoom());
+    EXPECT_TRUE(found());
+    EXPECT_TRUE(item("PRINT2").IsInInventory());
+    frame(100, 100);
+    EXPECT_FALSE(item("PRINT").HasMagicStars());
 }
 
 TEST_F(Table, TheRecordIsTheLightsByte) {
