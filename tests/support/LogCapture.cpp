@@ -4,7 +4,26 @@
 
 #include <algorithm>
 
-LogCapture::LogCapture() : m_file(std::tmpfile()), m_previous(a_logFile()) { a_logSetFile(m_file); }
+std::optional<std::string> stampedMessage(const std::string& line) {
+    const auto digitsAt = [&line](size_t from, size_t count) {
+        return from + count <= line.size() &&
+               std::all_of(line.begin() + long(from), line.begin() + long(from + count),
+                           [](char c) { return c >= '0' && c <= '9'; });
+    };
+    size_t colon = 0; // after the hours' digits
+    while (digitsAt(colon, 1))
+        ++colon;
+    const bool stamped = colon >= 2 && line.size() > colon + 10 && line[colon] == ':' &&
+                         digitsAt(colon + 1, 2) && line[colon + 3] == ':' && digitsAt(colon + 4, 2) &&
+                         line[colon + 6] == '.' && digitsAt(colon + 7, 3) && line[colon + 10] == '\t';
+    if (!stamped)
+        return std::nullopt;
+    return line.substr(colon + 11);
+}
+
+LogCapture::LogCapture() : m_file(std::tmpfile()), m_previous(a_logFile()) {
+    a_logSetFile(m_file);
+}
 
 LogCapture::~LogCapture() {
     a_logSetFile(m_previous);
@@ -23,15 +42,12 @@ std::vector<std::string> LogCapture::messages() const {
         all.append(buf, n);
     std::fseek(m_file, pos, SEEK_SET);
     // A message may itself hold line breaks; a new entry starts only with a time stamp.
-    auto stamped = [](const std::string& l) {
-        return l.size() >= 13 && l[2] == ':' && l[5] == ':' && l[8] == '.' && l[12] == '\t';
-    };
     size_t start = 0;
     while (start < all.size()) {
         size_t nl = all.find('\n', start);
         std::string line = all.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        if (stamped(line))
-            out.push_back(line.substr(13));
+        if (std::optional<std::string> message = stampedMessage(line))
+            out.push_back(*message);
         else if (!out.empty())
             out.back() += "\n" + line;
         if (nl == std::string::npos)

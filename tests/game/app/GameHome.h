@@ -1,5 +1,6 @@
 #pragma once
 #include "game/Profile.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "tk2v/file/aFileServer.h"
 #include "tk2v/platform/Clock.h"
@@ -102,7 +103,7 @@ public:
         std::istringstream in(readFile(userDataFolder(home) + "tk2v.log"));
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);) {
-            const std::string message = line.size() > 13 && line[12] == '\t' ? line.substr(13) : line;
+            const std::string message = stampedMessage(line).value_or(line);
             if (message == "tk2v Engine v1.65 started")
                 lines.clear();
             lines.push_back(message);
