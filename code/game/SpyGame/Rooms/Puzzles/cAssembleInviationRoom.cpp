@@ -165,12 +165,13 @@ void cAssembleInviationRoom::HandleCursorItemInput(f32 dt) {
     CRoomBase::HandleCursorItemInput(dt);
     const aInputServer* input = aApplication::inputServer();
     CSpyItem* piece = CarriedPiece();
-    if (!input || !piece || !input->anyMouseButtonPressed())
+    if (!input || !piece)
         return;
     if (input->mouseButtons[1] == KEY_PRESSED) {
         piece->SetRotation(piece->GetRotation() + QuarterTurn);
         Play(RotateSound);
-    } else if (input->mouseButtons[0] == KEY_PRESSED) {
+    } else if (ClickedOrDropped()) {
+        // A piece dragged from the strip is let go where a click would put it down.
         DropPiece(*piece);
         if (AllPiecesLocked())
             OnCompleted();

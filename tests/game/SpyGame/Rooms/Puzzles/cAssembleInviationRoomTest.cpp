@@ -131,6 +131,36 @@ TEST_F(Letter, APieceDroppedOffTheTableIsPutBackOnItAndCanBeTakenAgain) {
     EXPECT_EQ(letterSounds(), Names{"letter_assemble_grab"});
 }
 
+// A piece dragged from the strip is set down where it is let go, as a click sets it; the release of a
+// press that took a piece from the table sets nothing down.
+TEST_F(Letter, APieceDraggedFromTheStripIsSetDownWhereItIsLetGo) {
+    const auto dragTo = [&](CSpyItem* piece, f32 x, f32 y) {
+        dropAt(i32(x) + 10, i32(y) + 10, [&] {
+            inventory().RemoveItem(pairOf(piece));
+            room->SetItemOnCursor(&hallItem(pairOf(piece)), nullptr);
+            piece->SetRotation(0);
+        });
+    };
+    CSpyItem* first = loose()[0];
+    dragTo(first, 300, 200);
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    EXPECT_EQ(first->GetPos(), (SpyPoint{300, 200}));
+    EXPECT_EQ(letterSounds(), Names{"letter_assemble_placeback"});
+    clickAt(310, 210);
+    frame(310, 210);
+    EXPECT_EQ(room->GetItemOnCursor(), &hallItem(pairOf(first))) << "still held after the release";
+    room->SetItemOnCursor(nullptr, nullptr);
+    inventory().AddItem(&hallItem(pairOf(first)));
+
+    for (CSpyItem* piece : loose()) {
+        dragTo(piece, piece->GetOrigPos().x, piece->GetOrigPos().y);
+        EXPECT_TRUE(piece->IsDisabled()) << piece->GetName();
+        EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    }
+    EXPECT_TRUE(item("ASSEMBLE_COMPLETE").IsVisible());
+    EXPECT_EQ(letterSounds().back(), "letter_assemble_completed");
+}
+
 TEST_F(Letter, TheLastPieceLockedCompletesTheLetter) {
     for (CSpyItem* piece : loose())
         drop(piece, piece->GetOrigPos().x, piece->GetOrigPos().y);
