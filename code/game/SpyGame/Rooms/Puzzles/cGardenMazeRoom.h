@@ -34,6 +34,7 @@ public:
     void AfterLoadInit() override;
     void Reset() override;
     void Enter(const std::string& entryName, CSpyItem* entryItem) override;
+    void Leave() override;
     u32 FrameMove(f32 dt, bool paused) override;
     void Render() override;
     void SetPosition(SpyPoint position, std::optional<aRect> activeRect = std::nullopt) override;
@@ -102,6 +103,8 @@ private:
     bool PlayerInWall(const Gate& gate) const;
     void UpdateStepsSound(bool moved);
     void ShowCatch();
+    void ShowSuspect();
+    static void HaltWalker(CMazeWalker& walker);
     i32 CorneringCell(i32 cell) const;
 
     std::unique_ptr<cGardenMazePlanner> Snapshot() const;

@@ -168,12 +168,8 @@ bool cGardenMazeRoom::PlayerInWall(const Gate& gate) const {
 
 void cGardenMazeRoom::HandleInput(f32 dt) {
     CRoomBase::HandleInput(dt);
-    if (m_bTaken && m_Tez.state == CMazeWalker::Idle && !m_bSuspectShown) {
-        m_bSuspectShown = true;
-        m_Tez.animations.SetPos(0, 0);
-        if (CSpyItem* suspect = GetItem("WO_TEZ_SUSPECT"))
-            suspect->SetVisible(true);
-    }
+    if (m_bTaken && m_Tez.state == CMazeWalker::Idle && !m_bSuspectShown)
+        ShowSuspect();
     const aInputServer* input = aApplication::inputServer();
     if (!input || input->mouseButtons[0] != KEY_PRESSED || m_bTaken || m_pPlan)
         return;
@@ -205,13 +201,8 @@ bool cGardenMazeRoom::ProcessAutoActions() {
         return false;
     m_TezSteps.clear();
     ShowCatch();
-    for (CMazeWalker* walker : {&m_Player, &m_Tez}) {
-        walker->trajectory.clear();
-        walker->path.Clear();
-        walker->gate = -1;
-        walker->gateTimer = 0;
-    }
-    m_Player.state = CMazeWalker::Idle;
+    HaltWalker(m_Player);
+    HaltWalker(m_Tez);
     if (const i32 cornered = m_Tez.cell >= 0 ? CorneringCell(m_Tez.cell) : -1;
         cornered >= 0 && m_Cells[size_t(cornered)].area) {
         m_Player.cell = cornered;
@@ -253,6 +244,33 @@ i32 cGardenMazeRoom::CorneringCell(i32 cell) const {
         cell = next;
     }
     return cell;
+}
+
+// Once Tez is caught the chase is over whether the player stays to watch him walked out or not: a
+// room left during the walk-out is left as it stands after it.
+void cGardenMazeRoom::Leave() {
+    StopWorkers(true);
+    if (m_bTaken && !m_bSuspectShown) {
+        m_TezSteps.clear();
+        HaltWalker(m_Tez);
+        ShowSuspect();
+    }
+    CRoomBase::Leave();
+}
+
+void cGardenMazeRoom::HaltWalker(CMazeWalker& walker) {
+    walker.trajectory.clear();
+    walker.path.Clear();
+    walker.gate = -1;
+    walker.gateTimer = 0;
+    walker.state = CMazeWalker::Idle;
+}
+
+void cGardenMazeRoom::ShowSuspect() {
+    m_bSuspectShown = true;
+    m_Tez.animations.SetPos(0, 0);
+    if (CSpyItem* suspect = GetItem("WO_TEZ_SUSPECT"))
+        suspect->SetVisible(true);
 }
 
 // What the catch changes besides the characters' routes.

@@ -170,6 +170,27 @@ TEST_F(GardenMazeTest, CorneredInACellOpenOnlyTheWaySheCameTezIsTaken) {
     EXPECT_TRUE(garden->IsTaken());
 }
 
+// Caught is done: the room left while Tez is still walked out is left as after the walk-out.
+TEST_F(GardenMazeTest, LeftDuringTheWalkOutTheCatchIsDone) {
+    playGarden({kDeadEnd, "2"});
+    ASSERT_TRUE(settle());
+    clickAt(i32(cellCentre(2).x), i32(cellCentre(2).y));
+    for (int i = 0; i < 4000 && !garden->IsTaken(); ++i)
+        frame(0, 0);
+    ASSERT_TRUE(garden->IsTaken());
+    ASSERT_NE(tez().state, CMazeWalker::Idle) << "walked out";
+    garden->Leave();
+    EXPECT_TRUE(gardenItem("WO_TEZ_SUSPECT").IsVisible());
+    EXPECT_EQ(tez().state, CMazeWalker::Idle);
+    EXPECT_EQ(garden->GetTezStepCount(), 0u);
+    EXPECT_EQ(tez().animations.GetPos(), (SpyPoint{0, 0}));
+    expectSameRecordAfterReload();
+    garden->Enter("Demo", nullptr);
+    frame(0, 0);
+    EXPECT_EQ(tez().animations.GetPos(), (SpyPoint{0, 0}));
+    EXPECT_EQ(garden->shown, (std::vector<std::string>{"TezIsTaken"})) << "caught once";
+}
+
 TEST_F(GardenMazeTest, WithOneWayOutBehindAClosedGateTezOpensItAndFleesThrough) {
     playGarden({kGateWayOut, "2"});
     ASSERT_TRUE(settle());
