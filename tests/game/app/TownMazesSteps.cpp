@@ -78,12 +78,16 @@ void playTownMazes(CasePlayer& player) {
     });
     clickInRoom(player, kGarden, 570, 350);
     player.closeMessage("TezIsTaken", kGarden);
-    player.add("the suspect's card", 60, [] { return item(kGarden, "WO_TEZ_SUSPECT")->IsVisible(); });
     player.check("Tez caught", [] {
         EXPECT_TRUE(garden()->IsTaken());
         EXPECT_TRUE(item(kGarden, "WO_TEZ_INFO")->IsVisible());
     });
+    // Left at once, while he is still walked out: the catch counts all the same.
     backToTheSquare(player);
+    player.add("the garden's task done", 10, [] {
+        return item(kGarden, "WO_TEZ_SUSPECT")->IsVisible() && eventDone("GardenMazeTaskDone") &&
+               eventDone("GardenMazeStarsOut");
+    });
 
     enter(player, "VENT", kVent, "VENT_FIRST_ENTER");
     player.holdAt(kVent, 330, 380, 3);
