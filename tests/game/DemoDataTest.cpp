@@ -25,6 +25,7 @@
 #include "tk2v/gfx/aParticleSystem.h"
 #include "tk2v/gfx/aTrajectory.h"
 #include "tk2v/gui/MouseCursor.h"
+#include "tk2v/gui/StaticText.h"
 #include "tk2v/gui/Style.h"
 #include "tk2v/gui/Widget.h"
 #include "tk2v/gui/WidgetFactory.h"
@@ -39,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -1248,6 +1250,90 @@ TEST_F(DemoRooms, EveryTaskOnTheNotepadHasItsText) {
                 }
                 expectCountedLines(name, objects, room);
             }
+        }
+    }
+}
+
+// Every state of a room's list fits the notepad's half for it: the tallest of the room's task
+// texts, as the game starts it and as the story turns it, over the tallest text of each of its lines
+// at every count, in the notepad's font and width, with its bullet.
+TEST_F(DemoRooms, EveryStateOfARoomsTaskListFitsItsNotepad) {
+    testGraphServer();
+    setAssigns();
+    aFont font("fonts:small.fnt");
+    const auto rect = [this](size_t at) {
+        int x = 0, y = 0, w = 0, h = 0;
+        std::sscanf(gui.prop(at, "AreaRect").c_str(), "%d %d %d %d", &x, &y, &w, &h);
+        return std::array<int, 4>{x, y, w, h};
+    };
+    const auto height = [&font](const std::wstring& text, int width) {
+        GUI::StaticText line("line");
+        line.Initialize();
+        line.SetFont(&font);
+        line.SetArea(0, 0, u16(width), 1024);
+        line.SetText(text);
+        return line.GetTextHeight();
+    };
+    font.setScale(1.0f);
+    const f32 bullet = font.getTextSizeW(L"- ").width;
+    for (const DemoCase& c : cases()) {
+        SCOPED_TRACE(c.name);
+        size_t notepad = 0;
+        for (size_t at : gui.find(c.personage))
+            if (gui.widgets[at].parent == gui.find("PersonagesNotepads")[0])
+                notepad = at;
+        size_t text2 = 0;
+        for (size_t at : gui.find("text2"))
+            if (gui.widgets[at].parent == notepad)
+                text2 = at;
+        ASSERT_NE(text2, 0u);
+        const auto pad = rect(notepad), half = rect(text2);
+        for (const std::string& room : roomsOf(c)) {
+            SCOPED_TRACE(room);
+            std::vector<std::string> headers;
+            std::vector<std::vector<std::string>> lines;
+            for (aOptionsFile ai(folder(c) + room + "/" + c.personage + ".ai"); !ai.isEnd();
+                 ai.nextSection()) {
+                if (ai.getSectionName() != "ROOM")
+                    continue;
+                if (ai.hasKey("RoomTask"))
+                    headers.push_back(ai.getString("RoomTask"));
+                for (const char* key : {"QuestItemsToFind", "MustClickItems", "MustUseItems"})
+                    for (const std::string& item : list(ai, key))
+                        lines.push_back({item});
+                for (const std::string& group : list(ai, "QuestItemsGroupsToFind")) {
+                    lines.emplace_back();
+                    const auto [title, count] = questGroup(folder(c) + room + "/items.ini", group);
+                    for (size_t left = 1; left <= count; ++left)
+                        lines.back().push_back(title + "_" + std::to_string(left));
+                }
+            }
+            for (aOptionsFile items(folder(c) + room + "/items.ini"); !items.isEnd(); items.nextSection()) {
+                if (!items.hasKey("IsISpyItem") || items.getString("IsISpyItem") == "0")
+                    continue;
+                const size_t objects = list(items, "Object").size();
+                lines.emplace_back();
+                for (size_t left = 1; left <= objects && objects > 1; ++left)
+                    lines.back().push_back(items.getSectionName() + "_" + std::to_string(left));
+                if (objects < 2)
+                    lines.back().push_back(items.getSectionName());
+            }
+            for (aOptionsFile events(folder(c) + "_events.ini"); !events.isEnd(); events.nextSection())
+                if (events.hasKey("TypeInfo") && events.getString("TypeInfo") == "RoomTask" &&
+                    events.getString("Item") == room + ":ROOM")
+                    headers.push_back(events.getString("NewInfo"));
+            f32 bottom = 0;
+            for (const std::string& header : headers)
+                if (const std::wstring* text = texts.findString(header, room))
+                    bottom = std::max(bottom, height(*text, half[2]));
+            for (const std::vector<std::string>& line : lines) {
+                f32 tallest = 0;
+                for (const std::string& key : line)
+                    if (const std::wstring* text = texts.findString(key, room))
+                        tallest = std::max(tallest, height(*text, half[2] - int(bullet)));
+                bottom += tallest;
+            }
+            EXPECT_LE(f32(half[1]) + bottom, f32(pad[3])) << half[1] << "+" << bottom;
         }
     }
 }

@@ -420,7 +420,7 @@ public:
         check("the clue shown", [] { EXPECT_TRUE(eventDone("HallClue")); });
     }
 
-    // The desk close-up and its key, and the entry message closed.
+    // The desk close-up and its key, and the entry message closed, both with Return.
     void takeTheKey() {
         clickItem("room_Hall", "DESK");
         add("the desk close-up", 10,
@@ -437,7 +437,9 @@ public:
         check("the key struck on the case's list", [] {
             EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"KEY", 0}, {"SAFE", 1}, {"SEAL", 1}}));
         });
-        closeMessage("DESK_ENTER", "zoom_Desk");
+        // And the message's Close, its only button, once the find's dialog is gone.
+        add("Return on the desk's message", 1, [this] { return tapKey(DIK_RETURN), true; });
+        add("the desk's message gone", 5, [] { return !messageShows("DESK_ENTER", "zoom_Desk", false); });
     }
 
     // The in-game menu: the help, held down and then let go; the options, cancelled; resume.
