@@ -452,6 +452,9 @@ void writeIdentificationComputer(const std::string& investigation, HubFiles& hub
                             {"err_no_match_in_db", "No match in the data base"}})
         room.image(std::string(r.file) + ".png", label(font, 320, 60, r.text, kScreenInk, 0xFF1A4660));
     room.image("marker.png", marker());
+    // This computer takes no names: its enter-name tick comes with a press of the button or with the
+    // printed report, so the tick itself says why it stands.
+    room.image("check_no_name.png", checkWithWord(fonts.small, "No name needed: checks find her"));
     room.image("id_report.png", note(font, 180, 120, "Victim report"));
     computerSounds(room);
 }

@@ -368,6 +368,8 @@ TEST_F(LabComputersTest, ThePrintsCardCarriedOntoTheWindowsOKIsLaidInTheScannerA
     EXPECT_EQ(room->GetItemOnCursor(), nullptr);
     EXPECT_TRUE(ann->GetInventory().HasItem("FINGERPRINTS"));
     EXPECT_TRUE(shown("BTN_CHECK_ID_DATA_BASE")) << "the report menu opened";
+    EXPECT_FALSE(shown("CHECK_EN")) << "the press opened the report and pressed nothing on it";
+    EXPECT_FALSE(at("BTN_ENTER_NAME").IsDisabled());
     press("BTN_CHECK_ID_DATA_BASE");
     messages();
     ann->GetInventory().RemoveItem("FINGERPRINTS");
