@@ -27,6 +27,8 @@ inline const std::string END_GAME_NAME = "EndGame";
 inline const std::string ROOM_COMMON_TEXT_FILE = "language:Text/Room_common.txt";
 // The words of every room, in the room texts every room loads, that a solve has nothing left to do.
 inline const std::string SOLVE_NOTHING_LEFT_TEXT = "SOLVE_NOTHING_LEFT";
+// Their words that what is left of the room's task is a click on something in sight, the player's own.
+inline const std::string SOLVE_CLICK_LEFT_TEXT = "SOLVE_CLICK_LEFT";
 inline const std::string SHARED_ROOMS_FOLDER = "investigations:_SharedRooms/";
 inline const std::string SHARED_ROOMS_TEXT_FOLDER = "language:Investigations/_SharedRooms/";
 

@@ -210,8 +210,10 @@ protected:
     void RefuseCarriedItem();
     aSound* BadApplySound() const;
     // The current personage's bad-use text of the first item whose win is still to come, out of sight
-    // or locked, and that has one; empty when there is none.
+    // or locked, and that has one; else the shared words that a click in sight is left to the player,
+    // where the room's task waits for one; empty when there is nothing.
     virtual std::string StillNeededText() const;
+    bool HasClickLeftInSight(const CPersonage& personage) const;
     // Render: the input server's mouse mode that the mouse position asks for.
     void ChooseMouseMode();
     void RenderPickEffects();

@@ -504,7 +504,23 @@ std::string CRoomBase::StillNeededText() const {
         if (info && !info->m_BadUse.empty())
             return info->m_BadUse;
     }
-    return {};
+    return HasClickLeftInSight(*personage) ? SOLVE_CLICK_LEFT_TEXT : std::string();
+}
+
+// The room's task still asks for a click on an item the player can see and click: a solve leaves that
+// click to the player, and "nothing is left" would be untrue.
+bool CRoomBase::HasClickLeftInSight(const CPersonage& personage) const {
+    const CPersonage::CRoomInfo* room = personage.FindRoomInfo(m_Name);
+    if (!room)
+        return false;
+    for (const CFindItemsGroup& line : room->m_TaskList)
+        for (const CFindItem& entry : line.GetItems()) {
+            const CSpyItem* item = m_Items.FindItem(entry.GetItemName());
+            if (entry.GetType() == CFindItem::TypeClick && !entry.IsComplete() && item && item->IsVisible() &&
+                !item->IsLocked())
+                return true;
+        }
+    return false;
 }
 
 bool CRoomBase::ApplyInventoryItem(CPersonage& personage, CSpyItem& item,

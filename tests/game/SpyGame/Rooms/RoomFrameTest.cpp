@@ -400,6 +400,20 @@ TEST_F(HintList, TheHintFollowsTheTicksOfTheListAndWhatTheRoomShows) {
     EXPECT_EQ(hall->GetHintCandidates(), std::vector<std::string>{"PRIZE"});
 }
 
+// A solve with nothing to do while the list waits for a click on the plate in sight says that click is
+// the player's, not that nothing is left; once the plate is looked at, it no longer says so.
+TEST_F(HintList, ASolveThatLeavesAClickInSightSaysSo) {
+    for (int solves = 0; hall->SolveRoom() && solves < 5; ++solves)
+        for (int i = 0; i < 3; ++i)
+            frame(300, 200);
+    EXPECT_EQ(hall->shown, std::vector<std::string>{"SOLVE_CLICK_LEFT"});
+    clickAt(15, 15);
+    frame(300, 200);
+    hall->shown.clear();
+    hall->SolveRoom();
+    EXPECT_EQ(std::count(hall->shown.begin(), hall->shown.end(), "SOLVE_CLICK_LEFT"), 0);
+}
+
 // A letter that becomes a card, a memo that goes nowhere, and evidence that the box shows.
 // Ann's box opens with the key and shows the prize; the vase waits for nothing she has words about, and
 // the medal in sight waits for her own click, whatever its words.

@@ -189,7 +189,7 @@ TEST_F(Lab, SolvingFinishesTheSampleUnderTestOnly) {
     EXPECT_TRUE(benchItem("REPORT").IsVisible());
     bench->shown.clear();
     EXPECT_FALSE(bench->SolveRoom());
-    EXPECT_EQ(bench->shown, Names{"SOLVE_NOTHING_LEFT"}) << "the bench is done";
+    EXPECT_EQ(bench->shown, Names{"SOLVE_CLICK_LEFT"}) << "the report is the player's to read";
 }
 
 // With the pipette in hand a solve does nothing, and says what it waits for; once the pipette is put
