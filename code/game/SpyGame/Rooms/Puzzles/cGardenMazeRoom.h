@@ -104,6 +104,7 @@ private:
     void UpdateStepsSound(bool moved);
     void ShowCatch();
     void ShowSuspect();
+    void EndWalkOut();
     static void HaltWalker(CMazeWalker& walker);
     i32 CorneringCell(i32 cell) const;
 

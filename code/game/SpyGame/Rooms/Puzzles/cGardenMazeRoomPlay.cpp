@@ -246,16 +246,20 @@ i32 cGardenMazeRoom::CorneringCell(i32 cell) const {
     return cell;
 }
 
-// Once Tez is caught the chase is over whether the player stays to watch him walked out or not: a
-// room left during the walk-out is left as it stands after it.
 void cGardenMazeRoom::Leave() {
     StopWorkers(true);
-    if (m_bTaken && !m_bSuspectShown) {
-        m_TezSteps.clear();
-        HaltWalker(m_Tez);
-        ShowSuspect();
-    }
+    EndWalkOut();
     CRoomBase::Leave();
+}
+
+// Once Tez is caught the chase is over whether the player stays to watch him walked out or not: a
+// room left, or a game saved, during the walk-out comes back as it stands after it.
+void cGardenMazeRoom::EndWalkOut() {
+    if (!m_bTaken || m_bSuspectShown)
+        return;
+    m_TezSteps.clear();
+    HaltWalker(m_Tez);
+    ShowSuspect();
 }
 
 void cGardenMazeRoom::HaltWalker(CMazeWalker& walker) {

@@ -61,6 +61,8 @@ protected:
                              *walker == '1' ? 0xFFFF60A0 : 0xFF40C040, false);
         pictures.add("WO_TEZ_INFO", 20, 20, 40, 40, 0xFFFFFF00, false);
         pictures.add("WO_TEZ_SUSPECT", 80, 20, 40, 40, 0xFF00FFFF, false);
+        // Won once shown: what the case's story waits for.
+        pictures.items += "IsWinItem = EXAMINE\n";
         pictures.write(dir, folder, RoomW, RoomH);
         std::string cells = "ids = 1, 2, 3, 4, 5, 6, 7, 8, 9\n" + layout.doors;
         for (int cell = 1; cell <= 9; ++cell) {

@@ -170,8 +170,11 @@ TEST_F(GardenMazeTest, CorneredInACellOpenOnlyTheWaySheCameTezIsTaken) {
     EXPECT_TRUE(garden->IsTaken());
 }
 
-// Caught is done: the room left while Tez is still walked out is left as after the walk-out.
-TEST_F(GardenMazeTest, LeftDuringTheWalkOutTheCatchIsDone) {
+// Caught is done: the room left, or the game saved and loaded, while Tez is still walked out comes
+// back as after the walk-out, its suspect card won.
+class GardenMazeWalkOut : public GardenMazeTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(GardenMazeWalkOut, EndsTheCatch) {
     playGarden({kDeadEnd, "2"});
     ASSERT_TRUE(settle());
     clickAt(i32(cellCentre(2).x), i32(cellCentre(2).y));
@@ -179,17 +182,25 @@ TEST_F(GardenMazeTest, LeftDuringTheWalkOutTheCatchIsDone) {
         frame(0, 0);
     ASSERT_TRUE(garden->IsTaken());
     ASSERT_NE(tez().state, CMazeWalker::Idle) << "walked out";
-    garden->Leave();
+    if (GetParam() == "Left"s)
+        garden->Leave();
+    else
+        reload();
     EXPECT_TRUE(gardenItem("WO_TEZ_SUSPECT").IsVisible());
+    EXPECT_TRUE(gardenItem("WO_TEZ_SUSPECT").IsWin());
     EXPECT_EQ(tez().state, CMazeWalker::Idle);
     EXPECT_EQ(garden->GetTezStepCount(), 0u);
     EXPECT_EQ(tez().animations.GetPos(), (SpyPoint{0, 0}));
     expectSameRecordAfterReload();
     garden->Enter("Demo", nullptr);
     frame(0, 0);
+    EXPECT_EQ(tez().state, CMazeWalker::Idle);
     EXPECT_EQ(tez().animations.GetPos(), (SpyPoint{0, 0}));
     EXPECT_EQ(garden->shown, (std::vector<std::string>{"TezIsTaken"})) << "caught once";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, GardenMazeWalkOut, testing::Values("Left", "Saved"),
+                         [](const testing::TestParamInfo<const char*>& info) { return info.param; });
 
 TEST_F(GardenMazeTest, WithOneWayOutBehindAClosedGateTezOpensItAndFleesThrough) {
     playGarden({kGateWayOut, "2"});
@@ -262,7 +273,11 @@ TEST_F(GardenMazeTest, SolvingCatchesTezOnlyOnceHeHasSettled) {
     EXPECT_EQ(garden->shown, (std::vector<std::string>{"SOLVE_WAITS_FOR_TEZ", "TezIsTaken"}));
     EXPECT_TRUE(gardenItem("WO_TEZ_INFO").IsVisible());
     EXPECT_EQ(tez().animations.GetPos(), (SpyPoint{0, 0}));
+    // Put away where he stands, with nothing left of his last walk.
+    EXPECT_EQ(tez().state, CMazeWalker::Idle);
     EXPECT_TRUE(tez().path.Empty());
+    EXPECT_EQ(tez().trajectory.getPointCount(), 0u);
+    EXPECT_EQ(tez().gate, -1);
     frame(0, 0);
     EXPECT_TRUE(gardenItem("WO_TEZ_SUSPECT").IsVisible());
     EXPECT_FALSE(garden->SolveRoom());
