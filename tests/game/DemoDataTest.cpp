@@ -1256,7 +1256,8 @@ TEST_F(DemoRooms, EveryTaskOnTheNotepadHasItsText) {
 
 // Every state of a room's list fits the notepad's half for it: the tallest of the room's task
 // texts, as the game starts it and as the story turns it, over the tallest text of each of its lines
-// at every count, in the notepad's font and width, with its bullet.
+// at every count, in the notepad's font and width, with its bullet. The task texts themselves, the
+// case's and the room's, show whole in their text widgets, which draw no line that starts below them.
 TEST_F(DemoRooms, EveryStateOfARoomsTaskListFitsItsNotepad) {
     testGraphServer();
     setAssigns();
@@ -1282,12 +1283,25 @@ TEST_F(DemoRooms, EveryStateOfARoomsTaskListFitsItsNotepad) {
         for (size_t at : gui.find(c.personage))
             if (gui.widgets[at].parent == gui.find("PersonagesNotepads")[0])
                 notepad = at;
-        size_t text2 = 0;
+        size_t text = 0, text2 = 0;
+        for (size_t at : gui.find("text"))
+            if (gui.widgets[at].parent == notepad)
+                text = at;
         for (size_t at : gui.find("text2"))
             if (gui.widgets[at].parent == notepad)
                 text2 = at;
+        ASSERT_NE(text, 0u);
         ASSERT_NE(text2, 0u);
         const auto pad = rect(notepad), half = rect(text2);
+        const auto expectWhole = [&](const std::string& key, const std::wstring& task,
+                                     const std::array<int, 4>& widget) {
+            const f32 lastLine = height(task, widget[2]) - font.getHeight();
+            EXPECT_LT(lastLine, f32(widget[3])) << key << ": its last line starts below its widget";
+        };
+        for (aOptionsFile ai(folder(c) + c.personage + ".ai"); !ai.isEnd(); ai.nextSection())
+            if (ai.hasKey("InvTask"))
+                if (const std::wstring* task = texts.findString(ai.getString("InvTask"), c.name))
+                    expectWhole(ai.getString("InvTask"), *task, rect(text));
         for (const std::string& room : roomsOf(c)) {
             SCOPED_TRACE(room);
             std::vector<std::string> headers;
@@ -1324,8 +1338,10 @@ TEST_F(DemoRooms, EveryStateOfARoomsTaskListFitsItsNotepad) {
                     headers.push_back(events.getString("NewInfo"));
             f32 bottom = 0;
             for (const std::string& header : headers)
-                if (const std::wstring* text = texts.findString(header, room))
-                    bottom = std::max(bottom, height(*text, half[2]));
+                if (const std::wstring* task = texts.findString(header, room)) {
+                    bottom = std::max(bottom, height(*task, half[2]));
+                    expectWhole(header, *task, half);
+                }
             for (const std::vector<std::string>& line : lines) {
                 f32 tallest = 0;
                 for (const std::string& key : line)
