@@ -1,6 +1,6 @@
 // A walk over every place of the puzzle cases that waits for a find, as the cases' data makes them:
 // each find absent, held in the strip, carried onto the place from the strip by a click, and dragged
-// there from the strip.
+// there from the strip; and over every place that shows locked, clicked with an empty hand.
 #include "game/SpyGame/CDialogMessage.h"
 #include "game/SpyGame/CDialogSpyGamePanel.h"
 #include "game/SpyGame/CInventory.h"
@@ -38,6 +38,8 @@ struct ItemData {
     std::string room, name, kind, useRoom, usedItem, group;
     bool quest = false;
     std::string invisibleItem, invisibleGroup, accessItem;
+    // It waits for a find used on it, or for other items, before it opens.
+    bool lock = false;
     bool isPlace() const { return kind == "Door" || kind == "ZoomRoom"; }
 };
 
@@ -100,6 +102,12 @@ std::map<Key, ItemData> itemsOf(const std::string& folder) {
             item.invisibleItem = value("DependenceFromInvisibleItem");
             item.invisibleGroup = value("DependenceFromInvisibleGroup");
             item.accessItem = value("DependenceFromAccessItem");
+            // A lock on "NONE" waits for nothing: the room plays that item itself.
+            item.lock = !item.usedItem.empty() && item.usedItem != "NONE";
+            for (const char* key : {"DependenceFromAccessItem", "DependenceFromAccessGroup",
+                                    "DependenceFromVisibleItem", "DependenceFromVisibleGroup",
+                                    "DependenceFromInvisibleItem", "DependenceFromInvisibleGroup"})
+                item.lock |= !value(key).empty();
             items[{room, item.name}] = item;
         }
     }
@@ -394,8 +402,7 @@ std::ostream& operator<<(std::ostream& out, const Screen& screen) {
 // How a place answered a click: it opened its room, its find was taken up, it took the find applied,
 // it said its words of what it waits for; and what the message box shows after it.
 struct Answer {
-    // `silent`: the place has no words of what it waits for.
-    bool opened = false, takenUp = false, used = false, silent = false;
+    bool opened = false, takenUp = false, used = false;
     std::string words;
     // Where the find is then: on the cursor, in the strip.
     bool carried = false, inStrip = false;
@@ -458,8 +465,6 @@ protected:
         } else {
             walk.clickAt(*at);
         }
-        const CPersonage::CItemInfo* info = walk.personage().FindItemInfo(need.place);
-        answer.silent = !info || info->m_BadUse.empty();
         answer.takenUp = !place.isPlace() && !walk.item(need.place).IsVisible();
         answer.used = walk.personage().GetItemUseCount(need.place.first, need.place.second) > usesBefore;
         answer.words = walk.shownText();
@@ -488,8 +493,8 @@ protected:
     }
 
     // With the find held as `how` says: the place opens, or is taken up; an item that takes the find
-    // uses it carried (or, in a room that works with the tool itself, an item without words of what it
-    // waits for leaves it in hand), and asks for it to be carried while it lies in the strip. Carried or
+    // uses it carried (or, in a room that works with the tool itself, leaves it in hand without a word
+    // of refusal), and asks for it to be carried while it lies in the strip. Carried or
     // dragged, the find ends where the place leaves it held: back in the strip, or taken by the room it
     // opened.
     Answer expectHeldAnswer(Walk& walk, const Need& need, How how, std::optional<bool> keptWhenHeld) {
@@ -500,7 +505,7 @@ protected:
             EXPECT_FALSE(answer.used) << says;
             EXPECT_TRUE(answer.inStrip) << says;
         } else if (onlyTakes(need)) {
-            EXPECT_TRUE(answer.used || (answer.silent && answer.carried)) << "not used, " << says;
+            EXPECT_TRUE(answer.used || (answer.carried && answer.words.empty())) << "not used, " << says;
             if (answer.used) {
                 EXPECT_FALSE(answer.carried) << says;
                 EXPECT_EQ(answer.inStrip, find.IsNotVanishOnApply()) << says;
@@ -723,6 +728,36 @@ TEST_P(HeldFindsWalk, EveryDoorAnswersAClickWithAFindCarried) {
             doors.push_back(key);
     ASSERT_FALSE(doors.empty());
     expectOpensWithAnotherFindCarried(doors, true);
+}
+
+// Every door, close-up and place with a lock, in its room reached with only what the way there waits
+// for: each that shows locked answers a click with words, which tell the player what opens it.
+TEST_P(HeldFindsWalk, EveryLockedPlaceAnswersAClickWithWords) {
+    std::map<std::string, std::vector<std::string>> placesIn;
+    for (const auto& [key, item] : m_items)
+        if (item.isPlace() || item.lock)
+            placesIn[key.first].push_back(key.second);
+    int shard = 0, clicked = 0;
+    for (const auto& [room, places] : placesIn) {
+        if (shard++ % GetParam().shards != GetParam().shard)
+            continue;
+        SCOPED_TRACE(room);
+        Walk walk(*m_case, m_items, m_finds);
+        ASSERT_TRUE(walk.enter(m_needs, room)) << "the room is not reached";
+        for (const std::string& name : places) {
+            const Key place{room, name};
+            const std::optional<platform::Point> at = walk.pointOf(place);
+            if (!walk.item(place).IsLocked() || !at)
+                continue;
+            walk.hideMessage();
+            walk.clickAt(*at);
+            EXPECT_NE(walk.shownText(), "") << name << " is silent";
+            ++clicked;
+        }
+    }
+    if (GetParam().shard == 0) {
+        EXPECT_GT(clicked, 0) << "no locked place was clicked";
+    }
 }
 
 // A room's Solve with a find its data uses there carried does what it does with the find in the
