@@ -1,6 +1,7 @@
 // A walk over every place of the puzzle cases that waits for a find, as the cases' data makes them:
 // each find absent, held in the strip, carried onto the place from the strip by a click, and dragged
-// there from the strip; and over every place that shows locked, clicked with an empty hand.
+// there from the strip; over every place that shows locked, clicked with an empty hand; and the
+// town's shed solved, saved and continued.
 #include "game/SpyGame/CDialogMessage.h"
 #include "game/SpyGame/CDialogSpyGamePanel.h"
 #include "game/SpyGame/CInventory.h"
@@ -330,6 +331,16 @@ public:
         return true;
     }
 
+    // The game saved, and continued from that save in a game of its own, in the room it was saved in.
+    bool reload() {
+        const std::string room = roomName();
+        if (!m_game->game().SaveGame())
+            return false;
+        m_game.reset();
+        m_game = std::make_unique<demo::DemoGame>(RVH_DEMO_DATA, m_folder.path());
+        return m_game->play() && m_game->game().GetStartMode() == CSpyMain::CONTINUED && cameTo(room);
+    }
+
     u32 state() { return m_game->investigation().GetState(); }
     void hideMessage() { m_game->game().GetPanel().GetMessage().Hide(); }
     std::string shownText() {
@@ -415,14 +426,15 @@ struct Shard {
     int shard = 0, shards = 1;
 };
 
-class HeldFindsWalk : public testing::TestWithParam<Shard> {
+// A case's data and the rules its personage starts with, each game played over them a walk of its own.
+class CaseWalk : public testing::Test {
 protected:
-    void SetUp() override {
+    void load(const std::string& name) {
         // Items take their hit areas from their pictures, which need the device.
         m_graph = std::make_unique<aGraphServer>(1024, 768, false, true);
         ASSERT_FALSE(m_graph->getFatalError());
         for (const demo::DemoCase& c : demo::cases())
-            if (c.name == GetParam().name)
+            if (c.name == name)
                 m_case = &c;
         ASSERT_NE(m_case, nullptr);
         const std::string folder =
@@ -435,6 +447,18 @@ protected:
         m_needs = needsOf(m_items, m_finds,
                           [&rules](const std::string& find) { return rules.personage().GetItemUseTo(find); });
     }
+
+    aApplication m_app;
+    std::unique_ptr<aGraphServer> m_graph;
+    const demo::DemoCase* m_case = nullptr;
+    std::map<Key, ItemData> m_items;
+    std::map<std::string, Key> m_finds;
+    std::vector<Need> m_needs;
+};
+
+class HeldFindsWalk : public CaseWalk, public testing::WithParamInterface<Shard> {
+protected:
+    void SetUp() override { load(GetParam().name); }
 
     enum class How { EmptyHanded, Carried, Dragged };
     static const char* nameOf(How how) {
@@ -620,13 +644,6 @@ protected:
             EXPECT_TRUE(walk.inStrip(other->second));
         }
     }
-
-    aApplication m_app;
-    std::unique_ptr<aGraphServer> m_graph;
-    const demo::DemoCase* m_case = nullptr;
-    std::map<Key, ItemData> m_items;
-    std::map<std::string, Key> m_finds;
-    std::vector<Need> m_needs;
 };
 
 // Each need of the case as its data makes it, with its find absent, held in the strip, carried onto
@@ -861,5 +878,26 @@ INSTANTIATE_TEST_SUITE_P(PuzzleCases, HeldFindsWalk,
                              return std::string(info.param.name) +
                                     (info.param.shards > 1 ? std::to_string(info.param.shard) : "");
                          });
+
+class TownWalk : public CaseWalk {
+protected:
+    void SetUp() override { load("Town"); }
+};
+
+// The crane's hook, let down by a Solve, splits the crate's lid, though the same step takes what it
+// uncovers: the split shows, and stays after the game is saved and continued.
+TEST_F(TownWalk, TheShedsSolveLeavesTheLidSplitForGood) {
+    const Key split{"zoom_Warehouse", "SPLIT"};
+    Walk walk(*m_case, m_items, m_finds);
+    walk.give("PELUNA_KEYS");
+    ASSERT_TRUE(walk.enter(m_needs, split.first));
+    ASSERT_TRUE(walk.solve());
+    walk.frames(3);
+    EXPECT_TRUE(walk.item({split.first, "LASTWIN_ITEM"}).IsWin());
+    EXPECT_TRUE(walk.item(split).IsVisible()) << "solved";
+    ASSERT_TRUE(walk.reload());
+    walk.frames(3);
+    EXPECT_TRUE(walk.item(split).IsVisible()) << "continued";
+}
 
 } // namespace
