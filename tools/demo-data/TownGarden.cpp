@@ -642,12 +642,23 @@ Canvas console(TextRenderer& font, bool unlocked) {
     return c;
 }
 
-// The crate's lid split where the hook came down on it, and what shows in the gap: a boat ticket.
+// The crate's lid split where the hook came down on it: a jagged crack from under the hook's curve
+// that opens to a dark gap, its two broken boards bent up at the edges of the gap, and the crack run
+// on down the crate's side. The picture's row 10 lies on the lid's top edge.
 Canvas splitLid() {
-    Canvas c(84, 20, 0);
-    c.fillPolygon({0, 4, 84, 0, 84, 18, 0, 20}, 0xFF1A120A);
-    c.fillPolygon({4, 6, 14, 0, 20, 6}, 0xFF7A5A36);
-    c.fillPolygon({64, 2, 74, 0, 78, 4}, 0xFF7A5A36);
+    Canvas c(130, 34, 0);
+    constexpr Color kGap = 0xFF1A120A, kLid = 0xFF7A5A36, kShade = 0xFF4A3218;
+    c.fillPolygon({12, 10, 36, 9, 58, 11, 84, 8, 106, 11, 126, 10, 108, 17, 84, 22, 60, 19, 38, 21, 14, 12},
+                  kGap);
+    c.fillPolygon({66, 19, 74, 19, 70, 26, 73, 33, 68, 33, 65, 26}, kGap);
+    // The boards, pushed up and apart by the blow.
+    c.fillPolygon({30, 11, 58, 1, 62, 5, 34, 14}, kLid);
+    c.fillPolygon({30, 11, 34, 14, 34, 16, 30, 13}, kShade);
+    c.fillPolygon({112, 11, 86, 2, 83, 6, 110, 14}, kLid);
+    c.fillPolygon({110, 14, 112, 11, 112, 14, 110, 16}, kShade);
+    // Splinters standing off the broken ends.
+    c.fillTriangle(56, 2, 66, 0, 61, 5, kLid);
+    c.fillTriangle(88, 3, 80, 0, 84, 6, kLid);
     return c;
 }
 

@@ -1,6 +1,7 @@
 // A walk over every place of the puzzle cases that waits for a find, as the cases' data makes them:
 // each find absent, held in the strip, carried onto the place from the strip by a click, and dragged
-// there from the strip.
+// there from the strip; over every place that shows locked, clicked with an empty hand; and the
+// town's shed solved, saved and continued.
 #include "game/SpyGame/CDialogMessage.h"
 #include "game/SpyGame/CDialogSpyGamePanel.h"
 #include "game/SpyGame/CInventory.h"
@@ -38,6 +39,8 @@ struct ItemData {
     std::string room, name, kind, useRoom, usedItem, group;
     bool quest = false;
     std::string invisibleItem, invisibleGroup, accessItem;
+    // It waits for a find used on it, or for other items, before it opens.
+    bool lock = false;
     bool isPlace() const { return kind == "Door" || kind == "ZoomRoom"; }
 };
 
@@ -100,6 +103,12 @@ std::map<Key, ItemData> itemsOf(const std::string& folder) {
             item.invisibleItem = value("DependenceFromInvisibleItem");
             item.invisibleGroup = value("DependenceFromInvisibleGroup");
             item.accessItem = value("DependenceFromAccessItem");
+            // A lock on "NONE" waits for nothing: the room plays that item itself.
+            item.lock = !item.usedItem.empty() && item.usedItem != "NONE";
+            for (const char* key : {"DependenceFromAccessItem", "DependenceFromAccessGroup",
+                                    "DependenceFromVisibleItem", "DependenceFromVisibleGroup",
+                                    "DependenceFromInvisibleItem", "DependenceFromInvisibleGroup"})
+                item.lock |= !value(key).empty();
             items[{room, item.name}] = item;
         }
     }
@@ -322,6 +331,16 @@ public:
         return true;
     }
 
+    // The game saved, and continued from that save in a game of its own, in the room it was saved in.
+    bool reload() {
+        const std::string room = roomName();
+        if (!m_game->game().SaveGame())
+            return false;
+        m_game.reset();
+        m_game = std::make_unique<demo::DemoGame>(RVH_DEMO_DATA, m_folder.path());
+        return m_game->play() && m_game->game().GetStartMode() == CSpyMain::CONTINUED && cameTo(room);
+    }
+
     u32 state() { return m_game->investigation().GetState(); }
     void hideMessage() { m_game->game().GetPanel().GetMessage().Hide(); }
     std::string shownText() {
@@ -394,8 +413,7 @@ std::ostream& operator<<(std::ostream& out, const Screen& screen) {
 // How a place answered a click: it opened its room, its find was taken up, it took the find applied,
 // it said its words of what it waits for; and what the message box shows after it.
 struct Answer {
-    // `silent`: the place has no words of what it waits for.
-    bool opened = false, takenUp = false, used = false, silent = false;
+    bool opened = false, takenUp = false, used = false;
     std::string words;
     // Where the find is then: on the cursor, in the strip.
     bool carried = false, inStrip = false;
@@ -408,14 +426,15 @@ struct Shard {
     int shard = 0, shards = 1;
 };
 
-class HeldFindsWalk : public testing::TestWithParam<Shard> {
+// A case's data and the rules its personage starts with, each game played over them a walk of its own.
+class CaseWalk : public testing::Test {
 protected:
-    void SetUp() override {
+    void load(const std::string& name) {
         // Items take their hit areas from their pictures, which need the device.
         m_graph = std::make_unique<aGraphServer>(1024, 768, false, true);
         ASSERT_FALSE(m_graph->getFatalError());
         for (const demo::DemoCase& c : demo::cases())
-            if (c.name == GetParam().name)
+            if (c.name == name)
                 m_case = &c;
         ASSERT_NE(m_case, nullptr);
         const std::string folder =
@@ -428,6 +447,18 @@ protected:
         m_needs = needsOf(m_items, m_finds,
                           [&rules](const std::string& find) { return rules.personage().GetItemUseTo(find); });
     }
+
+    aApplication m_app;
+    std::unique_ptr<aGraphServer> m_graph;
+    const demo::DemoCase* m_case = nullptr;
+    std::map<Key, ItemData> m_items;
+    std::map<std::string, Key> m_finds;
+    std::vector<Need> m_needs;
+};
+
+class HeldFindsWalk : public CaseWalk, public testing::WithParamInterface<Shard> {
+protected:
+    void SetUp() override { load(GetParam().name); }
 
     enum class How { EmptyHanded, Carried, Dragged };
     static const char* nameOf(How how) {
@@ -458,8 +489,6 @@ protected:
         } else {
             walk.clickAt(*at);
         }
-        const CPersonage::CItemInfo* info = walk.personage().FindItemInfo(need.place);
-        answer.silent = !info || info->m_BadUse.empty();
         answer.takenUp = !place.isPlace() && !walk.item(need.place).IsVisible();
         answer.used = walk.personage().GetItemUseCount(need.place.first, need.place.second) > usesBefore;
         answer.words = walk.shownText();
@@ -488,8 +517,8 @@ protected:
     }
 
     // With the find held as `how` says: the place opens, or is taken up; an item that takes the find
-    // uses it carried (or, in a room that works with the tool itself, an item without words of what it
-    // waits for leaves it in hand), and asks for it to be carried while it lies in the strip. Carried or
+    // uses it carried (or, in a room that works with the tool itself, leaves it in hand without a word
+    // of refusal), and asks for it to be carried while it lies in the strip. Carried or
     // dragged, the find ends where the place leaves it held: back in the strip, or taken by the room it
     // opened.
     Answer expectHeldAnswer(Walk& walk, const Need& need, How how, std::optional<bool> keptWhenHeld) {
@@ -500,7 +529,7 @@ protected:
             EXPECT_FALSE(answer.used) << says;
             EXPECT_TRUE(answer.inStrip) << says;
         } else if (onlyTakes(need)) {
-            EXPECT_TRUE(answer.used || (answer.silent && answer.carried)) << "not used, " << says;
+            EXPECT_TRUE(answer.used || (answer.carried && answer.words.empty())) << "not used, " << says;
             if (answer.used) {
                 EXPECT_FALSE(answer.carried) << says;
                 EXPECT_EQ(answer.inStrip, find.IsNotVanishOnApply()) << says;
@@ -615,13 +644,6 @@ protected:
             EXPECT_TRUE(walk.inStrip(other->second));
         }
     }
-
-    aApplication m_app;
-    std::unique_ptr<aGraphServer> m_graph;
-    const demo::DemoCase* m_case = nullptr;
-    std::map<Key, ItemData> m_items;
-    std::map<std::string, Key> m_finds;
-    std::vector<Need> m_needs;
 };
 
 // Each need of the case as its data makes it, with its find absent, held in the strip, carried onto
@@ -725,6 +747,36 @@ TEST_P(HeldFindsWalk, EveryDoorAnswersAClickWithAFindCarried) {
     expectOpensWithAnotherFindCarried(doors, true);
 }
 
+// Every door, close-up and place with a lock, in its room reached with only what the way there waits
+// for: each that shows locked answers a click with words, which tell the player what opens it.
+TEST_P(HeldFindsWalk, EveryLockedPlaceAnswersAClickWithWords) {
+    std::map<std::string, std::vector<std::string>> placesIn;
+    for (const auto& [key, item] : m_items)
+        if (item.isPlace() || item.lock)
+            placesIn[key.first].push_back(key.second);
+    int shard = 0, clicked = 0;
+    for (const auto& [room, places] : placesIn) {
+        if (shard++ % GetParam().shards != GetParam().shard)
+            continue;
+        SCOPED_TRACE(room);
+        Walk walk(*m_case, m_items, m_finds);
+        ASSERT_TRUE(walk.enter(m_needs, room)) << "the room is not reached";
+        for (const std::string& name : places) {
+            const Key place{room, name};
+            const std::optional<platform::Point> at = walk.pointOf(place);
+            if (!walk.item(place).IsLocked() || !at)
+                continue;
+            walk.hideMessage();
+            walk.clickAt(*at);
+            EXPECT_NE(walk.shownText(), "") << name << " is silent";
+            ++clicked;
+        }
+    }
+    if (GetParam().shard == 0) {
+        EXPECT_GT(clicked, 0) << "no locked place was clicked";
+    }
+}
+
 // A room's Solve with a find its data uses there carried does what it does with the find in the
 // strip, and leaves nothing carried: for every room that shows Solve and every find used in it.
 TEST_P(HeldFindsWalk, ASolveWithAFindCarriedDoesWhatItDoesWithTheFindHeld) {
@@ -826,5 +878,26 @@ INSTANTIATE_TEST_SUITE_P(PuzzleCases, HeldFindsWalk,
                              return std::string(info.param.name) +
                                     (info.param.shards > 1 ? std::to_string(info.param.shard) : "");
                          });
+
+class TownWalk : public CaseWalk {
+protected:
+    void SetUp() override { load("Town"); }
+};
+
+// The crane's hook, let down by a Solve, splits the crate's lid, though the same step takes what it
+// uncovers: the split shows, and stays after the game is saved and continued.
+TEST_F(TownWalk, TheShedsSolveLeavesTheLidSplitForGood) {
+    const Key split{"zoom_Warehouse", "SPLIT"};
+    Walk walk(*m_case, m_items, m_finds);
+    walk.give("PELUNA_KEYS");
+    ASSERT_TRUE(walk.enter(m_needs, split.first));
+    ASSERT_TRUE(walk.solve());
+    walk.frames(3);
+    EXPECT_TRUE(walk.item({split.first, "LASTWIN_ITEM"}).IsWin());
+    EXPECT_TRUE(walk.item(split).IsVisible()) << "solved";
+    ASSERT_TRUE(walk.reload());
+    walk.frames(3);
+    EXPECT_TRUE(walk.item(split).IsVisible()) << "continued";
+}
 
 } // namespace

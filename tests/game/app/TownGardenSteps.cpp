@@ -218,9 +218,10 @@ void playTheShed(CasePlayer& p) {
     p.add("the console shows", 10, [] { return item(kShed, "PULT")->IsVisible(); });
     p.closeMessage("WAREHOUSE_HOOK_DOWN", "Town");
     lookAtTheHooksFind(p);
-    p.check("the last find examined", [] {
+    p.check("the last find examined, the lid it lay under split", [] {
         EXPECT_TRUE(item(kShed, "LASTWIN_ITEM")->IsWin());
         EXPECT_FALSE(holds("PELUNA_KEYS"));
+        EXPECT_TRUE(item(kShed, "SPLIT")->IsVisible());
     });
     backToTheGarden(p);
 }
