@@ -342,16 +342,8 @@ void Server::DispatchButtons(const MouseEventArgs& frame) {
 // Keys pressed within one frame go out in the order they were pressed, each with the modifiers it came
 // with, so fast typing keeps its order and case; the other keys follow by code.
 void Server::DispatchKeys(u32 modifiers) {
-    const aInputServer* in = Input();
-    bool seen[256] = {};
-    for (const KeyPress& press : in->keyPresses()) {
-        seen[press.code] = true;
-        DispatchKey(press.code, press.modifiers);
-    }
-    for (u32 key = 0; key < 256; ++key) {
-        if (!seen[key])
-            DispatchKey(key, modifiers);
-    }
+    Input()->forEachKey(u8(modifiers),
+                        [this](const KeyPress& key, bool) { DispatchKey(key.code, key.modifiers); });
 }
 
 void Server::DispatchKey(u32 key, u32 modifiers) {

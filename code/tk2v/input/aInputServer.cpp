@@ -142,6 +142,19 @@ void aInputServer::pollKeyboard() {
     m_altEnter = m_devices->takeAltEnter();
 }
 
+void aInputServer::forEachKey(u8 frameModifiers,
+                              const std::function<void(const platform::KeyPress&, bool)>& visit) const {
+    bool recorded[256] = {};
+    for (const platform::KeyPress& press : m_keyPresses) {
+        recorded[press.code] = true;
+        visit(press, true);
+    }
+    for (u32 code = 0; code < 256; ++code) {
+        if (!recorded[code])
+            visit({u8(code), frameModifiers}, false);
+    }
+}
+
 void aInputServer::pollMouse(i32 elapsedMs) {
     if (!m_devices->hasMouse())
         return;

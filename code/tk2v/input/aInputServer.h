@@ -4,6 +4,7 @@
 #include "tk2v/util/aTimer.h"
 #include "tk2v/util/types.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,10 +57,12 @@ public:
     // within a frame, counts as well. Its Enter never reads down. One a frame; more wait for the next
     // frames.
     bool altEnterPressed() const { return m_altEnter; }
-    // The keys this frame's poll read pressed, in the order they were pressed, with the modifiers each
-    // came with: a key pressed and let go within a frame is one of them. Keys that read pressed
-    // otherwise (after a failed poll) are missing.
-    const std::vector<platform::KeyPress>& keyPresses() const { return m_keyPresses; }
+    // Every key once, for this frame: first the presses this frame's poll read, in the order they were
+    // pressed, each with the modifiers it came with (a key pressed and let go within a frame is one of
+    // them), then the other keys by code with `frameModifiers`; `recorded` tells a press from those.
+    // A key that reads pressed without a press on record (after a failed poll) is one of the others.
+    void forEachKey(u8 frameModifiers,
+                    const std::function<void(const platform::KeyPress& key, bool recorded)>& visit) const;
 
     // Read directly by the frame, the GUI and the game.
     aKeyState keyStates[256] = {};

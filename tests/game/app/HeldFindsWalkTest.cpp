@@ -400,14 +400,17 @@ struct Screen {
     bool operator==(const Screen&) const = default;
 };
 
+// The names, each after a blank, to follow a label in a failure's message.
+std::string listed(const std::set<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names)
+        list += " " + name;
+    return list;
+}
+
 std::ostream& operator<<(std::ostream& out, const Screen& screen) {
-    out << "shown:";
-    for (const std::string& name : screen.shown)
-        out << " " << name;
-    out << "; strip:";
-    for (const std::string& name : screen.strip)
-        out << " " << name;
-    return out << "; says \"" << screen.words << "\"" << (screen.carried ? "; carrying" : "");
+    return out << "shown:" << listed(screen.shown) << "; strip:" << listed(screen.strip) << "; says \""
+               << screen.words << "\"" << (screen.carried ? "; carrying" : "");
 }
 
 // How a place answered a click: it opened its room, its find was taken up, it took the find applied,
@@ -676,13 +679,8 @@ struct AfterSolve {
 };
 
 std::ostream& operator<<(std::ostream& out, const AfterSolve& after) {
-    out << "won:";
-    for (const std::string& name : after.won)
-        out << " " << name;
-    out << "; strip:";
-    for (const std::string& name : after.strip)
-        out << " " << name;
-    return out << "; " << (after.carried ? "carrying" : "empty-handed")
+    return out << "won:" << listed(after.won) << "; strip:" << listed(after.strip) << "; "
+               << (after.carried ? "carrying" : "empty-handed")
                << (after.linesStruck ? ", lines struck" : "");
 }
 

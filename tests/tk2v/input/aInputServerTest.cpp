@@ -170,6 +170,50 @@ TEST_F(InputServer, EveryTapIsAPressAlsoWhenTapsComeInFramesInARow) {
     EXPECT_EQ(server->keyStates[KEY_A], KEY_UP);
 }
 
+// The GUI and the puzzle rooms' text boxes take a frame's keys from one walk: fast typing keeps its
+// order and case, and a key that reads pressed with no press on record still comes.
+TEST_F(InputServer, EveryKeyOfAFrameComesOnceThePressesFirstAsTyped) {
+    constexpr u8 KEY_B = 0x30, KEY_C = 0x2E;
+    struct Visit {
+        u8 code, modifiers;
+        bool recorded;
+        bool operator==(const Visit&) const = default;
+    };
+    const auto walk = [this] {
+        std::vector<Visit> visits;
+        server->forEachKey(KEYMOD_CTRL, [&](const KeyPress& key, bool recorded) {
+            visits.push_back({key.code, key.modifiers, recorded});
+        });
+        return visits;
+    };
+    script.keyDown(SCAN_LSHIFT);
+    script.tapKey(KEY_B);
+    script.keyUp(SCAN_LSHIFT);
+    script.tapKey(KEY_A);
+    frame();
+    std::vector<Visit> visits = walk();
+    ASSERT_EQ(visits.size(), 256u);
+    EXPECT_EQ(visits[1], (Visit{KEY_B, KEYMOD_SHIFT, true}));
+    EXPECT_EQ(visits[2], (Visit{KEY_A, 0, true}));
+    std::vector<Visit> others;
+    for (u32 code = 0; code < 256; ++code) {
+        if (code != SCAN_LSHIFT && code != KEY_B && code != KEY_A)
+            others.push_back({u8(code), KEYMOD_CTRL, false});
+    }
+    EXPECT_EQ(visits[0].code, SCAN_LSHIFT);
+    EXPECT_EQ(std::vector<Visit>(visits.begin() + 3, visits.end()), others);
+
+    script.keyDown(KEY_C);
+    frame();
+    script.failNextPoll();
+    frame();
+    frame();
+    ASSERT_EQ(server->keyStates[KEY_C], KEY_PRESSED);
+    visits = walk();
+    ASSERT_EQ(visits.size(), 256u);
+    EXPECT_EQ(visits[KEY_C], (Visit{KEY_C, KEYMOD_CTRL, false}));
+}
+
 TEST_F(InputServer, DoubleClickNeedsTheSecondPressInTimeAndInPlace) {
     struct Case {
         const char* name;

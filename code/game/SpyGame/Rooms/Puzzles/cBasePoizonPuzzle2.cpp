@@ -740,11 +740,16 @@ void cBasePoizonPuzzle2::Leave() {
 void cBasePoizonPuzzle2::PutHeldBack() {
     if (pipetteInHand)
         PutPipetteBack();
+    if (PutBottleBack())
+        Disable(tablePipetteItem, true);
+}
+
+bool cBasePoizonPuzzle2::PutBottleBack() {
     if (fillCandidate != bigFsItem || !IsShown(bigFsItem))
-        return;
+        return false;
     ShowBenchItem(bigFsItem, false);
     ShowBenchItem(fillCandidatePosition, true);
-    Disable(tablePipetteItem, true);
+    return true;
 }
 
 void cBasePoizonPuzzle2::StopAmbient() {
@@ -787,11 +792,8 @@ bool cBasePoizonPuzzle2::OnClickUseItem() {
         else
             Disable(tablePipetteItem, true);
     } else if (clicked == bigFsItem && !IsBenchItem(clicked)) {
-        if (fillCandidate == clicked && bigViewShown) {
-            ShowBenchItem(bigFsItem, false);
-            ShowBenchItem(fillCandidatePosition, true);
+        if (PutBottleBack())
             acted = fillCandidatePosition;
-        }
     } else {
         if (bigViewShown)
             ShowBenchItem(fillCandidatePosition, true);

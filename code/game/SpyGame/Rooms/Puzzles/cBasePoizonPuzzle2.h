@@ -89,6 +89,8 @@ protected:
     void TakePipette();
     void PutPipetteBack();
     void PutHeldBack();
+    // The lifted bottle, shown in the big view, back in its slot; false when none is lifted.
+    bool PutBottleBack();
     void HideCheckMarks();
     bool IsDishTarget(const CSpyItem* item) const;
     // A bottle of the rack; the frame's and the click's variant also takes the big view.

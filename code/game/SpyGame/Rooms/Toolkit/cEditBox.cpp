@@ -126,19 +126,13 @@ std::vector<platform::KeyPress> cEditBox::FiredKeys() {
     const u8 modifiers = u8(input->modifiers());
     if (m_Keys.Repeats())
         fired.push_back({u8(m_Keys.GetTrackedKey()), modifiers});
-    bool seen[256] = {};
-    for (const platform::KeyPress& press : input->keyPresses()) {
-        seen[press.code] = true;
-        fired.push_back(press);
-        m_Keys.Press(press.code);
-    }
     // A key that reads pressed without a press on record (after a failed poll) still acts, after them.
-    for (u32 code = 0; code < 256; ++code) {
-        if (!seen[code] && input->keyStates[code] == KEY_PRESSED) {
-            fired.push_back({u8(code), modifiers});
-            m_Keys.Press(u8(code));
+    input->forEachKey(modifiers, [&](const platform::KeyPress& key, bool recorded) {
+        if (recorded || input->keyStates[key.code] == KEY_PRESSED) {
+            fired.push_back(key);
+            m_Keys.Press(key.code);
         }
-    }
+    });
     return fired;
 }
 

@@ -73,6 +73,14 @@ TEST_F(EditBoxes, EveryKeyOfAFrameActsInTheOrderPressedWithItsOwnShift) {
     EXPECT_EQ(text(), "Badccccccccc");
 }
 
+TEST_F(EditBoxes, AKeyThatReadsPressedAgainAfterAFailedPollTypesAgain) {
+    frame(300, 280, {.keysDown = {KEY_A}});
+    input.failNextPoll(platform::InputDevice::Keyboard, platform::DIERR_INPUTLOST);
+    frame(300, 280, Input{});
+    frame(300, 280, Input{});
+    EXPECT_EQ(text(), "aa");
+}
+
 TEST_F(EditBoxes, EnterWithinAFrameComesAfterTheKeysBeforeItAndEndsTheFrame) {
     for (u8 key : {KEY_A, KEY_B, ENTER, KEY_C})
         input.tapKey(key);
