@@ -490,18 +490,21 @@ void VirtualXServer::typeText(const std::string& text, int delayMs) {
         return;
     Display* d = display(m_display);
     const unsigned shift = XKeysymToKeycode(d, XK_Shift_L);
+    // The server keeps the pace itself (each key's first event waits `delayMs` there): paced by this
+    // client, a loaded machine can hand the server two keys at once, and a key let go and pressed again
+    // within 2 ms of server time reads as the key held and repeating.
     for (const char c : text) {
         const bool capital = c >= 'A' && c <= 'Z';
         const unsigned long keysym = c == '\b' ? XK_BackSpace : capital ? c - 'A' + XK_a : (unsigned long)(c);
+        const unsigned long wait = (unsigned long)(delayMs);
         if (capital)
-            XTestFakeKeyEvent(d, shift, True, CurrentTime);
-        XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), True, CurrentTime);
+            XTestFakeKeyEvent(d, shift, True, wait);
+        XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), True, capital ? CurrentTime : wait);
         XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), False, CurrentTime);
         if (capital)
             XTestFakeKeyEvent(d, shift, False, CurrentTime);
-        XFlush(d);
-        pause(delayMs);
     }
+    XFlush(d);
 }
 
 // Pressed in order and let go in the reverse order, all held together for a second: a busy game
