@@ -233,6 +233,17 @@ Canvas monitorOff(PictureFonts& fonts) {
     return c;
 }
 
+// Once the report is found, over the search: its words in the place of the search's, the fields and
+// the button dimmed below them, as a search that takes no more words.
+Canvas searchDone(PictureFonts& fonts) {
+    constexpr int kWords = 27;
+    Canvas c(570, 60, 0xC80A1C28);
+    c.fillRect(0, 0, 570, kWords, kScreen);
+    fonts.body.drawCentered(c, 285, (kWords - fonts.body.lineHeight()) / 2,
+                            "The search is done: the Gazette of 1931.", kScreenInk);
+    return c;
+}
+
 // Low enough to stand under the search fields, inside the monitor's frame.
 Canvas clipping(PictureFonts& fonts) {
     Canvas c(160, 90, kPaper);
@@ -366,6 +377,7 @@ void writeReader(const std::string& investigation, HubFiles& hub) {
     room.image("field.png", field(220, 30));
     room.image("btn_submit.png", button(fonts.body, 70, 30, "Find", false));
     room.image("clipping.png", clipping(fonts));
+    room.image("search_done.png", searchDone(fonts));
     room.sound("microfiche_type_symbol.wav", click(1600, 0.05f));
     room.sound("microfiche_put.wav", click(300, 0.12f));
     room.sound("microfiche_get.wav", click(500, 0.1f));

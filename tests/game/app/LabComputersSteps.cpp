@@ -134,6 +134,17 @@ void searchAndProject(CasePlayer& player) {
     });
 }
 
+// The sought film stays in the projector, found by hand or by a solve: the reader's search shows done
+// and its greeting says where the film is, not that the films are still to be laid out.
+void readerShowsItsWorkDone(CasePlayer& player) {
+    player.add("the reader's search shown done", 10, [] {
+        const CSpyItem* done = item(Reader, "SEARCH_DONE");
+        return done && done->IsVisible();
+    });
+    player.add("the reader greeting with its work done", 10,
+               [] { return personage().GetRoomInfo(Reader).m_EnterToRoom == "READER_ENTER_DONE"; });
+}
+
 void leaveTheArchive(CasePlayer& player) {
     back(player, Archive);
     enter(player, Archive, "LAB_DOOR", Hub);
@@ -144,6 +155,7 @@ void playTheReader(CasePlayer& player) {
     toTheReader(player);
     sortTheFilms(player);
     searchAndProject(player);
+    readerShowsItsWorkDone(player);
     leaveTheArchive(player);
 }
 
@@ -270,6 +282,7 @@ void solveTheOtherNumbers(CasePlayer& player) {
 void solveComputers(CasePlayer& player, Shelf shelf) {
     toTheReader(player);
     player.solveRoom(Reader);
+    readerShowsItsWorkDone(player);
     leaveTheArchive(player);
     solveIn(player, "PROFILE_PC", Profile);
     if (shelf == Shelf::Taken)
