@@ -441,8 +441,8 @@ void writeIdentificationComputer(const std::string& investigation, HubFiles& hub
         for (int p = 0; p < 3; ++p)
             font.drawCentered(table, 155 + p * 70, 96 + r * 60, rows[r][p + 1], kScreenInk);
     }
-    // The ID card went into the profile computer: what it said stays on this table.
-    fonts.small.drawCentered(table, 240, 250, "Her ID card: hair fair, eyes grey, tall", kAmber);
+    // What the card says is the card's and the notepad's to tell, once the card is taken.
+    fonts.small.drawCentered(table, 240, 250, "Fill in what her ID card says", kAmber);
     room.image("testwindow.png", table);
     // The search takes its time whatever is pressed: the title says to wait for its end.
     room.image("fingerprints_menu.png", window(font, 480, 320, "Fingerprint search: wait for the full bar"));

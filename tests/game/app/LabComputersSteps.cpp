@@ -247,8 +247,17 @@ void playTheSearchTerminal(CasePlayer& player) {
     back(player, Hub);
 }
 
-void playComputers(CasePlayer& player) {
+// The victim computer's task quotes her features, which only the ID card tells, once the card is taken.
+void takeTheShelfForTheVictimsFeatures(CasePlayer& player) {
+    player.check("the victim's task without her features",
+                 [] { EXPECT_EQ(personage().GetRoomInfo(Victim).m_RoomTask, "VICTIM_TASK"); });
     takeTheShelf(player, labCase());
+    player.add("the victim's task with the ID card's features", 10,
+               [] { return personage().GetRoomInfo(Victim).m_RoomTask == "VICTIM_TASK_CARD"; });
+}
+
+void playComputers(CasePlayer& player) {
+    takeTheShelfForTheVictimsFeatures(player);
     playTheReader(player);
     playTheProfileComputer(player);
     playTheIdentificationComputer(player);
