@@ -184,6 +184,8 @@ void readTheVictimReport(CasePlayer& player) {
 
 void playTheIdentificationComputer(CasePlayer& player) {
     enter(player, Hub, "VICTIM_PC", Victim);
+    player.add("the victim's task with the features of the ID card, used up by now", 10,
+               [] { return personage().GetRoomInfo(Victim).m_RoomTask == "VICTIM_TASK_CARD"; });
     player.clickItem(Victim, "BTN_VICTIMID");
     player.clickItem(Victim, "BTN_CHECK_ID_DATA_BASE");
     player.clickInventoryItem("FINGERPRINTS");
@@ -247,17 +249,11 @@ void playTheSearchTerminal(CasePlayer& player) {
     back(player, Hub);
 }
 
-// The victim computer's task quotes her features, which only the ID card tells, once the card is taken.
-void takeTheShelfForTheVictimsFeatures(CasePlayer& player) {
+void playComputers(CasePlayer& player) {
+    // Her features are the ID card's to tell: the victim computer's task quotes them only once it is taken.
     player.check("the victim's task without her features",
                  [] { EXPECT_EQ(personage().GetRoomInfo(Victim).m_RoomTask, "VICTIM_TASK"); });
     takeTheShelf(player, labCase());
-    player.add("the victim's task with the ID card's features", 10,
-               [] { return personage().GetRoomInfo(Victim).m_RoomTask == "VICTIM_TASK_CARD"; });
-}
-
-void playComputers(CasePlayer& player) {
-    takeTheShelfForTheVictimsFeatures(player);
     playTheReader(player);
     playTheProfileComputer(player);
     playTheIdentificationComputer(player);
