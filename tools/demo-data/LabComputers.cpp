@@ -233,6 +233,17 @@ Canvas monitorOff(PictureFonts& fonts) {
     return c;
 }
 
+// Once the report is found, over the search: its words in the place of the search's, the fields and
+// the button dimmed below them, as a search that takes no more words.
+Canvas searchDone(PictureFonts& fonts) {
+    constexpr int kWords = 27;
+    Canvas c(570, 60, 0xC80A1C28);
+    c.fillRect(0, 0, 570, kWords, kScreen);
+    fonts.body.drawCentered(c, 285, (kWords - fonts.body.lineHeight()) / 2,
+                            "The search is done: the Gazette of 1931.", kScreenInk);
+    return c;
+}
+
 // Low enough to stand under the search fields, inside the monitor's frame.
 Canvas clipping(PictureFonts& fonts) {
     Canvas c(160, 90, kPaper);
@@ -366,6 +377,7 @@ void writeReader(const std::string& investigation, HubFiles& hub) {
     room.image("field.png", field(220, 30));
     room.image("btn_submit.png", button(fonts.body, 70, 30, "Find", false));
     room.image("clipping.png", clipping(fonts));
+    room.image("search_done.png", searchDone(fonts));
     room.sound("microfiche_type_symbol.wav", click(1600, 0.05f));
     room.sound("microfiche_put.wav", click(300, 0.12f));
     room.sound("microfiche_get.wav", click(500, 0.1f));
@@ -429,8 +441,8 @@ void writeIdentificationComputer(const std::string& investigation, HubFiles& hub
         for (int p = 0; p < 3; ++p)
             font.drawCentered(table, 155 + p * 70, 96 + r * 60, rows[r][p + 1], kScreenInk);
     }
-    // The ID card went into the profile computer: what it said stays on this table.
-    fonts.small.drawCentered(table, 240, 250, "Her ID card: hair fair, eyes grey, tall", kAmber);
+    // What the card says is the card's and the notepad's to tell, once the card is taken.
+    fonts.small.drawCentered(table, 240, 250, "Fill in what her ID card says", kAmber);
     room.image("testwindow.png", table);
     // The search takes its time whatever is pressed: the title says to wait for its end.
     room.image("fingerprints_menu.png", window(font, 480, 320, "Fingerprint search: wait for the full bar"));

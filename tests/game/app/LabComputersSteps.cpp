@@ -134,6 +134,17 @@ void searchAndProject(CasePlayer& player) {
     });
 }
 
+// The sought film stays in the projector, found by hand or by a solve: the reader's search shows done
+// and its greeting says where the film is, not that the films are still to be laid out.
+void readerShowsItsWorkDone(CasePlayer& player) {
+    player.add("the reader's search shown done", 10, [] {
+        const CSpyItem* done = item(Reader, "SEARCH_DONE");
+        return done && done->IsVisible();
+    });
+    player.add("the reader greeting with its work done", 10,
+               [] { return personage().GetRoomInfo(Reader).m_EnterToRoom == "READER_ENTER_DONE"; });
+}
+
 void leaveTheArchive(CasePlayer& player) {
     back(player, Archive);
     enter(player, Archive, "LAB_DOOR", Hub);
@@ -144,6 +155,7 @@ void playTheReader(CasePlayer& player) {
     toTheReader(player);
     sortTheFilms(player);
     searchAndProject(player);
+    readerShowsItsWorkDone(player);
     leaveTheArchive(player);
 }
 
@@ -172,6 +184,8 @@ void readTheVictimReport(CasePlayer& player) {
 
 void playTheIdentificationComputer(CasePlayer& player) {
     enter(player, Hub, "VICTIM_PC", Victim);
+    player.add("the victim's task with the features of the ID card, used up by now", 10,
+               [] { return personage().GetRoomInfo(Victim).m_RoomTask == "VICTIM_TASK_CARD"; });
     player.clickItem(Victim, "BTN_VICTIMID");
     player.clickItem(Victim, "BTN_CHECK_ID_DATA_BASE");
     player.clickInventoryItem("FINGERPRINTS");
@@ -236,6 +250,9 @@ void playTheSearchTerminal(CasePlayer& player) {
 }
 
 void playComputers(CasePlayer& player) {
+    // Her features are the ID card's to tell: the victim computer's task quotes them only once it is taken.
+    player.check("the victim's task without her features",
+                 [] { EXPECT_EQ(personage().GetRoomInfo(Victim).m_RoomTask, "VICTIM_TASK"); });
     takeTheShelf(player, labCase());
     playTheReader(player);
     playTheProfileComputer(player);
@@ -270,6 +287,7 @@ void solveTheOtherNumbers(CasePlayer& player) {
 void solveComputers(CasePlayer& player, Shelf shelf) {
     toTheReader(player);
     player.solveRoom(Reader);
+    readerShowsItsWorkDone(player);
     leaveTheArchive(player);
     solveIn(player, "PROFILE_PC", Profile);
     if (shelf == Shelf::Taken)

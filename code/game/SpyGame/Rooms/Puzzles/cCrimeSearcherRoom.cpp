@@ -12,9 +12,10 @@ namespace {
 
 const std::string Information = "INFORMATION";
 const std::string PhoneNumber = "PHONE_NUMBER";
-// A solve's words: what its look-ups found, and what they wait for before the first look-ups and
-// before the other two numbers.
+// A solve's words: what its look-ups found (the name and the first number, or the other two numbers),
+// and what they wait for before the first look-ups and before the other two numbers.
 constexpr const char* SolvedLookUps = "MSG_SOLVEDLOOKUPS";
+constexpr const char* SolvedPhones = "MSG_SOLVEDPHONES";
 constexpr const char* NeedsTheCards = "SEARCHER_NEEDS";
 constexpr const char* NeedsThePhones = "SEARCHER_NEEDS_PHONES";
 
@@ -227,7 +228,8 @@ void cCrimeSearcherRoom::TakeInformation() {
         TakeAway(Information);
 }
 
-// The first look-ups end on the first number's answer screen, under words that name her in full.
+// The first look-ups end on the first number's answer screen, under words that name her in full; the
+// other two end on the main menu, under words that name both numbers.
 bool cCrimeSearcherRoom::ProcessAutoActions() {
     if (!m_FirstFound) {
         if (!HasTakenTheCards())
@@ -242,6 +244,8 @@ bool cCrimeSearcherRoom::ProcessAutoActions() {
     OnSecondNumberFound();
     OnThirdNumberFound();
     ShowMainMenu();
+    // Each look-up's words tell of its own number only: the last of them would be all the player reads.
+    ShowMessage(SolvedPhones);
     return true;
 }
 

@@ -495,7 +495,8 @@ TEST_F(LabComputersTest, TheSearchTerminalFindsTheNumbersInTheirOrder) {
 
 // A solve looks up what the cards it starts from give, once both are taken, and until then says so and
 // changes nothing. It finds the name and the first number at once and ends on the number's screen, under
-// words that name her in full; the other two numbers wait for the Phones card, and say so.
+// words that name her in full; the other two numbers wait for the Phones card, and say so, and are then
+// found under words that name both.
 TEST_F(LabComputersTest, TheSearchTerminalsSolveAsksForTheCardsItsLookUpsStartFrom) {
     using Names = std::vector<std::string>;
     auto* room = open<cCrimeSearcherRoom>("zoom_CrimeSearcher");
@@ -520,7 +521,7 @@ TEST_F(LabComputersTest, TheSearchTerminalsSolveAsksForTheCardsItsLookUpsStartFr
     give("PHONE_NUMBER");
     EXPECT_TRUE(room->SolveRoom());
     EXPECT_TRUE(shown("TWO_NUMBERS"));
-    messages();
+    EXPECT_EQ(messages().back(), "MSG_SOLVEDPHONES") << "the last words tell of both numbers";
     EXPECT_FALSE(room->SolveRoom());
     EXPECT_EQ(messages(), Names{"SOLVE_NOTHING_LEFT"});
 }
