@@ -501,7 +501,11 @@ void CRoomBase::RefreshForPersonage() {
 }
 
 void CRoomBase::ShowMessage(const std::string& textId) {
-    if (!textId.empty() && m_pGamePanel)
+    if (textId.empty())
+        return;
+    // Words said after a refusal answer the player's click in its stead.
+    m_pRefusedFind = nullptr;
+    if (m_pGamePanel)
         m_pGamePanel->ShowMessage(textId, m_Name, true);
 }
 

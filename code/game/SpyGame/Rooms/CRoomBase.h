@@ -107,6 +107,9 @@ public:
     virtual bool CheckItemsFoundInOrigPlace(const std::string& group);
     virtual bool IsActive() const { return m_State >= RoomRequested && m_State <= Playing; }
     virtual void HandleCursorItemInput(f32 dt);
+    // Whether the room works the carried item itself, as a tool whose click is no use of it on an
+    // item: a click with it that nothing takes is then the room's to answer, not the shared words'.
+    virtual bool WorksCarriedItem() const { return false; }
     virtual bool ApplyCursorItemToItem();
     virtual void HandleInput(f32 dt);
     virtual bool OnClickUseItem();
@@ -206,8 +209,16 @@ protected:
     bool IsDrop() const;
     // A click here, or a drag from the strip let go here: either uses the carried item where it is.
     bool ClickedOrDropped() const;
-    // The focused item's words of a wrong use, and the carried item's sound of it.
-    void RefuseCarriedItem();
+    // The carried find refused where the pointer is, with that place's words of a wrong use (none over
+    // no item); answered once the frame's input is over.
+    void RefuseCarriedItem(std::string words);
+    // The personage's words of a wrong use of the focused item.
+    std::string FocusedBadUse() const;
+    // This frame's refusal, when the find is still carried and the room said nothing after it (a puzzle
+    // may take the find once the base has refused it): the place's words of a wrong use, else, unless
+    // the room works the item itself, the words every room shares that nothing here takes it; and the
+    // carried item's sound of it.
+    void AnswerRefusal();
     aSound* BadApplySound() const;
     // The current personage's bad-use text of the first item whose win is still to come, out of sight
     // or locked, and that has one; else the shared words that a click in sight is left to the player,
@@ -268,6 +279,9 @@ protected:
     bool m_bSharedMouseOutside = true;
     CSpyItem* m_pCursorItem = nullptr;
     bool m_bPressFromOutside = false;
+    // The find refused in this frame, and the refusing place's own words for it.
+    CSpyItem* m_pRefusedFind = nullptr;
+    std::string m_RefusalWords;
     CSpyItem* m_pEntryItem = nullptr;
     CSpyItem* m_pHintItem = nullptr;
     f32 m_HintTime = 0;

@@ -105,10 +105,12 @@ u32 CRoomBase::FrameMove(f32 dt, bool paused) {
         AutoPickNextItem();
     if (m_State == Playing && !IsMouseOverPanel()) {
         m_pItemUnderCursor = GetItemUnderCursor();
-        if (m_pCursorItem)
+        if (m_pCursorItem) {
             HandleCursorItemInput(dt);
-        else
+            AnswerRefusal();
+        } else {
             HandleInput(dt);
+        }
     }
     // The list is ticked by a look as well as by a pick, and items show when another's lock opens:
     // the hint follows both from frame to frame.
@@ -214,22 +216,16 @@ void CRoomBase::ClickItem(CSpyItem& item) {
 
 void CRoomBase::HandleCursorItemInput(f32) {
     CSpyItem* item = m_pItemUnderCursor;
+    // A drag from the strip let go here is used, or refused, as a click here.
     if (!item) {
-        if (Clicked() && MouseInActiveRect())
-            Play(BadApplySound());
+        if (ClickedOrDropped() && MouseInActiveRect())
+            RefuseCarriedItem({});
         return;
     }
     if (m_pPersonage)
         m_pPersonage->SetFocusedItem(item->GetName());
-    // A drag from the strip let go over an item is used as a click there; one that nothing takes
-    // leaves the item carried, as any release does.
-    if (!Clicked()) {
-        if (IsDrop())
-            UseCarriedItemOn(*item);
-        return;
-    }
-    if (!UseCarriedItemOn(*item))
-        RefuseCarriedItem();
+    if (ClickedOrDropped() && !UseCarriedItemOn(*item))
+        RefuseCarriedItem(FocusedBadUse());
 }
 
 aSound* CRoomBase::BadApplySound() const {
@@ -237,9 +233,24 @@ aSound* CRoomBase::BadApplySound() const {
     return bad ? bad : m_Sounds[SoundOnBadClick];
 }
 
-void CRoomBase::RefuseCarriedItem() {
-    if (m_pPersonage)
-        ShowMessage(m_pPersonage->GetFocusedItemBadUse());
+std::string CRoomBase::FocusedBadUse() const {
+    return m_pPersonage ? m_pPersonage->GetFocusedItemBadUse() : std::string();
+}
+
+void CRoomBase::RefuseCarriedItem(std::string words) {
+    m_RefusalWords = std::move(words);
+    m_pRefusedFind = m_pCursorItem;
+}
+
+// A refusal without a word would leave the player guessing whether the click was seen.
+void CRoomBase::AnswerRefusal() {
+    CSpyItem* refused = std::exchange(m_pRefusedFind, nullptr);
+    if (!refused || refused != m_pCursorItem)
+        return;
+    if (!m_RefusalWords.empty())
+        ShowMessage(m_RefusalWords);
+    else if (!WorksCarriedItem())
+        ShowMessage(CARRIED_NOT_TAKEN_TEXT);
     Play(BadApplySound());
 }
 

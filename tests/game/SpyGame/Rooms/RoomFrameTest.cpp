@@ -153,17 +153,18 @@ TEST_F(CarriedItem, TheRightTargetTakesItTheWrongOneRefusesIt) {
     EXPECT_EQ(item("KEY").GetPos(), (SpyPoint{20, 20}));
     EXPECT_EQ(hall->GetItemUnderCursor(), nullptr);
     clickAt(20, 20);
+    EXPECT_EQ(hall->shown, (std::vector<std::string>{"CARRIED_NOT_TAKEN"}));
     EXPECT_EQ(played(), (Sounds{"object_click_bad"}));
 
     frame(205, 15);
     clickAt(205, 15);
-    EXPECT_EQ(hall->shown, (std::vector<std::string>{"NOT_THAT"}));
+    EXPECT_EQ(hall->shown, (std::vector<std::string>{"CARRIED_NOT_TAKEN", "NOT_THAT"}));
     EXPECT_EQ(played(), (Sounds{"object_click_bad"}));
     EXPECT_EQ(hall->GetItemOnCursor(), &item("KEY"));
 
     frame(105, 15);
     clickAt(105, 15);
-    EXPECT_EQ(hall->shown, (std::vector<std::string>{"NOT_THAT", "OPENED"}));
+    EXPECT_EQ(hall->shown, (std::vector<std::string>{"CARRIED_NOT_TAKEN", "NOT_THAT", "OPENED"}));
     EXPECT_EQ(played(), Sounds{});
     EXPECT_EQ(hall->GetItemOnCursor(), nullptr);
     EXPECT_FALSE(panel.GetWidget("BlockWidget")->IsVisible(true));
@@ -338,7 +339,8 @@ TEST_F(HeldFinds, TheTorchOnTheRingInTheDarkDrainLightsTheDrainThenTakesTheRing)
 }
 
 // A find dragged from the strip and let go over a place is used there as a click uses it; let go where
-// nothing takes it, it stays carried without a word. A press and release inside the room is a click.
+// nothing takes it, it stays carried and is refused as a click would be. A press and release inside the
+// room is a click.
 TEST_F(HeldFinds, ADragFromTheStripLetGoOverAPlaceIsUsedThere) {
     hold({"KEYS"});
     const Input press{.down = {0}}, held{}, release{.up = {0}};
@@ -348,11 +350,11 @@ TEST_F(HeldFinds, ADragFromTheStripLetGoOverAPlaceIsUsedThere) {
     frame(305, 15, held);
     EXPECT_EQ(frame(305, 15, release), u32(CRoomBase::Playing));
     EXPECT_EQ(hall->GetItemOnCursor(), &item("KEYS"));
-    EXPECT_EQ(hall->shown, std::vector<std::string>{});
-    EXPECT_EQ(played(), Sounds{});
+    EXPECT_EQ(hall->shown, std::vector<std::string>{"NOT_THAT"});
+    EXPECT_EQ(played(), Sounds{"object_click_bad"});
 
     clickAt(305, 15);
-    EXPECT_EQ(hall->shown, std::vector<std::string>{"NOT_THAT"});
+    EXPECT_EQ(hall->shown, (std::vector<std::string>{"NOT_THAT", "NOT_THAT"}));
     frame(105, 15);
     EXPECT_EQ(hall->GetItemOnCursor(), &item("KEYS")) << "a click's release is no drop";
 
@@ -364,6 +366,39 @@ TEST_F(HeldFinds, ADragFromTheStripLetGoOverAPlaceIsUsedThere) {
     EXPECT_EQ(frame(105, 15, release), u32(CRoomBase::ZoomRoomRequested));
     EXPECT_EQ(hall->GetRequestedZoomRoom(), "Shed");
     EXPECT_EQ(strip(), (std::deque<CSpyItem*>{&item("KEYS")}));
+}
+
+// A find that nothing takes stays carried, and the refusal has words whether the find was clicked there
+// or dropped from the strip: the place's own, else, for a place without any (the twig lying there, the
+// floor where no item lies), the words every room shares.
+TEST_F(HeldFinds, ARefusedFindIsAnsweredWithThePlacesWordsElseTheSharedOnes) {
+    const Input press{.down = {0}}, held{}, release{.up = {0}};
+    const struct {
+        bool drop;
+        i32 x, y;
+        const char* words;
+    } rows[] = {{false, 305, 15, "NOT_THAT"},           {true, 305, 15, "NOT_THAT"},
+                {false, 15, 15, "CARRIED_NOT_TAKEN"},   {true, 15, 15, "CARRIED_NOT_TAKEN"},
+                {false, 300, 200, "CARRIED_NOT_TAKEN"}, {true, 300, 200, "CARRIED_NOT_TAKEN"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.drop ? "dropped: " : "clicked: ") + row.words);
+        hall->shown.clear();
+        hold({"KEYS"});
+        if (row.drop) {
+            frame(600, 400, press);
+            carry("KEYS");
+            frame(row.x, row.y, held);
+            frame(row.x, row.y, release);
+        } else {
+            carry("KEYS");
+            frame(row.x, row.y);
+            clickAt(row.x, row.y);
+        }
+        EXPECT_EQ(hall->shown, std::vector<std::string>{row.words});
+        EXPECT_EQ(played(), Sounds{"object_click_bad"});
+        EXPECT_EQ(hall->GetItemOnCursor(), &item("KEYS"));
+        hall->SetItemOnCursor(nullptr, nullptr);
+    }
 }
 
 // Ann must look at the plate and take the prize, which lies in a box that her key opens: the box

@@ -28,6 +28,7 @@ public:
     void SetItemOnCursor(CSpyItem* item, CSpyItem* roomForm,
                          std::optional<SpyPoint> grabOffset = std::nullopt) override;
     void HandleCursorItemInput(f32 dt) override;
+    bool WorksCarriedItem() const override { return TakesCarriedItem(); }
     void HandleInput(f32 dt) override;
 
 protected:

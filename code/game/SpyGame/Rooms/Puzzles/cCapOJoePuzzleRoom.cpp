@@ -772,6 +772,12 @@ void cCapOJoePuzzleRoom::HandleCursorItemInput(f32 dt) {
     CRoomBase::HandleCursorItemInput(dt);
 }
 
+// Coins and tokens go in where the slot's ends lie, whatever item is under the pointer.
+bool cCapOJoePuzzleRoom::WorksCarriedItem() const {
+    const std::string name = m_pCursorItem ? m_pCursorItem->GetName() : std::string();
+    return name.starts_with("MONEY") || name.starts_with("TOKEN");
+}
+
 bool cCapOJoePuzzleRoom::TakeCoin(CSpyItem& carried) {
     if (!m_pMoneyHoleLeft || !m_pMoneyHoleRight)
         return false;

@@ -38,6 +38,7 @@ public:
     u32 FrameMove(f32 dt, bool paused) override;
     bool ProcessAutoActions() override;
     void HandleCursorItemInput(f32 dt) override;
+    bool WorksCarriedItem() const override;
     void HandleInput(f32 dt) override;
     void RenderItems() override;
 

@@ -380,18 +380,6 @@ void cCrabPuzzleRoom::HandleInput(f32 dt) {
         ShowMessage("MARWENN_BAD_CRAB");
 }
 
-// The holes are what a thing is brought here for: one let go over a hole that does not take it gets
-// the words a click there gets, where elsewhere such a drop stays quiet.
-void cCrabPuzzleRoom::HandleCursorItemInput(f32 dt) {
-    CRoomBase::HandleCursorItemInput(dt);
-    CSpyItem* under = m_pItemUnderCursor;
-    const bool overHole = under && std::any_of(m_Holes.begin(), m_Holes.end(), [under](const CrabHole* hole) {
-                              return hole && hole->holeItem == under;
-                          });
-    if (overHole && m_pCursorItem && IsDrop())
-        RefuseCarriedItem();
-}
-
 // An inventory item on its way to a hole is drawn as its blocker, held by the middle.
 void cCrabPuzzleRoom::SetItemOnCursor(CSpyItem* item, CSpyItem* roomForm,
                                       std::optional<SpyPoint> grabOffset) {

@@ -191,6 +191,10 @@ bool cDilaryLightsPuzzle::ProcessTableInput(f32 dt) {
     if (m_bSolved || !m_pItemUnderCursor || (button != KEY_PRESSED && button != KEY_RELEASED))
         return false;
     CSpyItem* under = m_pItemUnderCursor;
+    CSpyItem* held = m_pCursorItem;
+    // A find that is none of the table's lamps is used or refused as in any room.
+    if (held && !IndexOf(m_Lamps, held))
+        return false;
     CSpyItem* lamp = GetLampOfPicture(under);
     if (!lamp) {
         // An occupied hole takes clicks only on its picture.
@@ -198,10 +202,13 @@ bool cDilaryLightsPuzzle::ProcessTableInput(f32 dt) {
         if (shown && GetLampOfPicture(shown))
             return true;
     }
-    CSpyItem* held = m_pCursorItem;
     CSpyItem* next = IsDrop() ? m_pMoves->ProcessDrop(held, lamp) : m_pMoves->ProcessMouse(dt, held, lamp);
-    if (next == held)
+    if (next == held) {
+        // A lamp put where no hole takes it stays in hand, and the player is told so.
+        if (held && (button == KEY_PRESSED || IsDrop()))
+            RefuseLampAt(*under);
         return true;
+    }
     if (next && lamp && !m_pMoves->GetDragState().displaced) {
         // Lifted out of its hole: the lamp travels, its picture goes.
         lamp->SetVisible(true);
@@ -210,6 +217,12 @@ bool cDilaryLightsPuzzle::ProcessTableInput(f32 dt) {
     }
     SetItemOnCursor(next, nullptr, SpyPoint{0, 0});
     return true;
+}
+
+void cDilaryLightsPuzzle::RefuseLampAt(const CSpyItem& place) {
+    if (m_pPersonage)
+        m_pPersonage->SetFocusedItem(place.GetName());
+    RefuseCarriedItem(FocusedBadUse());
 }
 
 void cDilaryLightsPuzzle::SetItemOnCursor(CSpyItem* item, CSpyItem* roomForm,

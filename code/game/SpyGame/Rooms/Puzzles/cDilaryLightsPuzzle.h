@@ -56,6 +56,8 @@ protected:
     // The table's part of a frame with the button pressed or released: false when it leaves the
     // frame to the room.
     bool ProcessTableInput(f32 dt);
+    // The carried lamp refused by the place under the mouse.
+    void RefuseLampAt(const CSpyItem& place);
     bool OnLampPut(const GUI::EventArgs& args);
     // Pictures standing in their own holes lock and pulse; false while one does not stand there.
     bool LockRightLamps();

@@ -71,6 +71,7 @@ TEST_F(AppointmentBookStrokes, OnlyThePencilRubsAndOnlyInsideThePage) {
     frame(120, 110);
     EXPECT_EQ(painted(), 0);
     EXPECT_EQ(started(), Names{"object_click_bad"}) << "the room's own answer to a drop without a use";
+    EXPECT_EQ(shown(), Names{"CARRIED_NOT_TAKEN"}) << "the cup stays in hand and the player is told so";
     frame(120, 110, {.up = {0}});
     carry("STAKANSKARAND");
     EXPECT_FALSE(room->m_bSharedMouseInside) << "the pen is drawn in place of the pointer";

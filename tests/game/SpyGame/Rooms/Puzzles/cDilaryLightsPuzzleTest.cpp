@@ -145,6 +145,26 @@ TEST_F(Lamps, ALampInAnotherLampsHoleIsAnsweredWithTheHolesWords) {
     }
 }
 
+// A lamp put where no hole takes it stays in hand and is refused with words: the place's own, else the
+// words every room shares.
+TEST_F(Lamps, ALampPutWhereNoHoleTakesItStaysInHandWithWords) {
+    put(2, 3);
+    const struct {
+        const char* what;
+        i32 x, y;
+        const char* words;
+    } steps[] = {{"onto the lamp in hole 3", holeX(3) + 5, 105, "CARRIED_NOT_TAKEN"},
+                 {"onto the back button", 25, 265, "CARRIED_NOT_TAKEN"},
+                 {"into the free hole 1 beside it", holeX(1) + 5, 105, nullptr}};
+    for (const auto& s : steps) {
+        room->shown.clear();
+        carry(lamp(1));
+        click(s.x, s.y);
+        EXPECT_EQ(room->shown, s.words ? Names{s.words} : Names{}) << s.what;
+        EXPECT_EQ(room->GetItemOnCursor(), s.words ? &hallItem(lamp(1)) : nullptr) << s.what;
+    }
+}
+
 TEST_F(Lamps, ALampDraggedFromTheStripGoesIntoTheHoleItIsLetGoOver) {
     dropAt(holeX(3) + 5, 105, [&] { carry(lamp(2)); });
     EXPECT_EQ(shown(), (std::vector<i32>{0, 0, 2}));

@@ -84,14 +84,14 @@ TEST_F(RoseRoomTest, EachBugSitsOnItsPlaceAndWeighsTheLeafDownUntilTheLastStarts
     EXPECT_EQ(played(), std::vector<std::string>{"leaves_bug_put"});
     EXPECT_FALSE(falling());
 
-    // A thing without a place on the leaf is kept, silently; the base never hears of the click.
+    // A thing without a place on the leaf stays in hand, refused as anywhere.
     carry(at("STONE"));
     frame(102, 66);
     clickAt(102, 66);
     frame(390, 290);
     EXPECT_EQ(room->GetItemOnCursor(), &at("STONE"));
-    EXPECT_EQ(played(), std::vector<std::string>{});
-    EXPECT_EQ(shown(), std::vector<std::string>{});
+    EXPECT_EQ(played(), std::vector<std::string>{"object_click_bad"});
+    EXPECT_EQ(shown(), std::vector<std::string>{"CARRIED_NOT_TAKEN"});
     room->SetItemOnCursor(nullptr, nullptr);
 
     putOnLeaf(at("BUG2"));
