@@ -162,6 +162,8 @@ void playTheReader(CasePlayer& player) {
 // The missing-persons check, run with the ID card before the name, answers with what it found.
 void playTheProfileComputer(CasePlayer& player) {
     enter(player, Hub, "PROFILE_PC", Profile);
+    player.add("the profile task with the name of the ID card in the strip", 10,
+               [] { return personage().GetRoomInfo(Profile).m_RoomTask == "PROFILE_TASK_CARD"; });
     player.clickItem(Profile, "BTN_VICTIMID");
     player.clickItem(Profile, "BTN_CHECK_MISSING_PERSONS");
     player.closeMessage("PROFILE_MISSING_FOUND", "Lab");
@@ -219,9 +221,10 @@ void playTheSearchTerminal(CasePlayer& player) {
     player.check("the phones card not on the shelf yet",
                  [] { EXPECT_FALSE(item(Hub, "PHONE_NUMBER")->IsVisible()); });
     enter(player, Hub, "SEARCH_PC", Searcher);
+    taskReads(player, "SEARCHER_TASK_CARD");
     lookUp(player, "BTN_LOOKNAME", "vera holm");
     player.clickItem(Searcher, "ESCAPE");
-    taskReads(player, "SEARCHER_TASK_NUMBER");
+    taskReads(player, "SEARCHER_TASK_NUMBER_NOTE");
     lookUp(player, "BTN_LOOKPHONE", "5550101");
     player.check("the first number", [] {
         EXPECT_TRUE(item(Searcher, "PHONE1")->IsVisible());
@@ -234,9 +237,10 @@ void playTheSearchTerminal(CasePlayer& player) {
     back(player, Hub);
     player.add("the phones card told of", 10, [] { return eventDone("LabPhonesToldOf"); });
     player.add("the phones card on the shelf", 10, [] { return item(Hub, "PHONE_NUMBER")->IsVisible(); });
+    taskReads(player, "SEARCHER_TASK_PHONES");
     takeFromTheShelf(player, labCase(), "PHONE_NUMBER");
     enter(player, Hub, "SEARCH_PC", Searcher);
-    taskReads(player, "SEARCHER_TASK_PHONES");
+    taskReads(player, "SEARCHER_TASK_PHONES_CARD");
     lookUp(player, "BTN_LOOKPHONE", "5550102");
     player.clickItem(Searcher, "ESCAPE");
     lookUp(player, "BTN_LOOKPHONE", "5550103");
@@ -250,9 +254,13 @@ void playTheSearchTerminal(CasePlayer& player) {
 }
 
 void playComputers(CasePlayer& player) {
-    // Her features are the ID card's to tell: the victim computer's task quotes them only once it is taken.
-    player.check("the victim's task without her features",
-                 [] { EXPECT_EQ(personage().GetRoomInfo(Victim).m_RoomTask, "VICTIM_TASK"); });
+    // Her name and features are the ID card's to tell, the number the note's: the computers' tasks
+    // quote them only once they are taken.
+    player.check("the computers' tasks without the cards' words", [] {
+        EXPECT_EQ(personage().GetRoomInfo(Victim).m_RoomTask, "VICTIM_TASK");
+        EXPECT_EQ(personage().GetRoomInfo(Profile).m_RoomTask, "PROFILE_TASK");
+        EXPECT_EQ(personage().GetRoomInfo(Searcher).m_RoomTask, "SEARCHER_TASK");
+    });
     takeTheShelf(player, labCase());
     playTheReader(player);
     playTheProfileComputer(player);
