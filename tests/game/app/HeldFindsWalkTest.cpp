@@ -2,26 +2,18 @@
 // each find absent, held in the strip, carried onto the place from the strip by a click, and dragged
 // there from the strip; over every place that shows locked, clicked with an empty hand; and the
 // town's shed solved, saved and continued.
-#include "game/SpyGame/CDialogMessage.h"
-#include "game/SpyGame/CDialogSpyGamePanel.h"
+#include "CaseWalkKit.h"
 #include "game/SpyGame/CInventory.h"
 #include "game/SpyGame/CPersonage.h"
-#include "game/SpyGame/CPersonagesManager.h"
-#include "game/SpyGame/Rooms/CRoomsManager.h"
-#include "support/TempDir.h"
-#include "support/game/DemoCases.h"
-#include "support/game/DemoGame.h"
 #include "tk2v/file/aOptionsFile.h"
 #include "tk2v/gui/Server.h"
 #include "tk2v/gui/Widget.h"
 #include "tk2v/platform/Random.h"
-#include "tk2v/util/str.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <deque>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,7 +24,8 @@
 
 namespace {
 
-using Key = std::pair<std::string, std::string>; // room, item
+using casewalk::Key;
+using casewalk::Shard;
 
 // An item as its room's items.ini defines it.
 struct ItemData {
@@ -61,22 +54,10 @@ Key keyOf(const std::string& room, const std::string& name) {
     return colon == std::string::npos ? Key{room, name} : Key{name.substr(0, colon), name.substr(colon + 1)};
 }
 
-std::vector<std::string> roomsOf(const std::string& folder) {
-    std::vector<std::string> rooms;
-    std::ifstream list(folder + "_rooms.list");
-    for (std::string line; std::getline(list, line);) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-            line.pop_back();
-        if (!line.empty())
-            rooms.push_back(line);
-    }
-    return rooms;
-}
-
 // The class each room's room.ini names.
 std::map<std::string, std::string> roomClassesOf(const std::string& folder) {
     std::map<std::string, std::string> classes;
-    for (const std::string& room : roomsOf(folder)) {
+    for (const std::string& room : casewalk::roomsOf(folder)) {
         aOptionsFile ini;
         if (ini.loadIfExists(folder + room + "/room.ini") && ini.selectSection("Room") && ini.hasKey("Class"))
             classes[room] = ini.getString("Class");
@@ -86,32 +67,27 @@ std::map<std::string, std::string> roomClassesOf(const std::string& folder) {
 
 std::map<Key, ItemData> itemsOf(const std::string& folder) {
     std::map<Key, ItemData> items;
-    for (const std::string& room : roomsOf(folder)) {
-        aOptionsFile ini;
-        if (!ini.loadIfExists(folder + room + "/items.ini"))
-            continue;
-        for (ini.first(); !ini.isEnd(); ini.nextSection()) {
-            ItemData item;
-            item.room = room;
-            item.name = ini.getSectionName();
-            const auto value = [&ini](const char* key) { return ini.hasKey(key) ? ini.getString(key) : ""; };
-            item.kind = value("Class");
-            item.useRoom = value("UseRoom");
-            item.usedItem = value("UsedItem");
-            item.group = value("Group");
-            item.quest = (aOptionsFile::toInt(value("IsQuestItem")) & 1) != 0;
-            item.invisibleItem = value("DependenceFromInvisibleItem");
-            item.invisibleGroup = value("DependenceFromInvisibleGroup");
-            item.accessItem = value("DependenceFromAccessItem");
-            // A lock on "NONE" waits for nothing: the room plays that item itself.
-            item.lock = !item.usedItem.empty() && item.usedItem != "NONE";
-            for (const char* key : {"DependenceFromAccessItem", "DependenceFromAccessGroup",
-                                    "DependenceFromVisibleItem", "DependenceFromVisibleGroup",
-                                    "DependenceFromInvisibleItem", "DependenceFromInvisibleGroup"})
-                item.lock |= !value(key).empty();
-            items[{room, item.name}] = item;
-        }
-    }
+    casewalk::forEachItem(folder, [&items](const std::string& room, const std::string& name,
+                                           const casewalk::ItemValue& value) {
+        ItemData item;
+        item.room = room;
+        item.name = name;
+        item.kind = value("Class");
+        item.useRoom = value("UseRoom");
+        item.usedItem = value("UsedItem");
+        item.group = value("Group");
+        item.quest = (aOptionsFile::toInt(value("IsQuestItem")) & 1) != 0;
+        item.invisibleItem = value("DependenceFromInvisibleItem");
+        item.invisibleGroup = value("DependenceFromInvisibleGroup");
+        item.accessItem = value("DependenceFromAccessItem");
+        // A lock on "NONE" waits for nothing: the room plays that item itself.
+        item.lock = !item.usedItem.empty() && item.usedItem != "NONE";
+        for (const char* key :
+             {"DependenceFromAccessItem", "DependenceFromAccessGroup", "DependenceFromVisibleItem",
+              "DependenceFromVisibleGroup", "DependenceFromInvisibleItem", "DependenceFromInvisibleGroup"})
+            item.lock |= !value(key).empty();
+        items[{room, item.name}] = item;
+    });
     return items;
 }
 
@@ -165,25 +141,27 @@ std::vector<Need> needsOf(const std::map<Key, ItemData>& items, const std::map<s
     return needs;
 }
 
+// The room each place leads to.
+std::map<Key, std::string> leadsOf(const std::map<Key, ItemData>& items) {
+    std::map<Key, std::string> leads;
+    for (const auto& [key, item] : items)
+        if (item.isPlace())
+            leads[key] = item.useRoom;
+    return leads;
+}
+
 // One walk's game: the case from its start, in its hub.
-class Walk {
+class Walk : public casewalk::CaseGame {
 public:
     Walk(const demo::DemoCase& c, const std::map<Key, ItemData>& items,
          const std::map<std::string, Key>& finds)
-        : m_case(c), m_items(items), m_finds(finds),
-          m_game(std::make_unique<demo::DemoGame>(RVH_DEMO_DATA, m_folder.path(), std::nullopt, c.name)) {
+        : CaseGame(c, leadsOf(items)), m_finds(finds) {
+        m_dragSteps = 8;
         platform::srand(1);
-        EXPECT_TRUE(m_game->play());
-        EXPECT_TRUE(m_game->goThrough(c.door, c.hub));
+        start();
     }
 
-    CPersonage& personage() { return *m_game->game().GetPersonagesManager().GetCurrentPersonage(); }
-    CRoomBase* room() { return m_game->investigation().GetCurrentRoomPtr(); }
-    std::string roomName() { return room() ? room()->GetName() : std::string(); }
-    CSpyItem& item(const Key& key) {
-        return *m_game->game().GetRoomsManager().GetItem(key.first, key.second);
-    }
-    std::deque<CSpyItem*> strip() { return personage().GetInventory().GetItems(); }
+    std::deque<CSpyItem*> strip() { return inventory().GetItems(); }
     bool inStrip(const Key& find) {
         const std::deque<CSpyItem*> items = strip();
         return std::find(items.begin(), items.end(), &item(find)) != items.end();
@@ -191,8 +169,8 @@ public:
 
     // The find into the strip, as taking it up leaves it.
     void give(const std::string& find) {
-        if (!personage().GetInventory().HasItem(find))
-            personage().GetInventory().AddItem(&item(m_finds.at(find)));
+        if (!inventory().HasItem(find))
+            inventory().AddItem(&item(m_finds.at(find)));
     }
     // The find given, and used on the item that a lock waits for, when it is one.
     void giveFor(const Need& need) {
@@ -214,13 +192,7 @@ public:
     // Into the room, from the hub through the places that lead there, each given what its lock waits
     // for; false when a place on the way waits for `withheld`.
     bool enter(const std::vector<Need>& needs, const std::string& target, const std::string& withheld = "") {
-        for (int i = 0; i < 5 && roomName() != m_case.hub && roomName() != target; ++i) {
-            if (m_game->investigation().GetState() == CInvestigation::OnMap)
-                m_game->goThrough(m_case.door, m_case.hub);
-            else
-                m_game->investigation().GoBack();
-            frames(3);
-        }
+        towardHub(target);
         if (roomName() == target)
             return true;
         for (const Key& place : pathTo(target)) {
@@ -229,51 +201,12 @@ public:
                 return false;
             giveAllBut(needs, place, "");
             frames(2);
-            if (!m_game->goThrough(place.second, m_items.at(place).useRoom))
+            if (!goThrough(place))
                 return false;
         }
         return roomName() == target;
     }
 
-    // The frames of a press and release at the point (back-buffer pixels), the pointer there a frame
-    // before.
-    void clickAt(platform::Point at) {
-        aInputServer& input = *aApplication::inputServer();
-        input.setMousePos(at.x, at.y);
-        frames(1);
-        for (aKeyState button : {KEY_PRESSED, KEY_RELEASED, KEY_UP}) {
-            input.mouseButtons[0] = button;
-            frameOfTheAct(button == KEY_PRESSED);
-        }
-    }
-    // Pressed at `from`, moved to `to` with the button held, let go there.
-    void dragFromTo(platform::Point from, platform::Point to) {
-        aInputServer& input = *aApplication::inputServer();
-        input.setMousePos(from.x, from.y);
-        frames(1);
-        input.mouseButtons[0] = KEY_PRESSED;
-        m_game->frame();
-        input.mouseButtons[0] = KEY_HELD;
-        for (int step = 1; step <= 8; ++step) {
-            input.setMousePos(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8);
-            m_game->frame();
-        }
-        input.mouseButtons[0] = KEY_RELEASED;
-        frameOfTheAct(true);
-        input.mouseButtons[0] = KEY_UP;
-        m_game->frame();
-    }
-    // A frame; the one that acts draws by chance as every walk's does, so that a close-up entered in it
-    // that lays out some finds by chance lays out the same ones whichever way it was entered.
-    void frameOfTheAct(bool acts) {
-        if (acts)
-            platform::srand(1);
-        m_game->frame();
-    }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i)
-            m_game->frame();
-    }
     // Frames until the room is the current one, at most a bound.
     bool cameTo(const std::string& room) {
         for (int i = 0; i < 20 && roomName() != room; ++i)
@@ -286,24 +219,6 @@ public:
         for (int i = 0; i < 20 && roomName() == room; ++i)
             m_game->frame();
         return roomName() != room;
-    }
-
-    std::optional<platform::Point> pointOf(const Key& key) {
-        return room() ? itemPoint(*room(), item(key), m_game->game().GetPanel()) : std::nullopt;
-    }
-    // The middle of the find's cell in the strip; none while it is not shown there.
-    std::optional<platform::Point> stripPointOf(const std::string& find) {
-        CInventory& strip = personage().GetInventory();
-        const CSpyItem* held = strip.FindItem(find);
-        const auto& items = strip.GetItems();
-        const u32 index = u32(std::find(items.begin(), items.end(), held) - items.begin());
-        if (!held || index < strip.GetFirstVisible() ||
-            index >= strip.GetFirstVisible() + strip.GetVisibleCells())
-            return std::nullopt;
-        const i32 width = std::min<i32>(held->GetWidth(), CInventory::ClipWidth);
-        const platform::Point at{i32(held->GetPos().x) + width / 2,
-                                 strip.GetArea().y + strip.GetArea().h / 2};
-        return strip.IsPointInArea(i16(at.x), i16(at.y)) ? std::optional(at) : std::nullopt;
     }
 
     // The panel's Solve and Yes to it, once each shows, and whatever the Solve handed over taken in;
@@ -341,15 +256,6 @@ public:
         return m_game->play() && m_game->game().GetStartMode() == CSpyMain::CONTINUED && cameTo(room);
     }
 
-    u32 state() { return m_game->investigation().GetState(); }
-    void hideMessage() { m_game->game().GetPanel().GetMessage().Hide(); }
-    std::string shownText() {
-        GUI::Widget* window = GUI::Server::getSingleton()->GetRoot()->FindChild("Message", true);
-        const GUI::Widget* text = window ? window->FindChild("text", true) : nullptr;
-        return text && m_game->game().GetPanel().GetMessage().IsVisible() ? str_toString(text->GetText())
-                                                                          : "";
-    }
-
 private:
     // A click on the widget's middle once it shows, within a bound.
     bool clickWidget(const std::string& window, const std::string& name) {
@@ -364,31 +270,15 @@ private:
         return true;
     }
 
-    // The places from the hub to the room, by the items that lead there.
-    std::vector<Key> pathTo(const std::string& target) const {
-        std::map<std::string, Key> cameFrom;
-        std::deque<std::string> open{m_case.hub};
-        std::set<std::string> seen{m_case.hub};
-        while (!open.empty()) {
-            const std::string at = open.front();
-            open.pop_front();
-            for (const auto& [key, data] : m_items)
-                if (key.first == at && data.isPlace() && seen.insert(data.useRoom).second) {
-                    cameFrom[data.useRoom] = key;
-                    open.push_back(data.useRoom);
-                }
-        }
-        std::vector<Key> path;
-        for (std::string at = target; cameFrom.count(at); at = cameFrom.at(at).first)
-            path.insert(path.begin(), cameFrom.at(at));
-        return path;
+    // A frame; the one that acts draws by chance as every walk's does, so that a close-up entered in it
+    // that lays out some finds by chance lays out the same ones whichever way it was entered.
+    void frameOfTheAct(bool acts) override {
+        if (acts)
+            platform::srand(1);
+        m_game->frame();
     }
 
-    const demo::DemoCase& m_case;
-    const std::map<Key, ItemData>& m_items;
     const std::map<std::string, Key>& m_finds;
-    TempDir m_folder;
-    std::unique_ptr<demo::DemoGame> m_game;
 };
 
 // What a computer's screen shows after a click: its shown items, the words, the strip and whether
@@ -422,27 +312,12 @@ struct Answer {
     bool carried = false, inStrip = false;
 };
 
-// The needs of one case, or of every `shards`-th of them from `shard` on, so that a long walk runs
-// beside the others.
-struct Shard {
-    const char* name;
-    int shard = 0, shards = 1;
-};
-
 // A case's data and the rules its personage starts with, each game played over them a walk of its own.
-class CaseWalk : public testing::Test {
+class CaseWalk : public casewalk::CaseTest {
 protected:
     void load(const std::string& name) {
-        // Items take their hit areas from their pictures, which need the device.
-        m_graph = std::make_unique<aGraphServer>(1024, 768, false, true);
-        ASSERT_FALSE(m_graph->getFatalError());
-        for (const demo::DemoCase& c : demo::cases())
-            if (c.name == name)
-                m_case = &c;
-        ASSERT_NE(m_case, nullptr);
-        const std::string folder =
-            std::string(RVH_DEMO_DATA) + "GameData/Investigations/" + m_case->name + "/";
-        m_items = itemsOf(folder);
+        ASSERT_NO_FATAL_FAILURE(open(name));
+        m_items = itemsOf(casewalk::caseFolder(*m_case));
         for (const auto& [key, item] : m_items)
             if (item.quest)
                 m_finds.emplace(item.name, key);
@@ -451,14 +326,12 @@ protected:
                           [&rules](const std::string& find) { return rules.personage().GetItemUseTo(find); });
     }
 
-    aApplication m_app;
-    std::unique_ptr<aGraphServer> m_graph;
-    const demo::DemoCase* m_case = nullptr;
     std::map<Key, ItemData> m_items;
     std::map<std::string, Key> m_finds;
     std::vector<Need> m_needs;
 };
 
+// The needs of one case, or of every `shards`-th of them from `shard` on.
 class HeldFindsWalk : public CaseWalk, public testing::WithParamInterface<Shard> {
 protected:
     void SetUp() override { load(GetParam().name); }
@@ -836,10 +709,9 @@ TEST_P(HeldFindsWalk, APlaceWithoutALockOpensOrAnswersAnyFindCarried) {
 TEST_P(HeldFindsWalk, AComputerButtonAnswersAFindCarriedAsItAnswersItHeld) {
     static const std::set<std::string> computers = {"VictimIdPuzzleRoom", "VictimId2PuzzleRoom",
                                                     "CrimeSearcherRoom"};
-    const std::string folder = std::string(RVH_DEMO_DATA) + "GameData/Investigations/" + m_case->name + "/";
     const std::vector<Key> uses = usesOf(m_needs, m_items);
     int pressed = 0;
-    for (const auto& [room, kind] : roomClassesOf(folder)) {
+    for (const auto& [room, kind] : roomClassesOf(casewalk::caseFolder(*m_case))) {
         if (!computers.count(kind))
             continue;
         std::vector<std::string> finds;
@@ -872,10 +744,7 @@ INSTANTIATE_TEST_SUITE_P(PuzzleCases, HeldFindsWalk,
                          testing::Values(Shard{"Lab"}, Shard{"Town", 0, 6}, Shard{"Town", 1, 6},
                                          Shard{"Town", 2, 6}, Shard{"Town", 3, 6}, Shard{"Town", 4, 6},
                                          Shard{"Town", 5, 6}),
-                         [](const testing::TestParamInfo<Shard>& info) {
-                             return std::string(info.param.name) +
-                                    (info.param.shards > 1 ? std::to_string(info.param.shard) : "");
-                         });
+                         casewalk::shardName);
 
 class TownWalk : public CaseWalk {
 protected:
