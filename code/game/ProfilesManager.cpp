@@ -383,7 +383,7 @@ bool ProfilesManager::OnCreateButton(const GUI::EventArgs& args) {
 
 bool ProfilesManager::OnNameKey(const GUI::EventArgs& args) {
     const auto* keyArgs = dynamic_cast<const GUI::KeybEventArgs*>(&args);
-    if (!keyArgs)
+    if (!keyArgs || !m_createWindow || !m_createWindow->IsVisible())
         return true;
     if (keyArgs->key == KEY_ESCAPE) {
         if (m_dialogState != DIALOG_FIRST_PROFILE) {
@@ -445,8 +445,12 @@ void ProfilesManager::setAsideOldSave(const Profile& profile) {
         m_notices.Add({NOTICE_OLD_SAVE_KEPT, kept});
 }
 
+// The name box would otherwise keep the keyboard: what the player types later, in the game's own text
+// boxes, would go on filling it, and each Return would make a player of it.
 void ProfilesManager::hideCreatePage() {
     setVisible(m_createWindow, false);
+    if (m_nameField && GUI::Server::exists() && GUI::Server::getSingleton()->GetFocus() == m_nameField)
+        GUI::Server::getSingleton()->SetFocus(nullptr);
 }
 
 bool ProfilesManager::ShowDeleteConfirm(const GUI::EventArgs&) {

@@ -228,6 +228,29 @@ TEST_F(ProfilesDialogTest, TheFirstStartEndsWithAPlayerWhicheverWayThePageIsLeft
     }
 }
 
+// Once the page is closed, keys typed later (into the game's own text boxes) never reach the name box,
+// and a Return there makes no player.
+TEST_F(ProfilesDialogTest, TheNameBoxLetsGoOfTheKeyboardOnceThePageCloses) {
+    ASSERT_TRUE(profiles.ShowDialog(true));
+    type(L"Ann");
+    enter();
+    ASSERT_EQ(names(), std::vector<std::string>{"Ann"});
+    EXPECT_EQ(gui->GetFocus(), nullptr);
+    type(L"Annfire");
+    enter();
+    ASSERT_TRUE(profiles.ShowDialog(false));
+    click(find("new_profile"));
+    type(L"Bob");
+    click(find("btn_ok"));
+    EXPECT_EQ(gui->GetFocus(), nullptr);
+    click(find("new_profile"));
+    key(nameField(), ProfilesManager::KEY_ESCAPE);
+    EXPECT_EQ(gui->GetFocus(), nullptr);
+    type(L"Bobxyz");
+    enter();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Ann", "Bob"}));
+}
+
 TEST_F(ProfilesDialogTest, OkIsEnabledOnlyForAUsableName) {
     profiles.ShowDialog(true);
     const struct {
