@@ -992,6 +992,27 @@ protected:
             EXPECT_NE(last->find(L"the last one"), std::wstring::npos) << group;
         }
     }
+    // Each find of a room that is picked up with words of its own, which the pick-up dialog shows: its
+    // section of the room's items and the key of its words, under a trace that names it.
+    template <class Visit> void forEachFindPickedWithWords(Visit visit) const {
+        for (const DemoCase& c : cases()) {
+            for (const std::string& room : scenesOf(c)) {
+                const std::string dir = folder(c) + room + "/";
+                if (!file_existsPlain(dir + c.personage + ".ai"))
+                    continue;
+                const aOptionsFile ai(dir + c.personage + ".ai");
+                for (aOptionsFile items(dir + "items.ini"); !items.isEnd(); items.nextSection()) {
+                    const std::string name = items.getSectionName(), about = ai.getValue(name, "About");
+                    const std::string clickUse = ai.getValue(name, "ClickUse");
+                    const bool picked = items.hasKey("IsQuestItem") && (items.getInt("IsQuestItem") & 1);
+                    if (!picked || about.empty() || clickUse == "EVIDENCE" || clickUse == "INVCARD")
+                        continue;
+                    SCOPED_TRACE(c.name + "/" + room + ":" + name);
+                    visit(c, room, items, about);
+                }
+            }
+        }
+    }
     // Every item that the current "INVESTIGATION" section puts on the case's list is an item of one
     // of the case's rooms.
     static void expectCaseItems(const DemoCase& c, const aOptionsFile& ai) {
@@ -1815,33 +1836,51 @@ TEST_F(DemoRooms, EveryFindStandsClearOfThePickUpDialogsWords) {
     ASSERT_GT(words[2], 0);
     ASSERT_GT(button[2], 0);
     int finds = 0;
-    for (const DemoCase& c : cases()) {
-        for (const std::string& room : scenesOf(c)) {
+    forEachFindPickedWithWords(
+        [&](const DemoCase& c, const std::string& room, const aOptionsFile& items, const std::string&) {
             const std::string dir = folder(c) + room + "/";
-            if (!file_existsPlain(dir + c.personage + ".ai"))
-                continue;
-            const aOptionsFile ai(dir + c.personage + ".ai"), objects(dir + "objects.ini");
+            const aOptionsFile objects(dir + "objects.ini");
+            const std::vector<std::string> object = list(items, "Object");
+            if (object.size() != 1 || objects.getValue(object[0], "Class") != "image")
+                return;
             const NameSet pictures = keys({dir + "Images/_images.list", "", ListKind::Images, false});
-            for (aOptionsFile items(dir + "items.ini"); !items.isEnd(); items.nextSection()) {
-                const std::string name = items.getSectionName();
-                const std::vector<std::string> object = list(items, "Object");
-                const std::string clickUse = ai.getValue(name, "ClickUse");
-                const bool picked = items.hasKey("IsQuestItem") && (items.getInt("IsQuestItem") & 1);
-                const bool withWords =
-                    !ai.getValue(name, "About").empty() && clickUse != "EVIDENCE" && clickUse != "INVCARD";
-                if (!picked || !withWords || object.size() != 1 ||
-                    objects.getValue(object[0], "Class") != "image")
-                    continue;
-                SCOPED_TRACE(c.name + "/" + room + ":" + name);
-                const std::string image = objects.getValue(object[0], "Image");
-                const std::string shown = pictures.count(image + "_icon") ? image + "_icon" : image;
-                const auto [w, h] = pngSize(dir + "Images/" + shown + ".png");
-                EXPECT_LE(kFindX + w, words[0]) << shown << " is " << w << " wide";
-                EXPECT_LE(kFindY + h, button[1]) << shown << " is " << h << " high";
-                ++finds;
-            }
-        }
-    }
+            const std::string image = objects.getValue(object[0], "Image");
+            const std::string shown = pictures.count(image + "_icon") ? image + "_icon" : image;
+            const auto [w, h] = pngSize(dir + "Images/" + shown + ".png");
+            EXPECT_LE(kFindX + w, words[0]) << shown << " is " << w << " wide";
+            EXPECT_LE(kFindY + h, button[1]) << shown << " is " << h << " high";
+            ++finds;
+        });
+    EXPECT_GT(finds, 20);
+}
+
+// The words of a find shown in the pick-up dialog, laid out in its text widget's font and width, end
+// inside that widget, clear of the button below it: no word runs onto the button or is cut.
+TEST_F(DemoRooms, EveryFindsWordsFitThePickUpDialog) {
+    testGraphServer();
+    setAssigns();
+    const std::vector<size_t> dialogs = gui.find("PickItem");
+    ASSERT_FALSE(dialogs.empty());
+    size_t widget = 0;
+    for (size_t at : gui.find("text"))
+        if (gui.isBelow(at, dialogs[0]))
+            widget = at;
+    ASSERT_NE(widget, 0u);
+    const aRect area = ParseRect(gui.prop(widget, "AreaRect"));
+    aFont font("fonts:" + gui.prop(widget, "Font") + ".fnt");
+    GUI::StaticText words("words");
+    words.Initialize();
+    words.SetFont(&font);
+    words.SetArea(0, 0, u16(area.w), 1024);
+    int finds = 0;
+    forEachFindPickedWithWords(
+        [&](const DemoCase&, const std::string& room, const aOptionsFile&, const std::string& about) {
+            const std::wstring* text = texts.findString(about, room);
+            ASSERT_TRUE(text) << about;
+            words.SetText(*text);
+            EXPECT_LE(words.GetTextHeight(), f32(area.h)) << about;
+            ++finds;
+        });
     EXPECT_GT(finds, 20);
 }
 

@@ -9,7 +9,8 @@ namespace {
 
 // The net: ropes R1..R5 in a row at y 100, 40 apart from x 100, and PLAIN, which is no rope. R1
 // lies under R2 and R3, and under R4 by a second line; R4 lies under R3; R2 and R3 lie free; R5's
-// one listed rope is missing, and GHOST names no item. The keys KEYS sit beneath R1.
+// one listed rope is missing, and GHOST names no item. The keys KEYS sit beneath R1. R1 and R2 have
+// words for a click that cannot undo them yet.
 class NetRoomTest : public GardenRoomTest<cNetPuzzleRoom> {
 protected:
     void SetUp() override {
@@ -26,7 +27,8 @@ protected:
                       {"plain", 300, 100}}),
              "[KEYS]\nObject = keys\nIsQuestItem = 1\n[R1]\nObject = r1\n[R2]\nObject = r2\n[R3]\nObject = "
              "r3\n[R4]\nObject = r4\n[R5]\nObject = r5\n[PLAIN]\nObject = plain\n",
-             "[ROOM]\n[KEYS]\nUseTo = Hall:DOOR\n[R1]\nUseTo = ONESELF\n[R2]\nUseTo = ONESELF\n[R3]\nUseTo = "
+             "[ROOM]\n[KEYS]\nUseTo = Hall:DOOR\n[R1]\nUseTo = ONESELF\nBadUse = R1_UNDER\n[R2]\nUseTo = "
+             "ONESELF\nBadUse = R2_UNDER\n[R3]\nUseTo = "
              "ONESELF\n[R4]\nUseTo = ONESELF\n[R5]\nUseTo = ONESELF\n[PLAIN]\nUseTo = ONESELF\n");
         frame(390, 290);
         quiet();
@@ -71,6 +73,15 @@ TEST_F(NetRoomTest, ARopeComesAwayWhileAtMostOneOfTheRopesOnItShows) {
     EXPECT_FALSE(solved());
     for (const char* rope : {"R1", "R2", "R3", "R4", "R5"})
         EXPECT_TRUE(at(rope).IsVisible()) << rope;
+}
+
+// A rope that cannot come away yet says why in its own words; one that comes away says nothing.
+TEST_F(NetRoomTest, ARopeThatCannotComeAwayYetSaysSo) {
+    click("R1");
+    EXPECT_EQ(shown(), std::vector<std::string>{"R1_UNDER"});
+    click("R2");
+    EXPECT_EQ(shown(), std::vector<std::string>{}) << "R2 came away";
+    EXPECT_FALSE(at("R2").IsVisible());
 }
 
 TEST_F(NetRoomTest, RopesNamedTwiceOrMissingAreLoggedAndTheRestRead) {
