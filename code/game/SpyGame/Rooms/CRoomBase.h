@@ -214,6 +214,9 @@ protected:
     void RefuseCarriedItem(std::string words);
     // The personage's words of a wrong use of the focused item.
     std::string FocusedBadUse() const;
+    // What the focused place says to the carried item it does not take: its words of a wrong use, where
+    // they are written for that item; none leaves the answer to the words every room shares.
+    virtual std::string CarriedRefusalWords() const { return FocusedBadUse(); }
     // This frame's refusal, when the find is still carried and the room said nothing after it (a puzzle
     // may take the find once the base has refused it): the place's words of a wrong use, else, unless
     // the room works the item itself, the words every room shares that nothing here takes it; and the

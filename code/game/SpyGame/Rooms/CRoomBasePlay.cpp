@@ -225,7 +225,7 @@ void CRoomBase::HandleCursorItemInput(f32) {
     if (m_pPersonage)
         m_pPersonage->SetFocusedItem(item->GetName());
     if (ClickedOrDropped() && !UseCarriedItemOn(*item))
-        RefuseCarriedItem(FocusedBadUse());
+        RefuseCarriedItem(CarriedRefusalWords());
 }
 
 aSound* CRoomBase::BadApplySound() const {

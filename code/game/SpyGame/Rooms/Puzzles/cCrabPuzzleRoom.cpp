@@ -221,11 +221,8 @@ u32 cCrabPuzzleRoom::FrameMove(f32 dt, bool paused) {
     // The base finds the item under the mouse when it takes input; over the panel it takes none.
     m_pItemUnderCursor = nullptr;
     const u32 state = CRoomBase::FrameMove(dt, paused);
-    if (m_Solved)
-        return state;
-    CSpyItem* under = m_pItemUnderCursor;
-    ClickHole(under);
-    ShakeOrMove(blockedBefore, under);
+    if (!m_Solved)
+        ShakeOrMove(blockedBefore, m_pItemUnderCursor);
     return state;
 }
 
@@ -263,7 +260,7 @@ void cCrabPuzzleRoom::Turn(f32 dt) {
 // A press on the crab's hole, or with the twig's tip in it: with the twig and one hole left, the catch.
 void cCrabPuzzleRoom::ClickHole(CSpyItem* under) {
     CrabHole* hole = m_pCurrentHole;
-    if (!ClickedOrDropped() || !hole || !hole->holeItem ||
+    if (m_Solved || !ClickedOrDropped() || !hole || !hole->holeItem ||
         (under != hole->holeItem && FindItemAtStickTip() != hole->holeItem))
         return;
     const bool twig = IsCarrying("TWIG");
@@ -378,6 +375,14 @@ void cCrabPuzzleRoom::HandleInput(f32 dt) {
     CRoomBase::HandleInput(dt);
     if (LeftButtonState() == KEY_PRESSED && CountBlockedHoles() < 4)
         ShowMessage("MARWENN_BAD_CRAB");
+    ClickHole(m_pItemUnderCursor);
+}
+
+// The holes take the twig within the frame's input, before the base answers what it refused: the
+// twig taken by the crab's hole is no refusal.
+void cCrabPuzzleRoom::HandleCursorItemInput(f32 dt) {
+    CRoomBase::HandleCursorItemInput(dt);
+    ClickHole(m_pItemUnderCursor);
 }
 
 // An inventory item on its way to a hole is drawn as its blocker, held by the middle.

@@ -88,7 +88,8 @@ protected:
         dir.write(
             std::string("Demo/") + Bench + "/Ann.ai",
             "[ROOM]\nRoomTask = LAB_TASK\nMustClickItems = REPORT\n" +
-                LabRoomFiles::selfUsed({"B1", "B2", "B3", "BIG_FS", "TABLE_PIPETKA", "SUBMIT", "ROOMDOOR"}));
+                LabRoomFiles::selfUsed({"B1", "B2", "B3", "BIG_FS", "TABLE_PIPETKA", "SUBMIT", "ROOMDOOR"}) +
+                "[DISH_NONE]\nBadUse = DISH_PIPETTE_EMPTY\n");
         dir.write(std::string("Demo/") + Rack + "/Ann.ai",
                   "[ROOM]\n" + LabRoomFiles::selfUsed({"B1", "B2", "B3"}));
         dir.write(std::string("lang/Investigations/Demo/") + Bench + "/room.txt", benchTexts());

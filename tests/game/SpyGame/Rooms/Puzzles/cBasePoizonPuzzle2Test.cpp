@@ -241,6 +241,42 @@ TEST_F(Bench, DragsOfThePipetteFillAndPourWhereTheyAreLetGo) {
     EXPECT_TRUE(benchItem("TABLE_PIPETKA").IsVisible());
 }
 
+// The dish's words of a wrong use speak of the empty pipette: a find from the strip, clicked or
+// dropped there, stays in hand with the words every room shares.
+TEST_F(Bench, TheDishAnswersTheEmptyPipetteWithItsWordsAndAnotherFindWithTheSharedOnes) {
+    CSpyItem& find = *rack->GetItem("CLOTH");
+    const SpyPoint dish = benchItem("DISH_NONE").GetPos();
+    const i32 x = i32(dish.x) + 10, y = i32(dish.y) + 10;
+    const struct {
+        bool pipette, drop;
+        const char* words;
+    } rows[] = {{false, false, "CARRIED_NOT_TAKEN"},
+                {false, true, "CARRIED_NOT_TAKEN"},
+                {true, false, "DISH_PIPETTE_EMPTY"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.words + std::string(row.drop ? " dropped" : " clicked"));
+        click(benchItem("B1"));
+        const auto take = [&] {
+            if (row.pipette)
+                click(benchItem("TABLE_PIPETKA"));
+            else
+                bench->SetItemOnCursor(&find, nullptr);
+        };
+        if (row.drop) {
+            dropAt(x, y, take);
+        } else {
+            take();
+            bench->shown.clear();
+            clickAt(x, y);
+        }
+        EXPECT_EQ(bench->shown, Names{row.words});
+        EXPECT_EQ(bench->GetItemOnCursor(), row.pipette ? &benchItem("PIPETKA") : &find);
+        bench->shown.clear();
+        bench->SetItemOnCursor(nullptr, nullptr);
+        frame(0, 299);
+    }
+}
+
 TEST_F(Bench, ReactionsShowTheirEffectAndColourAndLoopTheirSound) {
     LabProbe& room = *bench;
     const struct {

@@ -55,7 +55,8 @@ protected:
                     "[PALKA]\nObject = palka\nVisible = 0\n[PALKA1]\nObject = palka1\nVisible = 0\n"
                     "[PALKA2]\nObject = palka2\nVisible = 0\n";
         write("zoom_CrabPuzzle", sections, objectsIni, itemsIni,
-              "[ROOM]\n[CRISTAL]\nUseTo = Hall:BOX\n[PROBKA_DYR]\nBadUse = CRAB_HOLE_PROBKA\n");
+              "[ROOM]\n[CRISTAL]\nUseTo = Hall:BOX\n[PROBKA_DYR]\nBadUse = CRAB_HOLE_PROBKA\n"
+              "[TARGET_DYR]\nBadUse = CRAB_HOLE_TARGET\n");
         addPicture("stick", 40, 180, 0xFF806040);
         addPicture("stick_crab", 40, 180, 0xFFC03020);
         // The things the player brings, in a room of their own.
@@ -216,8 +217,8 @@ TEST_F(CrabRoomTest, TheCatchTheShakeAndTheRelease) {
     EXPECT_FALSE(at("CRAB").IsVisible());
     EXPECT_EQ(record().current, 0u);
     EXPECT_EQ(crabSounds(), std::vector<std::string>{"crab_catch"});
-    // The base answers the twig's click on the hole with its bad-use sound; the crab's steps stopped.
-    EXPECT_EQ(played(), (std::vector<std::string>{"object_click_bad", "crab_catch"}));
+    // The twig taken is no refusal: neither the hole's words of a wrong use nor the bad sound.
+    EXPECT_EQ(played(), (std::vector<std::string>{"crab_catch"}));
     EXPECT_EQ(shown(), std::vector<std::string>{});
     // Over the last hole the crab holds on; off it, the crystal falls.
     frame(290, 165);
@@ -265,6 +266,7 @@ TEST_F(CrabRoomTest, AThingDraggedFromTheStripToAHoleIsTakenAsAClick) {
     dropAt(290, 160, [&] { carry(brought("TWIG")); });
     EXPECT_EQ(room->GetItemOnCursor(), &at("PALKA1"));
     EXPECT_FALSE(at("CRAB").IsVisible());
+    EXPECT_EQ(shown(), std::vector<std::string>{}) << "the twig taken is no refusal";
 }
 
 // The tip catches as the hole does, but the pointer is off the hole already: the crystal falls at once.
