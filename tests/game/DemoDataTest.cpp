@@ -2092,24 +2092,20 @@ TEST_F(DemoRooms, TheDiarysPencilRubsALineWholeAndTakesThePageOnceBothLinesRead)
     EXPECT_LT(share({1}), win);
 }
 
-// The torn letter's scraps lie where they belong when they meet edge to edge, as the eye lays them:
-// at their homes the torn edge of each scrap and the next one's run along the same line, with no gap
-// and no overlap, so that a letter laid whole is within the table's reach of its homes.
-TEST_F(DemoRooms, TheTornLettersScrapsMeetEdgeToEdgeAtTheirHomes) {
-    testGraphServer();
-    setAssigns();
-    const DemoCase& town = cases()[2];
-    ASSERT_EQ(town.name, "Town");
-    const std::string dir = folder(town) + "zoom_TornLetter/";
+namespace {
+
+// The torn letter's scraps, each at its home on the table, in their order down the letter.
+struct LetterScrap {
+    int x, y;
+    std::unique_ptr<aImage> picture;
+    bool opaque(int px, int py) const { return picture->getPixel(px - x, py - y) >> 24 > 128; }
+};
+
+std::vector<LetterScrap> tornLetterScraps(const std::string& dir) {
     const aOptionsFile items(dir + "items.ini"), objects(dir + "objects.ini"), room(dir + "room.ini");
     const int count = std::atoi(room.getValue("OPTIONS", "count").c_str());
-    ASSERT_GE(count, 2);
-    struct Scrap {
-        int x, y;
-        std::unique_ptr<aImage> picture;
-        bool opaque(int px, int py) const { return picture->getPixel(px - x, py - y) >> 24 > 128; }
-    };
-    std::vector<Scrap> scraps;
+    EXPECT_GE(count, 2);
+    std::vector<LetterScrap> scraps;
     for (int n = 1; n <= count; ++n) {
         const std::string object =
             items.getValue(room.getValue("OPTIONS", "prefix") + std::to_string(n), "Object");
@@ -2118,11 +2114,26 @@ TEST_F(DemoRooms, TheTornLettersScrapsMeetEdgeToEdgeAtTheirHomes) {
              std::atoi(objects.getValue(object, "Y").c_str()),
              std::make_unique<aImage>(dir + "Images/" + objects.getValue(object, "Image") + ".png",
                                       platform::FMT_A8R8G8B8, platform::FMT_A8R8G8B8)});
-        ASSERT_GT(scraps.back().picture->getWidth(), 0) << object;
+        EXPECT_GT(scraps.back().picture->getWidth(), 0) << object;
     }
+    return scraps;
+}
+
+} // namespace
+
+// The torn letter's scraps lie where they belong when they meet edge to edge, as the eye lays them:
+// at their homes the torn edge of each scrap and the next one's run along the same line, with no gap
+// and no overlap, so that a letter laid whole is within the table's reach of its homes.
+TEST_F(DemoRooms, TheTornLettersScrapsMeetEdgeToEdgeAtTheirHomes) {
+    testGraphServer();
+    setAssigns();
+    const DemoCase& town = cases()[2];
+    ASSERT_EQ(town.name, "Town");
+    const std::vector<LetterScrap> scraps = tornLetterScraps(folder(town) + "zoom_TornLetter/");
+    ASSERT_FALSE(HasFailure());
     for (size_t n = 0; n + 1 < scraps.size(); ++n) {
         SCOPED_TRACE("scraps " + std::to_string(n + 1) + " and " + std::to_string(n + 2));
-        const Scrap &above = scraps[n], &below = scraps[n + 1];
+        const LetterScrap &above = scraps[n], &below = scraps[n + 1];
         ASSERT_EQ(above.x, below.x);
         // Down each column where both lie: the last row of the one above meets the first of the next.
         for (int x = above.x + 1; x < above.x + above.picture->getWidth() - 1; ++x) {
@@ -2137,6 +2148,34 @@ TEST_F(DemoRooms, TheTornLettersScrapsMeetEdgeToEdgeAtTheirHomes) {
             ASSERT_GE(first, 0);
             EXPECT_NEAR(first, last + 1, 1) << "column " << x;
         }
+    }
+}
+
+// The table shows where the letter lies: under every scrap at its home the table is paler than the
+// bare table beside the letter, so a scrap not yet set leaves its place showing.
+TEST_F(DemoRooms, TheTornLettersTableShowsEachScrapsPlace) {
+    testGraphServer();
+    setAssigns();
+    const DemoCase& town = cases()[2];
+    ASSERT_EQ(town.name, "Town");
+    const std::string dir = folder(town) + "zoom_TornLetter/";
+    const std::vector<LetterScrap> scraps = tornLetterScraps(dir);
+    ASSERT_FALSE(HasFailure());
+    const aImage table(dir + "Images/background.png", platform::FMT_A8R8G8B8, platform::FMT_A8R8G8B8);
+    ASSERT_GT(table.getWidth(), 0);
+    const auto brightness = [&table](int x, int y) {
+        const u32 c = table.getPixel(x, y);
+        return int((c >> 16) & 0xFF) + int((c >> 8) & 0xFF) + int(c & 0xFF);
+    };
+    for (const LetterScrap& scrap : scraps) {
+        const int midY = scrap.y + scrap.picture->getHeight() / 2;
+        const int bare = brightness(scrap.x - 20, midY);
+        int placeShown = 0, opaque = 0;
+        for (int y = scrap.y; y < scrap.y + scrap.picture->getHeight(); y += 4)
+            for (int x = scrap.x; x < scrap.x + scrap.picture->getWidth(); x += 4)
+                if (scrap.opaque(x, y) && (++opaque, brightness(x, y) > bare + 40))
+                    ++placeShown;
+        EXPECT_GT(placeShown, opaque * 9 / 10) << "scrap at " << scrap.x << "," << scrap.y;
     }
 }
 

@@ -511,26 +511,56 @@ void writeRegister(DataWriter& out, const std::string& room, PictureFonts& fonts
 // bottom). The pieces lie kBody apart when the letter is whole, and the tear between two pieces is
 // one line for both: laid edge to edge, the pieces stand where they belong.
 constexpr int kBody = 130;
+// Where the whole letter lies on the table (its objects.ini places the pieces there).
+constexpr float kLetterX = 210, kLetterY = 60;
 
 // How far below the line between piece `above` and the next its tear runs at a point along it.
 float tear(int above, int step) {
     return float((step * 7 + above * 5) % 11);
 }
 
-Canvas letterPiece(TextRenderer& small, int piece) {
-    constexpr int w = 300, h = kBody + 12, steps = 12;
-    Canvas c(w, h, 0);
+constexpr int kPieceW = 300, kPieceH = kBody + 12;
+
+// The outline of a piece lying with its top left corner at (x, y).
+// One edge of a piece, from left to right or back, `y0` below (x, y): torn when it lies between two
+// pieces (`above` is the piece over it, 0 or 3 at the letter's top and bottom).
+void addEdge(std::vector<float>& outline, float x, float y, int above, bool reverse) {
+    constexpr int steps = 12;
+    for (int i = 0; i <= steps; ++i) {
+        const int step = reverse ? steps - i : i;
+        outline.push_back(x + float(step) * kPieceW / steps);
+        outline.push_back(y + (above > 0 && above < 3 ? tear(above, step) : 0));
+    }
+}
+
+// The outline of a piece lying with its top left corner at (x, y).
+std::vector<float> pieceOutline(int piece, float x, float y) {
     std::vector<float> outline;
-    auto edge = [&](int y0, int above, bool reverse) {
-        for (int i = 0; i <= steps; ++i) {
-            const int step = reverse ? steps - i : i;
-            outline.push_back(float(step) * w / steps);
-            outline.push_back(float(y0) + (above > 0 && above < 3 ? tear(above, step) : 0));
-        }
-    };
-    edge(0, piece - 1, false);
-    edge(kBody, piece, true);
-    c.fillPolygon(outline, kCream);
+    addEdge(outline, x, y, piece - 1, false);
+    addEdge(outline, x, y + kBody, piece, true);
+    return outline;
+}
+
+// The table under the letter: a pale patch where the letter lies, with the tears between the pieces
+// drawn on it, so that a player sees where each piece goes and, by the patch left bare, which pieces
+// are not yet in place.
+void drawLetterPlaces(Canvas& desk) {
+    std::vector<float> whole;
+    addEdge(whole, kLetterX, kLetterY, 0, false);
+    addEdge(whole, kLetterX, kLetterY + 3 * kBody, 3, true);
+    desk.fillPolygon(whole, 0x50FFF0D0);
+    for (int above = 1; above < 3; ++above) {
+        const float y = kLetterY + float(above) * kBody;
+        std::vector<float> line;
+        addEdge(line, kLetterX, y - 1.5f, above, false);
+        addEdge(line, kLetterX, y + 1.5f, above, true);
+        desk.fillPolygon(line, 0x60402A18);
+    }
+}
+
+Canvas letterPiece(TextRenderer& small, int piece) {
+    Canvas c(kPieceW, kPieceH, 0);
+    c.fillPolygon(pieceOutline(piece, 0, 0), kCream);
     const std::vector<std::vector<std::string>> lines = {{"You are invited", "to a quiet supper"},
                                                          {"at the Old Mill,", "Saturday at nine."},
                                                          {"Come alone.", "            - G."}};
@@ -549,8 +579,7 @@ Canvas letterGlow() {
 void writeTornLetter(DataWriter& out, const std::string& room, PictureFonts& fonts) {
     RoomFolder files(out, room);
     Canvas desk = table(kWood, kWoodDark);
-    desk.fillRect(210, 60, 300, 2, 0x40FFFFFF);
-    desk.fillRect(210, 450, 300, 2, 0x40FFFFFF);
+    drawLetterPlaces(desk);
     files.picture("background", desk);
     for (int piece = 1; piece <= 3; ++piece)
         files.picture("piece" + std::to_string(piece), letterPiece(fonts.body, piece));
