@@ -385,6 +385,20 @@ Canvas drain() {
     return c;
 }
 
+// The drain once its ring is taken: the grate lifted off and laid on the floor to its right, seen
+// flat, and the hole it covered open and empty, its rim where the grate sat.
+Canvas drainOpen() {
+    Canvas c(130, 64, 0);
+    c.fillCircle(32, 32, 31, 0xFF020304);
+    c.fillRing(32, 32, 31, 26, 0xFF3A4248);
+    c.fillCircle(32, 34, 18, 0xFF000000);
+    c.fillEllipse(100, 44, 28, 12, 0xFF3A4248);
+    c.fillEllipse(100, 44, 23, 8, 0xFF14181C);
+    for (int x = 82; x <= 118; x += 9)
+        c.fillRect(x, 37, 3, 14, 0xFF3A4248);
+    return c;
+}
+
 // What the drain holds: a signet ring, its stone catching the light. Its whole square takes the
 // click (objects.ini), the hole in the band too.
 Canvas ring() {
@@ -448,6 +462,7 @@ void writeShower(DataWriter& out, const std::string& room, PictureFonts& fonts) 
     files.picture("torch", torch());
     files.picture("torch_icon", stripIcon(torch()));
     files.picture("drain", drain());
+    files.picture("drain_open", drainOpen());
     files.picture("ring", ring());
     files.wave("radio_loop", radioLoop());
 }

@@ -16,7 +16,7 @@
 //     PACKET_OF_CIGARETTES, LIGHTER, TWIG, BRUSH), each thing with a 36 x 36 inventory icon;
 //   zoom_CrabPuzzle (640 x 480): five holes (56 x 28), the four blockers, the crab with and
 //     without its crystal (48 x 32), the crystal and the twig in three states (64 x 180, held by
-//     the point (31, 173), its tip at (30, 4));
+//     the point (31, 173), its tip at (30, 4)), and the twig left in the last hole (60 x 120);
 //   zoom_GardenRose (640 x 480): the stain, the big leaf and its shadow, a second leaf, the rose
 //     and its two petals, two bugs (their places on the leaf use the bugs' own picture);
 //   zoom_NetPuzzle (640 x 480): the keys under four ropes;
@@ -338,6 +338,15 @@ Canvas stick(int crabState) {
     return c;
 }
 
+// The twig left standing in the crab's hole, leaning back from it: its lower end, at (30, 116), goes
+// down the hole's opening.
+Canvas twigInHole() {
+    Canvas c(60, 120, 0);
+    c.fillPolygon({40, 2, 47, 4, 34, 118, 26, 116}, 0xFF6A4A2A);
+    c.fillPolygon({40, 48, 43, 52, 20, 30, 22, 26}, 0xFF6A4A2A);
+    return c;
+}
+
 void writeCrabPuzzle(DataWriter& out, const std::string& room) {
     writeRoom(out, room,
               {{"background.png", beachBackground()},
@@ -356,7 +365,8 @@ void writeCrabPuzzle(DataWriter& out, const std::string& room) {
                {"cristal_icon.png", stripIcon(crystal())},
                {"stick.png", stick(0)},
                {"stick_crab.png", stick(1)},
-               {"stick_shaken.png", stick(2)}},
+               {"stick_shaken.png", stick(2)},
+               {"twig_in_hole.png", twigInHole()}},
               {{"crab_movement.wav",
                 [] {
                     // Claws ticking on sand, round and round.

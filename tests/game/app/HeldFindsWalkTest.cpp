@@ -1,14 +1,17 @@
 // A walk over every place of the puzzle cases that waits for a find, as the cases' data makes them:
 // each find absent, held in the strip, carried onto the place from the strip by a click, and dragged
-// there from the strip; over every place that shows locked, clicked with an empty hand; and the
-// town's shed solved, saved and continued.
+// there from the strip; over every place that shows locked, clicked with an empty hand; and town
+// rooms solved, what they show and say then, saved and continued.
 #include "CaseWalkKit.h"
+#include "game/CResManager.h"
 #include "game/SpyGame/CInventory.h"
 #include "game/SpyGame/CPersonage.h"
+#include "tk2v/file/aLocaleServer.h"
 #include "tk2v/file/aOptionsFile.h"
 #include "tk2v/gui/Server.h"
 #include "tk2v/gui/Widget.h"
 #include "tk2v/platform/Random.h"
+#include "tk2v/util/str.h"
 
 #include <gtest/gtest.h>
 
@@ -221,20 +224,15 @@ public:
         return roomName() != room;
     }
 
-    // The panel's Solve and Yes to it, once each shows, and whatever the Solve handed over taken in;
-    // false when a button does not show or play does not go on.
+    // The panel's Solve and Yes to it, once each shows, and whatever the Solve handed over taken in,
+    // also what it leaves to show a frame later (a find dropped that is taken as it shows); false when
+    // a button does not show or play does not go on.
     bool solve() {
         if (!clickWidget("SpyGameInterface", "Solve") || !clickWidget("SolveConfirm", "Yes"))
             return false;
-        static const std::map<u32, const char*> handOvers = {{CInvestigation::ItemPick, "PickItem"},
-                                                             {CInvestigation::EvidencePick, "PickEvidence"},
-                                                             {CInvestigation::InvCard, "InvCard"}};
-        for (int i = 0; i < 200 && state() != CInvestigation::Playing; ++i) {
-            const auto dialog = handOvers.find(state());
-            if (dialog == handOvers.end() || !clickWidget(dialog->second, "Continue"))
-                m_game->frame();
-        }
+        takeHandOvers();
         frames(2);
+        takeHandOvers();
         return state() == CInvestigation::Playing;
     }
 
@@ -257,6 +255,18 @@ public:
     }
 
 private:
+    // Each dialog that hands a find over continued until play goes on, within a bound.
+    void takeHandOvers() {
+        static const std::map<u32, const char*> handOvers = {{CInvestigation::ItemPick, "PickItem"},
+                                                             {CInvestigation::EvidencePick, "PickEvidence"},
+                                                             {CInvestigation::InvCard, "InvCard"}};
+        for (int i = 0; i < 200 && state() != CInvestigation::Playing; ++i) {
+            const auto dialog = handOvers.find(state());
+            if (dialog == handOvers.end() || !clickWidget(dialog->second, "Continue"))
+                m_game->frame();
+        }
+    }
+
     // A click on the widget's middle once it shows, within a bound.
     bool clickWidget(const std::string& window, const std::string& name) {
         GUI::Widget* root = GUI::Server::getSingleton()->GetRoot()->FindChild(window, true);
@@ -766,5 +776,60 @@ TEST_F(TownWalk, TheShedsSolveLeavesTheLidSplitForGood) {
     walk.frames(3);
     EXPECT_TRUE(walk.item(split).IsVisible()) << "continued";
 }
+
+// The shed's Solve takes what the hook uncovers in the step that lets the hook down: the words of the
+// landing say it was taken from the gap, not that something still shows there.
+TEST_F(TownWalk, TheShedsSolveSaysTheTicketWasTakenFromTheGap) {
+    Walk walk(*m_case, m_items, m_finds);
+    walk.give("PELUNA_KEYS");
+    ASSERT_TRUE(walk.enter(m_needs, "zoom_Warehouse"));
+    walk.hideMessage();
+    ASSERT_TRUE(walk.solve());
+    walk.frames(3);
+    const std::wstring* taken =
+        CResManager::getSingleton()->getLocaleServer()->findString("WAREHOUSE_HOOK_DOWN_SOLVED", "Town");
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(walk.shownText(), str_toString(*taken));
+}
+
+// What a room's Solve leaves to see of the find it took: the picture the room's words speak of.
+struct SolvedPicture {
+    const char* room;
+    std::vector<const char*> held;
+    const char* shown;
+};
+
+void PrintTo(const SolvedPicture& picture, std::ostream* out) {
+    *out << picture.room << ":" << picture.shown;
+}
+
+class SolvedPictureWalk : public CaseWalk, public testing::WithParamInterface<SolvedPicture> {
+protected:
+    void SetUp() override { load("Town"); }
+};
+
+// The picture shows once the Solve is done, and again once the game is saved and continued.
+TEST_P(SolvedPictureWalk, ShowsAfterTheSolveAndAfterContinuing) {
+    const Key shown{GetParam().room, GetParam().shown};
+    Walk walk(*m_case, m_items, m_finds);
+    for (const char* find : GetParam().held)
+        walk.give(find);
+    ASSERT_TRUE(walk.enter(m_needs, shown.first));
+    ASSERT_FALSE(walk.item(shown).IsVisible()) << "before the solve";
+    ASSERT_TRUE(walk.solve());
+    walk.frames(3);
+    EXPECT_TRUE(walk.item(shown).IsVisible()) << "solved";
+    ASSERT_TRUE(walk.reload());
+    walk.frames(3);
+    EXPECT_TRUE(walk.item(shown).IsVisible()) << "continued";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TownRooms, SolvedPictureWalk,
+    testing::Values(SolvedPicture{"room_Shower", {}, "DRAIN_OPEN"},
+                    SolvedPicture{"zoom_CrabPuzzle",
+                                  {"APPLE", "CORK", "PACKET_OF_CIGARETTES", "LIGHTER", "TWIG"},
+                                  "TWIG_IN_HOLE"}),
+    [](const testing::TestParamInfo<SolvedPicture>& info) { return std::string(info.param.room); });
 
 } // namespace
