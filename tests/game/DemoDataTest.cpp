@@ -978,18 +978,22 @@ protected:
         return texts.findString(id, room) != nullptr;
     }
     // A group's line for each count left, from its size down to one: each has its text, and no two
-    // read alike, so the line counts down and never reads as a count it has passed.
+    // read alike, so the line counts down and never reads as a count it has passed. Below the whole
+    // group each line says how many are left, in figures or in words, down to the line of one left,
+    // which is the one struck once that one is found too.
     void expectCountedLines(const std::string& group, size_t count, const std::string& room) const {
+        static const std::wstring numbers[] = {L"one", L"two", L"three", L"four", L"five", L"six"};
         std::set<std::wstring> lines;
         for (size_t left = 1; left <= count; ++left) {
             const std::wstring* line = texts.findString(group + "_" + std::to_string(left), room);
             ASSERT_NE(line, nullptr) << group << " " << left;
             EXPECT_TRUE(lines.insert(*line).second) << group << " " << left;
-        }
-        // The line of one left stays on the notepad, struck, once that one is found too: it must not
-        // read as one still to find.
-        if (const std::wstring* last = texts.findString(group + "_1", room); last && count > 1) {
-            EXPECT_NE(last->find(L"the last one"), std::wstring::npos) << group;
+            if (left == count)
+                continue;
+            const bool says =
+                line->find(std::to_wstring(left)) != std::wstring::npos ||
+                (left <= std::size(numbers) && line->find(numbers[left - 1]) != std::wstring::npos);
+            EXPECT_TRUE(says && line->find(L"left") != std::wstring::npos) << group << " " << left;
         }
     }
     // Each find of a room that is picked up with words of its own, which the pick-up dialog shows: its

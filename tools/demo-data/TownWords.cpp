@@ -203,7 +203,8 @@ void writeMachine(DataWriter& out, const std::string& room, PictureFonts& fonts)
     files.picture("input_message", dialogBack());
     files.picture("star", star(24));
     files.picture("input_caption", label(small, "TYPE THE COMMON THEME", kGold));
-    files.picture("input_caption1", label(small, "Click a cell, type its letter; then the next cell.", kCream));
+    files.picture("input_caption1",
+                  label(small, "Click a cell, type its letter; then the next cell.", kCream));
     files.picture("btn_cancel", plate(small, 120, 32, "CANCEL", 0xFF8A3030, kCream));
     files.picture("btn_cancel_pressed", plate(small, 120, 32, "CANCEL", 0xFF5A1A1A, 0xFFD0B0B0));
     files.picture("btn_enter", plate(small, 120, 32, "ENTER", 0xFF3AA050, kCream));
@@ -395,13 +396,16 @@ constexpr int kStroke = 28, kLines = 2;
 // tip stands in the middle of that patch, so that the tip on a line rubs the whole line.
 constexpr int kTip = kStroke / 2;
 
+// The entry the pen pressed in, under the day's heading on the page: it names no day of its own.
+const std::vector<std::string> kEntry = {"Mr. Grey, room 12, at nine", "o'clock. Paid in cash."};
+
 // What rubbing shows: graphite everywhere, the pressed-in writing left light.
 Canvas imprint(TextRenderer& small) {
     Canvas c(kPressedIn.w, kPressedIn.h, 0xFF5A5A64);
-    const char* lines[kLines] = {"Mr. Grey, room 12, Friday,", "nine o'clock. Cash."};
     const int top = (kPressedIn.h - kLines * kStroke) / 2;
     for (int i = 0; i < kLines; ++i)
-        small.draw(c, 16, top + i * kStroke + (kStroke - small.lineHeight()) / 2, lines[i], 0xFFF0E8D8);
+        small.draw(c, 16, top + i * kStroke + (kStroke - small.lineHeight()) / 2, kEntry[size_t(i)],
+                   0xFFF0E8D8);
     return c;
 }
 
@@ -451,8 +455,7 @@ void writeAppointmentBook(DataWriter& out, const std::string& room, PictureFonts
     files.picture("page_zone", rubbingZone());
     files.picture("friday_page", fridayPage({366, 74, 290, 392}));
     files.picture("page29", label(fonts.body, "29", 0xFF3A4A6A));
-    files.picture("hidden_text",
-                  writing(fonts.body, {"Mr. Grey - room 12, Friday", "nine o'clock"}, 264, 0xFF1A2A6A));
+    files.picture("hidden_text", writing(fonts.body, kEntry, 264, 0xFF1A2A6A));
     files.picture("pen", penAtPointer());
     Synth scratch(0.5f, true);
     scratch.wind(0.5f, 0.2f);
