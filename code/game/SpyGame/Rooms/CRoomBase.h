@@ -214,6 +214,8 @@ protected:
     void RefuseCarriedItem(std::string words);
     // The personage's words of a wrong use of the focused item.
     std::string FocusedBadUse() const;
+    // Says them at once, for a click with an empty hand that the focused place turns down.
+    void SayFocusedBadUse();
     // What the focused place says to the carried item it does not take: its words of a wrong use, where
     // they are written for that item; none leaves the answer to the words every room shares.
     virtual std::string CarriedRefusalWords() const { return FocusedBadUse(); }

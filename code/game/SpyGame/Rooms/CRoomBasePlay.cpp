@@ -190,8 +190,7 @@ void CRoomBase::ClickItem(CSpyItem& item) {
     if (personage)
         personage->SetFocusedItem(item.GetName());
     if (item.IsLocked()) {
-        if (personage)
-            ShowMessage(personage->GetFocusedItemBadUse());
+        SayFocusedBadUse();
         return;
     }
     if (personage && personage->CanPickFocusedItem()) {
@@ -235,6 +234,10 @@ aSound* CRoomBase::BadApplySound() const {
 
 std::string CRoomBase::FocusedBadUse() const {
     return m_pPersonage ? m_pPersonage->GetFocusedItemBadUse() : std::string();
+}
+
+void CRoomBase::SayFocusedBadUse() {
+    ShowMessage(FocusedBadUse());
 }
 
 void CRoomBase::RefuseCarriedItem(std::string words) {

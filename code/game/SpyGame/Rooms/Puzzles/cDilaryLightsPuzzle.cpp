@@ -222,7 +222,7 @@ bool cDilaryLightsPuzzle::ProcessTableInput(f32 dt) {
 void cDilaryLightsPuzzle::RefuseLampAt(const CSpyItem& place) {
     if (m_pPersonage)
         m_pPersonage->SetFocusedItem(place.GetName());
-    RefuseCarriedItem(FocusedBadUse());
+    RefuseCarriedItem(CarriedRefusalWords());
 }
 
 void cDilaryLightsPuzzle::SetItemOnCursor(CSpyItem* item, CSpyItem* roomForm,

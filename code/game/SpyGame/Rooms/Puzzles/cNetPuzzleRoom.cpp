@@ -89,7 +89,7 @@ void cNetPuzzleRoom::HandleInput(f32 dt) {
     } else if (m_Ropes.count(item)) {
         PlayRoomSound(*this, "rope_wrong");
         // A silent refusal reads as a missed click: the rope's own words say what holds it down.
-        ShowMessage(FocusedBadUse());
+        SayFocusedBadUse();
     }
 }
 

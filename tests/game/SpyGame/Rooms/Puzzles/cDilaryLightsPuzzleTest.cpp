@@ -13,6 +13,11 @@ namespace {
 struct LampsProbe : cDilaryLightsPuzzle {
     using cDilaryLightsPuzzle::m_FirstPulse;
     using cDilaryLightsPuzzle::m_SecondPulse;
+    // A room of this kind whose places word their refusal of a find otherwise; none: the table's own.
+    std::string refusal;
+    std::string CarriedRefusalWords() const override {
+        return refusal.empty() ? cDilaryLightsPuzzle::CarriedRefusalWords() : refusal;
+    }
 };
 
 // A table of three holes, HOLE1 to HOLE3, 20 x 20 at x = 50, 150, 250 and y = 100; the picture of
@@ -163,6 +168,17 @@ TEST_F(Lamps, ALampPutWhereNoHoleTakesItStaysInHandWithWords) {
         EXPECT_EQ(room->shown, s.words ? Names{s.words} : Names{}) << s.what;
         EXPECT_EQ(room->GetItemOnCursor(), s.words ? &hallItem(lamp(1)) : nullptr) << s.what;
     }
+}
+
+// The table refuses a lamp as the room refuses any find: with the words the room gives its places.
+TEST_F(Lamps, ALampRefusedIsAnsweredWithTheRoomsRefusalWords) {
+    put(2, 3);
+    room->refusal = "NOT_HERE";
+    room->shown.clear();
+    carry(lamp(1));
+    clickHole(3);
+    EXPECT_EQ(room->shown, Names{"NOT_HERE"});
+    EXPECT_EQ(room->GetItemOnCursor(), &hallItem(lamp(1)));
 }
 
 TEST_F(Lamps, ALampDraggedFromTheStripGoesIntoTheHoleItIsLetGoOver) {
