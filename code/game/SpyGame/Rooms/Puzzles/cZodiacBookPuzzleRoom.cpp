@@ -155,6 +155,17 @@ i32 cZodiacBookPuzzleRoom::SlotIndex(const CSpyItem* item) const {
     return -1;
 }
 
+// A figure set on a place is drawn over it and may cover it whole: a click on the figure is a click
+// on its place, or a figure set wrong could never be taken back.
+i32 cZodiacBookPuzzleRoom::SlotClicked(const CSpyItem* item) const {
+    if (const i32 slot = SlotIndex(item); slot >= 0)
+        return slot;
+    for (const auto& [index, entry] : m_SlotTable)
+        if (item && entry.placed == item && m_Slots[index] && m_Slots[index]->IsVisible())
+            return i32(index);
+    return -1;
+}
+
 void cZodiacBookPuzzleRoom::ClearHover() {
     m_pHoveredSlot = nullptr;
     m_pHoveredFigure = nullptr;
@@ -245,7 +256,7 @@ void cZodiacBookPuzzleRoom::PlaceFigure(size_t slot) {
 }
 
 void cZodiacBookPuzzleRoom::HandleInput(f32 dt) {
-    const i32 slot = SlotIndex(m_pItemUnderCursor);
+    const i32 slot = SlotClicked(m_pItemUnderCursor);
     if (m_bBookOpen || !LeftPressed() || m_pCursorItem || slot < 0) {
         CRoomBase::HandleInput(dt);
         return;

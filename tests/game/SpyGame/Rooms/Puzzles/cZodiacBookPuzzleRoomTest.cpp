@@ -133,6 +133,25 @@ TEST_F(Zodiac, AWrongFigureComesBackAndTheLastRightOneOpensTheBook) {
     EXPECT_EQ(room->GetItemManager().GetItemAt(room->GetItemManager().GetItemCount() - 1), &item("FOTOS"));
 }
 
+// A figure drawn over its whole place is taken back by a click on the figure itself; one set right
+// stays whichever of the two is clicked.
+TEST_F(Zodiac, AFigureSetWrongComesBackByAClickOnTheFigure) {
+    carry("INV02");
+    hoverSlot(1);
+    clickSlot(1);
+    frame(300, 250);
+    clickAt(70, 120);
+    EXPECT_FALSE(item("FIG2").IsVisible());
+    EXPECT_FALSE(item("SLOT1").IsVisible());
+    ASSERT_EQ(room->GetItemOnCursor(), &hallItem("INV02"));
+    hoverSlot(2);
+    clickSlot(2);
+    frame(300, 250);
+    clickAt(170, 120);
+    EXPECT_TRUE(item("FIG2").IsVisible()) << "set right";
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+}
+
 // A figure dragged from the strip is set where it is let go, as a click sets it; the release of a press
 // made in the room sets nothing.
 TEST_F(Zodiac, AFigureDraggedFromTheStripIsSetWhereItIsLetGo) {
