@@ -2007,6 +2007,30 @@ TEST_F(DemoRooms, TheWordMachinesMessagesStandClearOfTheThemesEntry) {
     }
 }
 
+// The lab's task names each card the player takes from its shelf for the computers, the Phones card
+// too, which comes later and stays off the list: every find of the hub's script that is used on a place.
+TEST_F(DemoRooms, TheLabsTaskNamesEveryCardOfItsShelf) {
+    const DemoCase& lab = cases()[1];
+    ASSERT_EQ(lab.name, "Lab");
+    const std::map<std::string, std::wstring> words = {{"ID_CARD", L"ID card"},
+                                                       {"FINGERPRINTS", L"prints"},
+                                                       {"INFORMATION", L"note"},
+                                                       {"PHONE_NUMBER", L"Phones card"}};
+    const std::wstring* task = texts.findString("LAB_TASK", lab.hub);
+    ASSERT_NE(task, nullptr);
+    int cards = 0;
+    for (aOptionsFile ai(folder(lab) + lab.hub + "/" + lab.personage + ".ai"); !ai.isEnd();
+         ai.nextSection()) {
+        if (!ai.hasKey("About") || ai.getString("UseTo") == "NONE")
+            continue;
+        const std::string card = ai.getSectionName();
+        ASSERT_TRUE(words.count(card)) << card << ": a card without its word here";
+        EXPECT_NE(task->find(words.at(card)), std::wstring::npos) << card;
+        ++cards;
+    }
+    EXPECT_EQ(cards, int(words.size()));
+}
+
 // The lab computers' printed reports stay on the screen beside the menus they were printed from: each
 // stands clear of every button, caption and tick, with its words, of both menus, so all read whole.
 TEST_F(DemoRooms, TheLabComputersReportsStandClearOfTheirMenus) {
