@@ -2011,6 +2011,70 @@ TEST_F(DemoRooms, TheWordMachinesMessagesStandClearOfTheThemesEntry) {
     }
 }
 
+// The lab's task names each card the player takes from its shelf for the computers, the Phones card
+// too, which comes later and stays off the list: every find of the hub's script that is used on a place.
+TEST_F(DemoRooms, TheLabsTaskNamesEveryCardOfItsShelf) {
+    const DemoCase& lab = cases()[1];
+    ASSERT_EQ(lab.name, "Lab");
+    const std::map<std::string, std::wstring> words = {{"ID_CARD", L"ID card"},
+                                                       {"FINGERPRINTS", L"prints"},
+                                                       {"INFORMATION", L"note"},
+                                                       {"PHONE_NUMBER", L"Phones card"}};
+    const std::wstring* task = texts.findString("LAB_TASK", lab.hub);
+    ASSERT_NE(task, nullptr);
+    int cards = 0;
+    for (aOptionsFile ai(folder(lab) + lab.hub + "/" + lab.personage + ".ai"); !ai.isEnd();
+         ai.nextSection()) {
+        if (!ai.hasKey("About") || ai.getString("UseTo") == "NONE")
+            continue;
+        const std::string card = ai.getSectionName();
+        ASSERT_TRUE(words.count(card)) << card << ": a card without its word here";
+        EXPECT_NE(task->find(words.at(card)), std::wstring::npos) << card;
+        ++cards;
+    }
+    EXPECT_EQ(cards, int(words.size()));
+}
+
+// The lab computers' printed reports stay on the screen beside the menus they were printed from: each
+// stands clear of every button, caption and tick, with its words, of both menus, so all read whole.
+TEST_F(DemoRooms, TheLabComputersReportsStandClearOfTheirMenus) {
+    const DemoCase& lab = cases()[1];
+    ASSERT_EQ(lab.name, "Lab");
+    struct Report {
+        const char* room;
+        const char* object;
+    };
+    struct Box {
+        int x, y, w, h;
+    };
+    for (const Report& report :
+         {Report{"zoom_VictimId", "id_report"}, {"zoom_VictimId2", "profile_report"}}) {
+        SCOPED_TRACE(report.room);
+        const std::string dir = folder(lab) + report.room + "/";
+        const aOptionsFile objects(dir + "objects.ini");
+        auto boxOf = [&](const std::string& object) {
+            const auto [w, h] = pngSize(dir + "Images/" + objects.getValue(object, "Image") + ".png");
+            return Box{std::atoi(objects.getValue(object, "X").c_str()),
+                       std::atoi(objects.getValue(object, "Y").c_str()), w, h};
+        };
+        const Box paper = boxOf(report.object);
+        ASSERT_GT(paper.w * paper.h, 0);
+        int menuItems = 0;
+        for (aOptionsFile each(dir + "objects.ini"); !each.isEnd(); each.nextSection()) {
+            const std::string name = each.getSectionName();
+            if (name.rfind("btn_", 0) != 0 && name.rfind("check_", 0) != 0 &&
+                name.rfind("caption_", 0) != 0 && name != "escape")
+                continue;
+            const Box item = boxOf(name);
+            EXPECT_TRUE(item.y + item.h <= paper.y || paper.y + paper.h <= item.y ||
+                        item.x + item.w <= paper.x || paper.x + paper.w <= item.x)
+                << name;
+            ++menuItems;
+        }
+        EXPECT_GE(menuItems, 14);
+    }
+}
+
 // The appointment book's rubbing. The pencil rubs a patch of "pensize" from the pointer rightwards and
 // downwards and draws its tip in the middle of that patch, so that the tip held on a line of the
 // pressed-in writing rubs the whole line; a click alone leaves graphite that shows. A stroke along

@@ -228,14 +228,16 @@ void cCrimeSearcherRoom::TakeInformation() {
         TakeAway(Information);
 }
 
-// The first look-ups end on the first number's answer screen, under words that name her in full; the
-// other two end on the main menu, under words that name both numbers.
+// A Solve ends on the main menu, whose ticks show what it looked up: the name and the first number at
+// once, in the order the task lists them, under words that name her in full; or the other two numbers,
+// under words that name both.
 bool cCrimeSearcherRoom::ProcessAutoActions() {
     if (!m_FirstFound) {
         if (!HasTakenTheCards())
             return false;
         PrintProfile();
         OpenFirstNumber();
+        ShowMainMenu();
         ShowMessage(SolvedLookUps);
         return true;
     }

@@ -251,7 +251,8 @@ void cMicrofichePuzzleRoom::HandleCursorItemInput(f32 dt) {
 }
 
 bool cMicrofichePuzzleRoom::OnClickUseItem() {
-    m_Boxes.SelectByItem(m_pItemUnderCursor);
+    if (SearchTakesWords())
+        m_Boxes.SelectByItem(m_pItemUnderCursor);
     if (m_pItemUnderCursor && m_pItemUnderCursor == m_pSubmit)
         OnSubmit({});
     return CRoomBase::OnClickUseItem();
@@ -443,6 +444,7 @@ bool cMicrofichePuzzleRoom::OnSubmit(const GUI::EventArgs&) {
     }
     if (m_pSubmit)
         m_pSubmit->SetDisabled(true);
+    m_Boxes.DropFocus();
     OnTrueSearch();
     return true;
 }
@@ -507,6 +509,8 @@ void cMicrofichePuzzleRoom::OnFilmFound() {
     if (m_pFinalReport)
         m_pFinalReport->SetVisible(true);
     m_Found = true;
+    // A Solve finds the film without a search: the fields, shown done from now on, stop taking words.
+    m_Boxes.DropFocus();
     if (CPersonage* personage = CurrentPersonage())
         for (const auto& [card, film] : m_Pairs.GetInventoryToScreen())
             personage->GetInventory().RemoveItem(card);

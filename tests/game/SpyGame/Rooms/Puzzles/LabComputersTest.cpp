@@ -494,9 +494,9 @@ TEST_F(LabComputersTest, TheSearchTerminalFindsTheNumbersInTheirOrder) {
 }
 
 // A solve looks up what the cards it starts from give, once both are taken, and until then says so and
-// changes nothing. It finds the name and the first number at once and ends on the number's screen, under
-// words that name her in full; the other two numbers wait for the Phones card, and say so, and are then
-// found under words that name both.
+// changes nothing. It finds the name and the first number at once and ends on the main menu with both
+// look-ups ticked, under words that name her in full; the other two numbers wait for the Phones card, and
+// say so, and are then found under words that name both.
 TEST_F(LabComputersTest, TheSearchTerminalsSolveAsksForTheCardsItsLookUpsStartFrom) {
     using Names = std::vector<std::string>;
     auto* room = open<cCrimeSearcherRoom>("zoom_CrimeSearcher");
@@ -511,13 +511,12 @@ TEST_F(LabComputersTest, TheSearchTerminalsSolveAsksForTheCardsItsLookUpsStartFr
     EXPECT_TRUE(room->SolveRoom());
     EXPECT_EQ(messages(), Names{"MSG_SOLVEDLOOKUPS"});
     EXPECT_TRUE(shown("PHONE1"));
-    EXPECT_TRUE(shown("PROFILE_TITLE")) << "the number's answer screen";
+    EXPECT_TRUE(shown("CHECK_LUN") && shown("CHECK_LUPN")) << "both look-ups ticked at once";
+    EXPECT_FALSE(shown("PROFILE_TITLE")) << "the main menu, not the number's answer screen";
     EXPECT_EQ(at("FIND_DLG").GetText().substr(0, 10), L"1Born here") << "the name's profile printed";
     EXPECT_FALSE(ann->GetInventory().HasItem("INFORMATION"));
     EXPECT_FALSE(room->SolveRoom());
     EXPECT_EQ(messages(), Names{"SEARCHER_NEEDS_PHONES"});
-    press("ESCAPE");
-    EXPECT_TRUE(shown("CHECK_LUN") && shown("CHECK_LUPN")) << "both look-ups made";
     give("PHONE_NUMBER");
     EXPECT_TRUE(room->SolveRoom());
     EXPECT_TRUE(shown("TWO_NUMBERS"));

@@ -393,6 +393,45 @@ TEST_F(MicroficheTest, AWrongSearchFillsTheResultsWithoutTwoLikeLinesAndARightOn
     EXPECT_EQ(room->GetItemOnCursor(), nullptr) << "once found, the table takes nothing";
 }
 
+// Once the search is done, by a right search or by a Solve, its fields take no more words and show no
+// caret, though one had the focus and is clicked again.
+TEST_F(MicroficheTest, ADoneSearchTakesNoWordsAndShowsNoCaret) {
+    // The caret, opaque black, is the only black in the field's dark grey box.
+    const auto caretSeen = [this] {
+        const RgbaImage field = drawScene({21, 221, 148, 14}, [this] { room->Render(); });
+        for (u32 y = 0; y < field.height; ++y)
+            for (u32 x = 0; x < field.width; ++x)
+                if (field.pixel(x, y) == 0x000000FFu)
+                    return true;
+        return false;
+    };
+    // Frames over a whole blink of the caret: whether it showed in any.
+    const auto caretBlinks = [&] {
+        bool seen = false;
+        for (int i = 0; i < 30; ++i) {
+            frame(390, 290);
+            seen = caretSeen() || seen;
+        }
+        return seen;
+    };
+    for (const bool solved : {false, true}) {
+        SCOPED_TRACE(solved ? "solved" : "searched");
+        room->Reset();
+        room->Enter("Demo", nullptr);
+        sortAll();
+        search("EDITBOX1", solved ? "smoke" : "fire harbour");
+        ASSERT_TRUE(caretBlinks()) << "the caret blinks while the field takes words";
+        if (solved)
+            room->ProcessAutoActions();
+        else
+            submit();
+        pressAt(30, 225);
+        type("abc");
+        EXPECT_EQ(at("EDITBOX1").GetText().find(L"abc"), std::wstring::npos);
+        EXPECT_FALSE(caretBlinks());
+    }
+}
+
 TEST_F(MicroficheTest, SolvingLaysEveryFilmHomeAndTheSoughtOneInTheProjector) {
     EXPECT_TRUE(room->ProcessAutoActions());
     EXPECT_EQ(messages(), (std::vector<std::string>{"MSG_FILMSSORTED", "MSG_FINDFILM"}));
