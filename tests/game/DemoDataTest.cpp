@@ -4,6 +4,7 @@
 // exist and hold every window the game looks up by name. A fault here is a log line or a missing
 // widget at start-up.
 #include "game/CGameFlow.h"
+#include "game/GameConstants.h"
 #include "game/SpyGame/Events/CSpyEventsManager.h"
 #include "game/SpyGame/Rooms/CRoomBase.h"
 #include "game/SpyGame/Rooms/CRoomsManager.h"
@@ -901,9 +902,9 @@ protected:
             texts.loadFile("language:Investigations/" + c.name + "/investigation.txt", c.name);
             for (const std::string& room : roomsOf(c)) {
                 const std::string lang = "language:Investigations/" + c.name + "/" + room + "/";
-                for (const char* file : {"room.txt", "items.txt"})
-                    if (file_existsPlain(lang + file))
-                        texts.loadFile(lang + file, room);
+                for (const std::string& file : {ROOM_COMMON_TEXT_FILE, lang + "room.txt", lang + "items.txt"})
+                    if (file_existsPlain(file))
+                        texts.loadFile(file, room);
             }
         }
     }
@@ -1028,6 +1029,131 @@ protected:
                 EXPECT_TRUE(found) << item;
             }
         }
+    }
+
+    // A dialog's "text" widget as it lays its words out: in its font, at its width.
+    struct TextWidget {
+        TextWidget(const aRect& rect, const std::string& fontName)
+            : area(rect), font("fonts:" + fontName + ".fnt") {
+            words.Initialize();
+            words.SetFont(&font);
+            words.SetArea(0, 0, u16(area.w), 1024);
+        }
+        f32 height(const std::wstring& text) {
+            words.SetText(text);
+            return words.GetTextHeight();
+        }
+
+        const aRect area;
+        aFont font;
+        GUI::StaticText words{"words"};
+    };
+    // Null without the dialog or its "text" widget.
+    std::unique_ptr<TextWidget> textWidgetOf(const std::string& dialog) const {
+        const std::vector<size_t> roots = gui.find(dialog);
+        if (roots.empty())
+            return nullptr;
+        for (size_t at : gui.find("text"))
+            if (gui.isBelow(at, roots[0]))
+                return std::make_unique<TextWidget>(ParseRect(gui.prop(at, "AreaRect")),
+                                                    gui.prop(at, "Font"));
+        return nullptr;
+    }
+
+    // A text the message box shows: the section it is looked up in, and its key.
+    struct Shown {
+        std::string section, key;
+    };
+    // The personage's words that the message box shows, as a script or an event names them.
+    static inline const std::set<std::string> kMessageTypes = {"FirstEnter", "EnterToRoom", "About",
+                                                               "ClickUse",   "BadUse",      "SuccessApply"};
+    // The words the rooms' own classes show, by room.
+    static inline const std::map<std::string, std::vector<std::string>> kPuzzleWords = {
+        {"zoom_AppointmentBook", {"MSG_ONFINDTEXT"}},
+        {"zoom_CapOJoe",
+         {"MSG_HaveACap", "MSG_LOST", "MSG_NoManey", "MSG_NotFindSymbols", "MSG_WRONGANSWER"}},
+        {"zoom_CrabPuzzle",
+         {"MARWENN_ALLITEMSFIND", "MARWENN_BAD_CRAB", "MARWENN_CRISTAL_DOWN", "MARWENN_FIRSTCLK_PALKA",
+          "MARWENN_LASKHOLECLICK"}},
+        {"zoom_CrimeLabButtles", {"MSG_WINORDER"}},
+        {"zoom_CrimeLabMain",
+         {"MESSAGE_AutoReset", "MESSAGE_CheckData", "MESSAGE_CheckInfoAboutTest", "MESSAGE_NOTTESTEED",
+          "MESSAGE_WIN1", "NOTCORRECTREACTION", "SOLVE_PUT_PIPETTE_DOWN", "WrongUseButtle"}},
+        {"zoom_CrimeSearcher",
+         {"MSG_ABOUTNAME", "MSG_ABOUTPHONE", "MSG_ABOUTPHONE2", "MSG_ABOUTPHONE3", "MSG_ABOUTPHONE4",
+          "MSG_SOLVEDLOOKUPS", "MSG_SOLVEDPHONES", "SEARCHER_NEEDS", "SEARCHER_NEEDS_PHONES"}},
+        {"zoom_Figures", {"MSG_WINORDER"}},
+        {"zoom_GardenMaze", {"SOLVE_WAITS_FOR_TEZ", "TezIsTaken"}},
+        {"zoom_GardenRose", {"MSG_BLOOD"}},
+        {"zoom_Microfiche",
+         {"MSG_ANSWERALMOSTTRUE", "MSG_FAILDSEARCH", "MSG_FILMSSORTED", "MSG_FINDFILM", "MSG_NOCANUSE",
+          "MSG_NOFILMSEARCH", "MSG_NOFILMSSORTED", "MSG_TRUESEARCHFILMSSORTED", "MSG_WRONGCELL"}},
+        {"zoom_VentMaze",
+         {"MSG_SEEDRAGONAFTEREXIT", "MSG_SEEDRAGONBEFOREEXIT", "MSG_SEEEXITAFTERDRAGON",
+          "MSG_SEEEXITBEFOREDRAGON"}},
+        {"zoom_VictimId",
+         {"MSG_EditboxDisabled", "MSG_NOFILLPHYSTABLE", "MSG_NOFINGERPRINTS", "MSG_NOMATCHFOUNDINDB",
+          "MSG_NOMISSINGPERSONMTD", "MSG_WRONGPHYSTABLE"}},
+        {"zoom_VictimId2", {"MSG_ENTERWRONGNAME", "MSG_EditboxDisabled"}},
+    };
+    // The ids a text file defines.
+    static std::vector<std::string> textIds(const std::string& file) {
+        std::vector<std::string> out;
+        const aStringList lines(file);
+        for (const std::string& line : lines.lines())
+            if (line.find('=') != std::string::npos && line.find(';') != 0)
+                out.push_back(words(before(line, '=', false)).at(0));
+        return out;
+    }
+    // A room's greetings, and an item's words on a click (a find's go to the pick-up dialog), on a
+    // refusal and on its use; the words of a find used elsewhere show in the room it is used in.
+    static void addScriptWords(const DemoCase& c, const std::string& room, std::vector<Shown>& out) {
+        const std::string dir = folder(c) + room + "/";
+        if (!file_existsPlain(dir + c.personage + ".ai"))
+            return;
+        aOptionsFile items(dir + "items.ini");
+        for (aOptionsFile ai(dir + c.personage + ".ai"); !ai.isEnd(); ai.nextSection()) {
+            const bool find = items.selectSection(ai.getSectionName()) && items.hasKey("IsQuestItem") &&
+                              (items.getInt("IsQuestItem") & 1);
+            for (const std::string& type : kMessageTypes) {
+                const std::string key = ai.hasKey(type) ? ai.getString(type) : "";
+                if (key.empty() || key == "EVIDENCE" || key == "INVCARD" || (find && type == "About"))
+                    continue;
+                out.push_back(
+                    {type == "SuccessApply" ? before(ai.getString("UseTo"), ':', false) : room, key});
+            }
+        }
+    }
+    // A message event speaks in the case's section; new words for a room or an item in the room's.
+    static void addEventWords(const DemoCase& c, std::vector<Shown>& out) {
+        for (aOptionsFile events(folder(c) + "_events.ini"); !events.isEnd(); events.nextSection()) {
+            const std::string kind = events.getSectionName();
+            if (kind == "ShowMessage" && events.hasKey("TextId"))
+                out.push_back({c.name, events.getString("TextId")});
+            else if (kind == "ChangePersonageInfo" && kMessageTypes.count(events.getString("TypeInfo")))
+                out.push_back({before(events.getString("Item"), ':', false), events.getString("NewInfo")});
+        }
+    }
+    // Every text that reaches the message box: the personage's, the events', the rooms' own and the
+    // words every room shares.
+    static std::vector<Shown> messageBoxTexts() {
+        std::vector<Shown> out;
+        for (const std::string& id : textIds(ROOM_COMMON_TEXT_FILE))
+            out.push_back({cases().front().hub, id});
+        for (const DemoCase& c : cases()) {
+            addEventWords(c, out);
+            for (const std::string& room : roomsOf(c)) {
+                addScriptWords(c, room, out);
+                if (const auto puzzle = kPuzzleWords.find(room); puzzle != kPuzzleWords.end())
+                    for (const std::string& key : puzzle->second)
+                        out.push_back({room, key});
+                const std::string win =
+                    aOptionsFile(folder(c) + room + "/room.ini").getValue("OPTIONS", "VinMessage");
+                if (!win.empty())
+                    out.push_back({room, win});
+            }
+        }
+        return out;
     }
 };
 
@@ -1863,29 +1989,39 @@ TEST_F(DemoRooms, EveryFindStandsClearOfThePickUpDialogsWords) {
 TEST_F(DemoRooms, EveryFindsWordsFitThePickUpDialog) {
     testGraphServer();
     setAssigns();
-    const std::vector<size_t> dialogs = gui.find("PickItem");
-    ASSERT_FALSE(dialogs.empty());
-    size_t widget = 0;
-    for (size_t at : gui.find("text"))
-        if (gui.isBelow(at, dialogs[0]))
-            widget = at;
-    ASSERT_NE(widget, 0u);
-    const aRect area = ParseRect(gui.prop(widget, "AreaRect"));
-    aFont font("fonts:" + gui.prop(widget, "Font") + ".fnt");
-    GUI::StaticText words("words");
-    words.Initialize();
-    words.SetFont(&font);
-    words.SetArea(0, 0, u16(area.w), 1024);
+    const std::unique_ptr<TextWidget> widget = textWidgetOf("PickItem");
+    ASSERT_TRUE(widget);
     int finds = 0;
     forEachFindPickedWithWords(
         [&](const DemoCase&, const std::string& room, const aOptionsFile&, const std::string& about) {
             const std::wstring* text = texts.findString(about, room);
             ASSERT_TRUE(text) << about;
-            words.SetText(*text);
-            EXPECT_LE(words.GetTextHeight(), f32(area.h)) << about;
+            EXPECT_LE(widget->height(*text), f32(widget->area.h)) << about;
             ++finds;
         });
     EXPECT_GT(finds, 20);
+}
+
+// What the message box at the bottom of the screen shows is read whole there: it has no scroll, and a
+// line below its text widget is never seen. Every text that reaches it, laid out in that widget's font
+// and width, fits the widget's height.
+TEST_F(DemoRooms, EveryTextTheMessageBoxShowsFitsIt) {
+    testGraphServer();
+    setAssigns();
+    const std::unique_ptr<TextWidget> widget = textWidgetOf("Message");
+    ASSERT_TRUE(widget);
+    const std::vector<Shown> shown = messageBoxTexts();
+    for (const Shown& s : shown) {
+        const std::wstring* text = texts.findString(s.key, s.section);
+        if (!text) {
+            ADD_FAILURE() << s.section << ":" << s.key << " has no text";
+            continue;
+        }
+        const f32 height = widget->height(*text);
+        EXPECT_LE(height, f32(widget->area.h))
+            << s.section << ":" << s.key << " takes " << height / widget->font.getHeight() << " lines";
+    }
+    EXPECT_GT(shown.size(), 150u);
 }
 
 // A way out and a find take a click over the thing drawn, not only on its strokes: a click aimed at
