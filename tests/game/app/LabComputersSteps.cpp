@@ -234,9 +234,11 @@ void playTheSearchTerminal(CasePlayer& player) {
     taskReads(player, "SEARCHER_TASK_CALLS");
     player.check("the phones card not yet on the shelf, where it is not yet told of",
                  [] { EXPECT_FALSE(item(Hub, "PHONE_NUMBER")->IsVisible()); });
-    back(player, Hub);
-    player.add("the phones card told of", 10, [] { return eventDone("LabPhonesToldOf"); });
+    // Back in the lab the card stands on the shelf at once, told of in the greeting's place.
+    player.clickOn("SpyGameInterface", "Back");
+    player.add("back in the lab", 10, [] { return currentRoom() == Hub; });
     player.add("the phones card on the shelf", 10, [] { return item(Hub, "PHONE_NUMBER")->IsVisible(); });
+    player.closeMessage("LAB_PHONES_READY", "Lab");
     taskReads(player, "SEARCHER_TASK_PHONES");
     takeFromTheShelf(player, labCase(), "PHONE_NUMBER");
     enter(player, Hub, "SEARCH_PC", Searcher);
