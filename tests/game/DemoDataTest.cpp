@@ -2088,6 +2088,16 @@ TEST_F(DemoRooms, AFindThatStaysBehindIsToldSoWhenItDoes) {
     }
 }
 
+// The reader's table lays a film on a cell of another year as well as on its own: the word that
+// answers it says the film lies there and how to take it back, not that the cell refused it.
+TEST_F(DemoRooms, AFilmOnACellNotItsOwnIsToldItLiesThereAndHowToTakeItBack) {
+    const std::wstring* text = texts.findString("MSG_WRONGCELL", "zoom_Microfiche");
+    ASSERT_TRUE(text);
+    const std::string words(text->begin(), text->end());
+    for (const char* told : {"lies on a cell", "take it back"})
+        EXPECT_NE(words.find(told), std::string::npos) << words;
+}
+
 // What the hedge maze's catch shows, Tez's card and the words above it, stands clear of every dialog
 // the game opens over a room (the message box that tells the catch, the cards and the pick-up
 // windows in the middle), so that none of them covers it.

@@ -1,6 +1,7 @@
 #include "RoomGroups.h"
 #include "Synth.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -129,13 +130,13 @@ Canvas checkWithWord(TextRenderer& font, const char* word) {
 }
 
 // The printed profile: a title and three lines of what it holds.
-Canvas profileReport(PictureFonts& fonts) {
+// A printed report: its title, then three short lines of what was found.
+Canvas printedReport(PictureFonts& fonts, const char* title, const std::array<const char*, 3>& lines) {
     Canvas c(180, 120);
     c.fillRoundRect(0, 0, 180, 120, 4, kPaper);
-    fonts.body.drawCentered(c, 90, 8, "Profile", kInk);
-    const char* const lines[] = {"Vera Holm", "born 1902", "clerk, harbour office"};
-    for (int i = 0; i < 3; ++i)
-        fonts.small.drawCentered(c, 90, 40 + i * 24, lines[i], kInk);
+    fonts.body.drawCentered(c, 90, 8, title, kInk);
+    for (size_t i = 0; i < lines.size(); ++i)
+        fonts.small.drawCentered(c, 90, 40 + int(i) * 24, lines[i], kInk);
     return c;
 }
 
@@ -418,7 +419,8 @@ void writeProfileComputer(const std::string& investigation, HubFiles& hub) {
     screenPictures(room, "Profiles");
     PictureFonts& fonts = room.fonts();
     room.image("profile_window.png", window(fonts.body, 480, 300, "Profile"));
-    room.image("profile_report.png", profileReport(fonts));
+    room.image("profile_report.png",
+               printedReport(fonts, "Profile", {"Vera Holm", "born 1902", "clerk, harbour office"}));
     // The missing-persons tick says what the check found: it runs only with the ID card in the strip,
     // on the name the card keeps, so it can be run before her first name is known.
     room.image("check_listed.png", checkWithWord(fonts.small, "Reported missing: V... Holm"));
@@ -467,7 +469,10 @@ void writeIdentificationComputer(const std::string& investigation, HubFiles& hub
     // This computer takes no names: its enter-name tick comes with a press of the button or with the
     // printed report, so the tick itself says why it stands.
     room.image("check_no_name.png", checkWithWord(fonts.small, "No name needed: checks find her"));
-    room.image("id_report.png", note(font, 180, 120, "Victim report"));
+    // What the two checks found, as the report's words say when it is read.
+    room.image("id_report.png",
+               printedReport(fonts, "Victim report",
+                             {"Vera Holm", "missing, says her sister", "prints on no file"}));
     computerSounds(room);
 }
 

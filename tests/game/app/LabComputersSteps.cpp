@@ -216,6 +216,15 @@ void lookUp(CasePlayer& player, const char* button, const std::string& text) {
     typeApart(player, text + "\n");
 }
 
+// Back from the terminal once its first number is found: the Phones card stands on the shelf at once,
+// told of in the greeting's place.
+void backToThePhonesCard(CasePlayer& player) {
+    player.clickOn("SpyGameInterface", "Back");
+    player.add("back in the lab", 10, [] { return currentRoom() == Hub; });
+    player.add("the phones card on the shelf", 10, [] { return item(Hub, "PHONE_NUMBER")->IsVisible(); });
+    player.closeMessage("LAB_PHONES_READY", "Lab");
+}
+
 void playTheSearchTerminal(CasePlayer& player) {
     // Held before the first number, the phones card would leave "Look up phone" without an answer.
     player.check("the phones card not on the shelf yet",
@@ -234,9 +243,7 @@ void playTheSearchTerminal(CasePlayer& player) {
     taskReads(player, "SEARCHER_TASK_CALLS");
     player.check("the phones card not yet on the shelf, where it is not yet told of",
                  [] { EXPECT_FALSE(item(Hub, "PHONE_NUMBER")->IsVisible()); });
-    back(player, Hub);
-    player.add("the phones card told of", 10, [] { return eventDone("LabPhonesToldOf"); });
-    player.add("the phones card on the shelf", 10, [] { return item(Hub, "PHONE_NUMBER")->IsVisible(); });
+    backToThePhonesCard(player);
     taskReads(player, "SEARCHER_TASK_PHONES");
     takeFromTheShelf(player, labCase(), "PHONE_NUMBER");
     enter(player, Hub, "SEARCH_PC", Searcher);
@@ -275,6 +282,13 @@ void solveIn(CasePlayer& player, const char* item, const char* room) {
     back(player, Hub);
 }
 
+// The terminal's first Solve, with the cards taken, finds the first number.
+void solveTheFirstLookUps(CasePlayer& player) {
+    enter(player, Hub, "SEARCH_PC", Searcher);
+    player.solveRoom(Searcher);
+    backToThePhonesCard(player);
+}
+
 void solveTheVictimComputer(CasePlayer& player) {
     enter(player, Hub, "VICTIM_PC", Victim);
     player.solveRoom(Victim);
@@ -302,15 +316,18 @@ void solveComputers(CasePlayer& player, Shelf shelf) {
         solveTheVictimComputer(player);
     else
         solveIn(player, "VICTIM_PC", Victim);
-    solveIn(player, "SEARCH_PC", Searcher);
-    if (shelf == Shelf::Taken)
+    if (shelf == Shelf::Taken) {
+        solveTheFirstLookUps(player);
         solveTheOtherNumbers(player);
+    } else {
+        solveIn(player, "SEARCH_PC", Searcher);
+    }
 }
 
 void solveComputersWithTheCards(CasePlayer& player) {
     solveIn(player, "PROFILE_PC", Profile);
     solveTheVictimComputer(player);
-    solveIn(player, "SEARCH_PC", Searcher);
+    solveTheFirstLookUps(player);
     solveTheOtherNumbers(player);
 }
 

@@ -18,6 +18,7 @@ constexpr const char* SolvedLookUps = "MSG_SOLVEDLOOKUPS";
 constexpr const char* SolvedPhones = "MSG_SOLVEDPHONES";
 constexpr const char* NeedsTheCards = "SEARCHER_NEEDS";
 constexpr const char* NeedsThePhones = "SEARCHER_NEEDS_PHONES";
+constexpr const char* NeedsANumber = "MSG_NUMBERNEEDED";
 
 } // namespace
 
@@ -115,6 +116,12 @@ void cCrimeSearcherRoom::OnFindEscape() {
 }
 
 void cCrimeSearcherRoom::OnFindSubmit() {
+    // An empty number box looks nothing up: "not found" beside the number cards already found would
+    // read as their answer. The box stays open for the number.
+    if (m_PhoneMode && m_EditBox.GetText().empty()) {
+        ShowMessage(NeedsANumber);
+        return;
+    }
     if (m_PhoneMode)
         CheckPhone();
     else

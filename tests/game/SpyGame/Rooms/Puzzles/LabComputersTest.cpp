@@ -493,6 +493,27 @@ TEST_F(LabComputersTest, TheSearchTerminalFindsTheNumbersInTheirOrder) {
     EXPECT_FALSE(ann->GetInventory().HasItem("PHONE_NUMBER"));
 }
 
+// The number box takes keys as soon as its screen opens. Its OK with nothing typed asks for a number
+// and leaves the box open, rather than "not found" beside the number card found earlier.
+TEST_F(LabComputersTest, TheSearchTerminalsEmptyNumberBoxAsksForANumberAndStaysOpen) {
+    open<cCrimeSearcherRoom>("zoom_CrimeSearcher");
+    give("INFORMATION");
+    press("BTN_LOOKPHONE");
+    enterText("5551");
+    press("ESCAPE");
+    give("PHONE_NUMBER");
+    screen->Leave();
+    screen->Enter("Demo", nullptr);
+    press("BTN_LOOKPHONE");
+    messages();
+    enterText("");
+    EXPECT_EQ(messages(), std::vector<std::string>{"MSG_NUMBERNEEDED"});
+    EXPECT_FALSE(shown("PERSON_NOT_FOUND"));
+    EXPECT_TRUE(shown("CAPT_ENTER_PHONE") && shown("EDITBOXTEXT")) << "the box stays open";
+    enterText("5552");
+    EXPECT_EQ(at("FIND_DLG").GetText(), L"The docks") << "typed straight into the box";
+}
+
 // A solve looks up what the cards it starts from give, once both are taken, and until then says so and
 // changes nothing. It finds the name and the first number at once and ends on the main menu with both
 // look-ups ticked, under words that name her in full; the other two numbers wait for the Phones card, and
