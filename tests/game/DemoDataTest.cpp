@@ -46,6 +46,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cwctype>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -2096,6 +2097,24 @@ TEST_F(DemoRooms, AFilmOnACellNotItsOwnIsToldItLiesThereAndHowToTakeItBack) {
     const std::string words(text->begin(), text->end());
     for (const char* told : {"lies on a cell", "take it back"})
         EXPECT_NE(words.find(told), std::string::npos) << words;
+}
+
+// The bench's Solve, pressed with the pipette carried, asks for it to be put back as its words in
+// brackets say: the greeting of the sorted bench, which shows before the pipette can be taken up,
+// has taught that already.
+TEST_F(DemoRooms, TheSortedBenchTeachesHowThePipetteGoesBack) {
+    const std::wstring* refusal = texts.findString("SOLVE_PUT_PIPETTE_DOWN", "zoom_CrimeLabMain");
+    const std::wstring* greeting = texts.findString("BENCH_ENTER_SORTED", "zoom_CrimeLabMain");
+    ASSERT_TRUE(refusal && greeting);
+    const size_t open = refusal->find(L'('), close = refusal->find(L')');
+    ASSERT_LT(open, close);
+    auto lower = [](std::wstring text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return std::towlower(c); });
+        return text;
+    };
+    const std::wstring how = lower(refusal->substr(open + 1, close - open - 1));
+    const std::string words(greeting->begin(), greeting->end());
+    EXPECT_NE(lower(*greeting).find(how), std::wstring::npos) << words;
 }
 
 // What the hedge maze's catch shows, Tez's card and the words above it, stands clear of every dialog

@@ -832,4 +832,46 @@ INSTANTIATE_TEST_SUITE_P(
                                   "TWIG_IN_HOLE"}),
     [](const testing::TestParamInfo<SolvedPicture>& info) { return std::string(info.param.room); });
 
+// A room whose win by a Solve would otherwise change only the notepad, the finds its Solve takes held,
+// and the words that say what the Solve did.
+struct SolvedWords {
+    const char *caseName, *room;
+    std::vector<const char*> held;
+    const char* words;
+};
+
+void PrintTo(const SolvedWords& solved, std::ostream* out) {
+    *out << solved.room << ":" << solved.words;
+}
+
+class SolvedWordsWalk : public CaseWalk, public testing::WithParamInterface<SolvedWords> {
+protected:
+    void SetUp() override { load(GetParam().caseName); }
+};
+
+// With the greeting closed, the Solve's win is told in the room's words, once what the room shows of
+// it has played out.
+TEST_P(SolvedWordsWalk, TellTheWinOfTheSolve) {
+    Walk walk(*m_case, m_items, m_finds);
+    for (const char* find : GetParam().held)
+        walk.give(find);
+    ASSERT_TRUE(walk.enter(m_needs, GetParam().room));
+    walk.hideMessage();
+    ASSERT_TRUE(walk.solve());
+    for (int i = 0; i < 600 && walk.shownText().empty(); ++i)
+        walk.frames(1);
+    const std::wstring* words =
+        CResManager::getSingleton()->getLocaleServer()->findString(GetParam().words, GetParam().caseName);
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(walk.shownText(), str_toString(*words));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PuzzleRooms, SolvedWordsWalk,
+    testing::Values(SolvedWords{"Town", "zoom_NetPuzzle", {}, "NET_UNDONE"},
+                    SolvedWords{"Town", "zoom_Tiles", {}, "TILES_OPEN"},
+                    SolvedWords{"Town", "room_Shower", {}, "SHOWER_RING_TAKEN"},
+                    SolvedWords{"Lab", "zoom_VictimId2", {"ID_CARD"}, "PROFILE_PRINTED"}),
+    [](const testing::TestParamInfo<SolvedWords>& info) { return std::string(info.param.room); });
+
 } // namespace

@@ -170,6 +170,7 @@ void playTheProfileComputer(CasePlayer& player) {
     player.clickItem(Profile, "BTN_ENTER_NAME");
     typeApart(player, "vera holm\n");
     player.clickItem(Profile, "ESCAPE");
+    player.closeMessage("PROFILE_PRINTED", "Lab");
     player.check("the profile printed", [] {
         EXPECT_TRUE(item(Profile, "PROFILE_REPORT")->IsWin());
         EXPECT_FALSE(holds("ID_CARD"));

@@ -42,9 +42,9 @@ void turnDiskAQuarter(CasePlayer& p, i32 x, i32 y) {
 }
 
 // DISK1 turned a quarter and back: upright again it pops and stays; a drag says nothing, the room's
-// first words having told how disks turn. The jade disk set on its socket comes in at a random quarter: a quarter turn at a
-// time brings it upright, where it is fixed and the turns left move it no more. The tile stands
-// upright already: the box opens.
+// first words having told how disks turn. The jade disk set on its socket comes in at a random quarter: a
+// quarter turn at a time brings it upright, where it is fixed and the turns left move it no more. The tile
+// stands upright already: the box opens.
 void playBox(CasePlayer& p) {
     enterRoom(p, "BOX", kBox, "BOX_FIRST_ENTER");
     turnDiskAQuarter(p, 260, 200);
@@ -225,6 +225,7 @@ void playShower(CasePlayer& p) {
     p.clickItem(kShower, "RING");
     takeToTheBoard(p, "RING");
     p.add("the shower room looked round", 10, [] { return eventDone("ShowerTaskDone"); });
+    p.closeMessage("SHOWER_RING_TAKEN", "Town");
     p.check("the ring read and not kept", [] {
         EXPECT_FALSE(holds("RING"));
         EXPECT_TRUE(personage().IsRoomTaskListDone(kShower));
@@ -296,6 +297,7 @@ void playTiles(CasePlayer& p) {
         return false;
     });
     p.add("the card shown", 10, [] { return item(kTiles, "CARD")->IsVisible(); });
+    p.closeMessage("TILES_OPEN", "Town");
     p.check("the card a win", [] { EXPECT_TRUE(item(kTiles, "CARD")->IsWin()); });
     backToTheSquare(p);
 }
@@ -409,6 +411,7 @@ void solveCloseUps(CasePlayer& p, Shelf shelf) {
     refusedEntry(p, kHub, "TABLE", "TABLE_LOCKED");
     enterShower(p, greeting);
     p.solveRoom(kShower);
+    p.closeMessage("SHOWER_RING_TAKEN", "Town");
     p.check("the shower room looked round, the torch taken", [] {
         EXPECT_TRUE(personage().IsRoomTaskListDone(kShower));
         EXPECT_TRUE(holds("TORCH"));
@@ -418,6 +421,7 @@ void solveCloseUps(CasePlayer& p, Shelf shelf) {
     enterRoom(p, "TILES", kTiles, "TILES_FIRST_ENTER");
     p.solveRoom(kTiles);
     p.add("the box open and its card shown", 10, [] { return item(kTiles, "CARD")->IsVisible(); });
+    p.closeMessage("TILES_OPEN", "Town");
     backToTheSquare(p);
     // With the torch in hand the desk's solve finds the print and spends the torch.
     enterRoom(p, "TABLE", kTable, "TABLE_FIRST_ENTER");

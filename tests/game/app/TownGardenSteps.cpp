@@ -184,6 +184,7 @@ void playTheNets(CasePlayer& p) {
         p.add(std::string(rope) + " gone", 10, [rope] { return !item(kNets, rope)->IsVisible(); });
     }
     takeFind(p, kNets, "PELUNA_KEYS", Words::Shown);
+    p.closeMessage("NET_UNDONE", "Town");
     p.add("the net greets as undone", 5,
           [] { return personage().FindRoomInfo(kNets)->m_EnterToRoom == "NET_ENTER_DONE"; });
     backToTheGarden(p);
@@ -323,7 +324,7 @@ void solveTownGarden(CasePlayer& p, Shelf shelf) {
         solveAndBack(p, "SHED", kShed);
     }
     solveTheRose(p);
-    solveAndBack(p, "NETS", kNets);
+    solveAndBack(p, "NETS", kNets, [&p] { p.closeMessage("NET_UNDONE", "Town"); });
     if (shelf == Shelf::Taken)
         solveTheShed(p);
     solveTheSand(p);
