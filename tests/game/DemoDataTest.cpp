@@ -1082,7 +1082,8 @@ protected:
           "MESSAGE_WIN1", "NOTCORRECTREACTION", "SOLVE_PUT_PIPETTE_DOWN", "WrongUseButtle"}},
         {"zoom_CrimeSearcher",
          {"MSG_ABOUTNAME", "MSG_ABOUTPHONE", "MSG_ABOUTPHONE2", "MSG_ABOUTPHONE3", "MSG_ABOUTPHONE4",
-          "MSG_SOLVEDLOOKUPS", "MSG_SOLVEDPHONES", "SEARCHER_NEEDS", "SEARCHER_NEEDS_PHONES"}},
+          "MSG_NUMBERNEEDED", "MSG_SOLVEDLOOKUPS", "MSG_SOLVEDPHONES", "SEARCHER_NEEDS",
+          "SEARCHER_NEEDS_PHONES"}},
         {"zoom_Figures", {"MSG_WINORDER"}},
         {"zoom_GardenMaze", {"SOLVE_WAITS_FOR_TEZ", "TezIsTaken"}},
         {"zoom_GardenRose", {"MSG_BLOOD"}},
@@ -1096,6 +1097,7 @@ protected:
          {"MSG_EditboxDisabled", "MSG_NOFILLPHYSTABLE", "MSG_NOFINGERPRINTS", "MSG_NOMATCHFOUNDINDB",
           "MSG_NOMISSINGPERSONMTD", "MSG_WRONGPHYSTABLE"}},
         {"zoom_VictimId2", {"MSG_ENTERWRONGNAME", "MSG_EditboxDisabled"}},
+        {"zoom_ZodiacBook", {"ZODIAC_WRONG_PLACE"}},
     };
     // The ids a text file defines.
     static std::vector<std::string> textIds(const std::string& file) {

@@ -21,6 +21,8 @@
 namespace {
 
 constexpr u8 PreviewAlpha = 160;
+// Said when a figure is set on a place not its own: the sound alone left players thinking it took.
+constexpr const char* WrongPlaceWords = "ZODIAC_WRONG_PLACE";
 constexpr u8 Opaque = 255;
 // A saved centre: an empty reference and two floats; a saved table entry: three empty references.
 constexpr u32 SavedCenterSize = 1 + 8;
@@ -243,6 +245,7 @@ void cZodiacBookPuzzleRoom::PlaceFigure(size_t slot) {
             OpenBook();
     } else {
         PlaySound("zodiak_item_wrong");
+        ShowMessage(WrongPlaceWords);
     }
     for (CSpyItem* item : {m_pHoveredFigure, m_pHoveredSlot}) {
         item->SetVisible(true);

@@ -97,8 +97,10 @@ TEST_F(Zodiac, APreviewShowsOnAFreePlaceSizedByItsHeight) {
 TEST_F(Zodiac, AWrongFigureComesBackAndTheLastRightOneOpensTheBook) {
     carry("INV02");
     hoverSlot(1);
+    shown();
     clickSlot(1);
     EXPECT_EQ(zodiacSounds(), Names{"zodiak_item_wrong"});
+    EXPECT_EQ(shown(), Names{"ZODIAC_WRONG_PLACE"}) << "the sound alone reads as taken";
     EXPECT_TRUE(item("FIG2").IsVisible());
     EXPECT_EQ(item("FIG2").GetColor() >> 24, 255u);
     EXPECT_FALSE(hallItem("INV02").IsVisible());
@@ -115,6 +117,7 @@ TEST_F(Zodiac, AWrongFigureComesBackAndTheLastRightOneOpensTheBook) {
     hoverSlot(2);
     clickSlot(2);
     EXPECT_EQ(zodiacSounds(), Names{"zodiak_item_right"});
+    EXPECT_EQ(shown(), Names{});
     carry("INV01");
     hoverSlot(1);
     quiet();
