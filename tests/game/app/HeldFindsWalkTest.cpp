@@ -871,6 +871,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SolvedWords{"Town", "zoom_NetPuzzle", {}, "NET_UNDONE"},
                     SolvedWords{"Town", "zoom_Tiles", {}, "TILES_OPEN"},
                     SolvedWords{"Town", "room_Shower", {}, "SHOWER_RING_TAKEN"},
+                    SolvedWords{"Town", "zoom_CapOJoe", {}, "CAPOJOE_WON"},
+                    SolvedWords{"Town", "zoom_ZodiacBook", {}, "ZODIAC_OPEN"},
+                    SolvedWords{"Town", "zoom_Register", {}, "REGISTER_GUEST"},
+                    SolvedWords{"Town", "zoom_TornLetter", {}, "LETTER_WHOLE"},
+                    SolvedWords{"Town", "zoom_Box", {}, "BOX_OPEN"},
+                    SolvedWords{"Town", "zoom_Stain", {}, "STAIN_SAMPLED"},
                     SolvedWords{"Lab", "zoom_VictimId2", {"ID_CARD"}, "PROFILE_PRINTED"}),
     [](const testing::TestParamInfo<SolvedWords>& info) { return std::string(info.param.room); });
 

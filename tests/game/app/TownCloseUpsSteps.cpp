@@ -66,6 +66,7 @@ void playBox(CasePlayer& p) {
     for (int quarter = 0; quarter < 4; ++quarter)
         turnDiskAQuarter(p, 460, 200);
     p.add("the box open", 10, [] { return item(kBox, "BOXISOPEN")->IsVisible(); });
+    p.closeMessage("BOX_OPEN", "Town");
     p.check("the lid gone", [] {
         EXPECT_TRUE(box().IsBoxOpen());
         EXPECT_TRUE(item(kBox, "BOXISOPEN")->IsWin());
@@ -118,6 +119,7 @@ void playStain(CasePlayer& p) {
     takeFromStrip(p, "TAMPON");
     p.clickItem(kStain, "BLOOD");
     p.add("the sample taken", 5, [] { return item(kStain, "PAKET")->IsVisible(); });
+    p.closeMessage("STAIN_SAMPLED", "Town");
     p.check("the swab used up", [] {
         EXPECT_FALSE(holds("TAMPON"));
         EXPECT_EQ(investigation().GetCurrentRoomPtr()->GetItemOnCursor(), nullptr);
@@ -364,6 +366,7 @@ void solveCloseUps(CasePlayer& p, Shelf shelf) {
     enterRoom(p, "BOX", kBox, "BOX_FIRST_ENTER");
     p.solveRoom(kBox);
     p.add("the box open", 10, [] { return item(kBox, "BOXISOPEN")->IsVisible(); });
+    p.closeMessage("BOX_OPEN", "Town");
     p.check("the jade disk not in hand", [shelf] {
         EXPECT_FALSE(holds("JADE"));
         EXPECT_EQ(item(kBox, "DISK2")->IsVisible(), shelf == Shelf::Taken) << "the disk held is set in";
@@ -387,6 +390,7 @@ void solveCloseUps(CasePlayer& p, Shelf shelf) {
     enterRoom(p, "STAIN", kStain, "STAIN_FIRST_ENTER");
     p.solveRoom(kStain);
     p.add("the sample taken", 5, [] { return item(kStain, "PAKET")->IsVisible(); });
+    p.closeMessage("STAIN_SAMPLED", "Town");
     p.check("the swab used", [] { EXPECT_FALSE(holds("TAMPON")); });
     backToTheSquare(p);
     // Its solve turns the handle as a click would, but leaves the player by the door: the note shows.

@@ -120,11 +120,13 @@ inline void refusedEntry(CasePlayer& p, const std::string& from, const std::stri
     p.check(place + " stays shut", [from] { EXPECT_EQ(currentRoom(), from); });
 }
 
-// Into a close-up, solved with the panel's Solve, what it leaves checked, and back on the square.
+// Into a close-up, solved with the panel's Solve, its words on the win closed, what it leaves checked,
+// and back on the square.
 inline void solveIn(CasePlayer& p, const std::string& place, const std::string& room,
-                    const std::string& firstEnter, std::function<void()> solved) {
+                    const std::string& firstEnter, const std::string& told, std::function<void()> solved) {
     enterRoom(p, place, room, firstEnter);
     p.solveRoom(room);
+    p.closeMessage(told, "Town");
     p.check(room + " solved", std::move(solved));
     backToTheSquare(p);
 }

@@ -20,8 +20,8 @@ const char* const kRegister = "zoom_Register";
 const char* const kLetter = "zoom_TornLetter";
 
 // The machine's board: cells 20.16 room pixels apart (0.7 of its 32-pixel font at scale 0.9); a cell's
-// middle lies 9 pixels right of its corner, and 12 below it is well inside the cell. The row of letters stands at (70, 334),
-// the theme, once it is being typed, at (230, 242).
+// middle lies 9 pixels right of its corner, and 12 below it is well inside the cell. The row of letters
+// stands at (70, 334), the theme, once it is being typed, at (230, 242).
 constexpr i32 kCellStep100 = 2016;
 i32 cellX(i32 lineX, i32 cell) {
     return lineX + cell * kCellStep100 / 100 + 9;
@@ -107,6 +107,7 @@ void playMachine(CasePlayer& p) {
     p.clickItem(kMachine, "BTN_ENTER_SOLUTION");
     p.closeMessage("MSG_HaveACap", kMachine);
     takeTheTicket(p);
+    p.closeMessage("CAPOJOE_WON", "Town");
     p.check("the ticket won", [] {
         EXPECT_TRUE(item(kMachine, "TICKET")->IsWin());
         EXPECT_FALSE(holds("MONEY2")) << "the coin left worthless";
@@ -136,6 +137,7 @@ void playZodiac(CasePlayer& p) {
     p.takeFromStrip("INV01");
     clickRoom(p, kZodiac, 256, 236);
     waitUntil(p, "the book open", 10, [] { return item(kZodiac, "OPEN")->IsVisible(); });
+    p.closeMessage("ZODIAC_OPEN", "Town");
     backToTheSquare(p);
 }
 
@@ -178,6 +180,7 @@ void playRegister(CasePlayer& p) {
     p.waitForInvestigation(CInvestigation::ItemPick, 60);
     p.clickOn("PickItem", "Continue");
     p.waitForInvestigation(CInvestigation::Playing, 10);
+    p.closeMessage("REGISTER_GUEST", "Town");
     p.check("the card found", [] { EXPECT_TRUE(personage().IsRoomTaskListDone(kRegister)); });
     backToTheSquare(p);
 }
@@ -224,6 +227,7 @@ void playLetter(CasePlayer& p) {
     for (int n = 1; n <= 3; ++n)
         assemblePiece(p, n);
     waitUntil(p, "the letter whole", 5, [] { return item(kLetter, "ASSEMBLE_COMPLETE")->IsVisible(); });
+    p.closeMessage("LETTER_WHOLE", "Town");
     backToTheSquare(p);
 }
 
@@ -253,6 +257,7 @@ void solveZodiac(CasePlayer& p) {
     enterRoom(p, "ZODIAC", kZodiac, "ZODIAC_FIRST_ENTER");
     p.solveRoom(kZodiac);
     waitUntil(p, "the book open", 10, [] { return item(kZodiac, "OPEN")->IsVisible(); });
+    p.closeMessage("ZODIAC_OPEN", "Town");
     backToTheSquare(p);
 }
 
@@ -264,7 +269,7 @@ void solveDiary(CasePlayer& p, const std::string& greeting) {
 }
 
 void solveLetter(CasePlayer& p) {
-    solveIn(p, "LETTERTABLE", kLetter, "LETTER_FIRST_ENTER",
+    solveIn(p, "LETTERTABLE", kLetter, "LETTER_FIRST_ENTER", "LETTER_WHOLE",
             [] { EXPECT_TRUE(item(kLetter, "ASSEMBLE_COMPLETE")->IsVisible()); });
 }
 
@@ -276,6 +281,7 @@ void solveWords(CasePlayer& p, Shelf shelf) {
     enterRoom(p, "MACHINE", kMachine, "CAPOJOE_FIRST_ENTER");
     p.solveRoom(kMachine);
     readTheTicket(p);
+    p.closeMessage("CAPOJOE_WON", "Town");
     p.check("the ticket won, the task struck", [] {
         EXPECT_TRUE(item(kMachine, "TICKET")->IsWin());
         EXPECT_TRUE(personage().IsRoomTaskListDone(kMachine));
@@ -288,7 +294,7 @@ void solveWords(CasePlayer& p, Shelf shelf) {
     else
         refusedEntry(p, kHub, "ZODIAC", "ZODIAC_LOCKED");
     solveDiary(p, "DIARY_FIRST_ENTER");
-    solveIn(p, "REGISTER", kRegister, "REGISTER_FIRST_ENTER",
+    solveIn(p, "REGISTER", kRegister, "REGISTER_FIRST_ENTER", "REGISTER_GUEST",
             [] { EXPECT_TRUE(personage().IsRoomTaskListDone(kRegister)); });
     if (shelf == Shelf::Taken)
         solveLetter(p);
