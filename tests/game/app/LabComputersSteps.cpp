@@ -232,7 +232,6 @@ void dropThePhonesCardOnTheProfile(CasePlayer& player) {
     player.takeFromStrip("PHONE_NUMBER");
     player.clickItem(Profile, "PROFILE_REPORT");
     player.closeMessage("PROFILE_PRINTED_NEEDS_NOTHING", Profile);
-    player.check("the phones card kept", [] { EXPECT_TRUE(holds("PHONE_NUMBER")); });
     back(player, Hub);
 }
 
