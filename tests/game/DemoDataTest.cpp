@@ -8,6 +8,7 @@
 #include "game/SpyGame/Events/CSpyEventsManager.h"
 #include "game/SpyGame/Rooms/CRoomBase.h"
 #include "game/SpyGame/Rooms/CRoomsManager.h"
+#include "game/SpyGame/Rooms/Puzzles/cLetterBoard.h"
 #include "game/SpyGame/Rooms/Toolkit/PuzzleHelpers.h"
 #include "game/SpyGame/Rooms/Toolkit/StrictFloat.h"
 #include "game/UCredits.h"
@@ -2168,14 +2169,50 @@ TEST_F(DemoRooms, TheWordMachinesMessagesStandClearOfTheThemesEntry) {
     const Box box = boxOf("message_menu"), entry = boxOf("input_message");
     ASSERT_GT(box.w * box.h, 0);
     ASSERT_GT(entry.w * entry.h, 0);
-    EXPECT_TRUE(box.y + box.h <= entry.y || entry.y + entry.h <= box.y || box.x + box.w <= entry.x ||
-                entry.x + entry.w <= box.x);
+    auto apart = [](const Box& a, const Box& b) {
+        return a.y + a.h <= b.y || b.y + b.h <= a.y || a.x + a.w <= b.x || b.x + b.w <= a.x;
+    };
+    EXPECT_TRUE(apart(box, entry));
     for (const char* text : {"text_token_bonus", "text_5_free_letters", "text_out_of_tokens"}) {
         const Box in = boxOf(text);
         EXPECT_TRUE(in.x >= box.x && in.y >= box.y && in.x + in.w <= box.x + box.w &&
                     in.y + in.h <= box.y + box.h)
             << text;
     }
+    // The box opens as the machine starts, before a token: it leaves every cell of every game's lines
+    // in sight. Cells are taken at the board font's full size, a little over the drawn ones.
+    const aOptionsFile font("fonts:Font_CapOJoe.ini");
+    int height = 0;
+    ASSERT_EQ(std::sscanf(font.getValue("Charlist", "41").c_str(), "%*d %*d %*d %d", &height), 1);
+    const float size = float(height);
+    aOptionsFile room(dir + "room.ini");
+    ASSERT_TRUE(room.selectSection("GroupNames"));
+    std::vector<std::string> names;
+    room.getStringList(names, "Names");
+    std::vector<i32> rows;
+    room.getIntList(rows, "wordsy");
+    ASSERT_EQ(names.size(), 7u);
+    ASSERT_EQ(rows.size(), 5u);
+    const int x = room.getInt("wordsx"), dx = room.getInt("wordsdx");
+    auto cells = [&](const std::string& id, int left, int top) {
+        const std::wstring* word = texts.findString(id, "zoom_CapOJoe");
+        EXPECT_NE(word, nullptr) << id;
+        const float n = word ? float(word->size()) : 0.f;
+        return Box{left, top,
+                   int(std::ceil((n - 1) * cLetterBoard::CellStep * size + cLetterBoard::CellWidth * size)),
+                   int(std::ceil(cLetterBoard::CellHeight * size))};
+    };
+    std::vector<Box> lines = {cells(room.getString("chars"), x, rows[4])};
+    // Six words in two columns of three rows, then the theme under the first column.
+    for (int test = 1; room.selectSection("Test" + std::to_string(test)); ++test)
+        for (size_t i = 0; i < names.size(); ++i) {
+            const bool theme = i == 6;
+            lines.push_back(
+                cells(room.getString(names[i]), i < 3 || theme ? x : x + dx, rows[theme ? 3 : i % 3]));
+        }
+    ASSERT_GT(lines.size(), 7u);
+    for (const Box& line : lines)
+        EXPECT_TRUE(apart(box, line)) << "a line at " << line.x << "," << line.y;
 }
 
 // The lab's task names each card the player takes from its shelf for the computers, the Phones card

@@ -211,19 +211,20 @@ void writeMachine(DataWriter& out, const std::string& room, PictureFonts& fonts)
     files.picture("btn_enter_pressed", plate(small, 120, 32, "ENTER", 0xFF1E6A30, 0xFFB0D0B0));
     files.picture("btn_concede", plate(small, 120, 32, "GIVE UP", 0xFF6A6A6A, kCream));
     files.picture("btn_concede_pressed", plate(small, 120, 32, "GIVE UP", 0xFF3A3A3A, 0xFFC0C0C0));
-    files.picture("message_menu", plate(small, 380, 110, "", 0xF0303C54, kCream, 14));
-    files.picture(
-        "text_token_bonus",
-        writing(small, {"A FREE COIN! Click to close", "this, then take the coin", "from beside the slot."},
-                340, kGold));
-    files.picture(
-        "text_5_free_letters",
-        writing(small, {"FIVE LETTERS ON THE HOUSE:", "they show in the words.", "Each coin buys one more."},
-                340, kGold));
+    // The box stands right of the words, narrow enough to leave both columns in sight.
+    files.picture("message_menu", plate(small, 316, 130, "", 0xF0303C54, kCream, 14));
+    files.picture("text_token_bonus", writing(small,
+                                              {"A FREE COIN! Click to", "close this, then take",
+                                               "the coin from beside", "the slot."},
+                                              292, kGold));
+    files.picture("text_5_free_letters", writing(small,
+                                                 {"FIVE LETTERS ON THE", "HOUSE: they show in",
+                                                  "the words. Each coin", "buys one more."},
+                                                 292, kGold));
     files.picture("text_out_of_tokens", writing(small,
-                                                {"OUT OF TOKENS! Type the theme", "below and press ENTER, or",
-                                                 "GIVE UP: five coins come back."},
-                                                340, kGold));
+                                                {"OUT OF TOKENS! Type the", "theme below and press",
+                                                 "ENTER, or GIVE UP: five", "coins come back."},
+                                                292, kGold));
 
     files.wave("cupojoe_solve", click(660));
     files.wave("cupojoe_token_putting", chime({1200, 900}, 0.08f, 0.4f));

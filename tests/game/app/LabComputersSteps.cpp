@@ -226,6 +226,15 @@ void backToThePhonesCard(CasePlayer& player) {
     player.closeMessage("LAB_PHONES_READY", "Lab");
 }
 
+// Printed, the profile has used the ID card up: a find dropped on it is no longer sent to the card.
+void dropThePhonesCardOnTheProfile(CasePlayer& player) {
+    enter(player, Hub, "PROFILE_PC", Profile);
+    player.takeFromStrip("PHONE_NUMBER");
+    player.clickItem(Profile, "PROFILE_REPORT");
+    player.closeMessage("PROFILE_PRINTED_NEEDS_NOTHING", Profile);
+    back(player, Hub);
+}
+
 void playTheSearchTerminal(CasePlayer& player) {
     // Held before the first number, the phones card would leave "Look up phone" without an answer.
     player.check("the phones card not on the shelf yet",
@@ -247,6 +256,7 @@ void playTheSearchTerminal(CasePlayer& player) {
     backToThePhonesCard(player);
     taskReads(player, "SEARCHER_TASK_PHONES");
     takeFromTheShelf(player, labCase(), "PHONE_NUMBER");
+    dropThePhonesCardOnTheProfile(player);
     enter(player, Hub, "SEARCH_PC", Searcher);
     taskReads(player, "SEARCHER_TASK_PHONES_CARD");
     lookUp(player, "BTN_LOOKPHONE", "5550102");
