@@ -39,6 +39,7 @@ void CDialogMessage::Create() {
 
 bool CDialogMessage::OnHideClick(const GUI::EventArgs&) {
     Hide();
+    m_tookTheClick = true;
     return true;
 }
 

@@ -36,6 +36,10 @@ public:
     // "PersIcon" shows "<name>_icon" of the "GamePanel" images, or nothing when there is none.
     void SetIcon(const std::string& name);
     void Update(f32 dt);
+    // The click that closed the box was the box's: until the next frame's input, the room under it
+    // must not take that click as well (a carried find would be refused again, the same words back).
+    bool TookTheClick() const { return m_tookTheClick; }
+    void ForgetTheClick() { m_tookTheClick = false; }
 
     u32 GetSlideMode() const { return m_mode; }
     f32 GetProgress() const { return m_progress; }
@@ -58,6 +62,7 @@ private:
     u8 m_timed = 0;
     f32 m_progress = 0;
     u32 m_mode = SLIDE_STILL;
+    bool m_tookTheClick = false;
     std::string m_key;
     std::string m_iconName;
     aSound* m_sound = nullptr;

@@ -135,6 +135,7 @@ void CDialogSpyGamePanel::BindCommands() {
 }
 
 void CDialogSpyGamePanel::Update(f32 dt) {
+    m_message.ForgetTheClick();
     if (GUI::Server::exists())
         GUI::Server::getSingleton()->Update(dt);
     m_pulsePhase += dt * PULSE_SPEED;

@@ -135,7 +135,9 @@ bool CRoomBase::IsMouseOverPanel() const {
     if (!m_pGamePanel)
         return false;
     auto [x, y] = MousePos();
-    return m_pGamePanel->GetMessage().IsPointInside(i16(x), i16(y)) || m_pGamePanel->IsPointOverPanel(x, y);
+    const CDialogMessage& message = m_pGamePanel->GetMessage();
+    return message.IsPointInside(i16(x), i16(y)) || message.TookTheClick() ||
+           m_pGamePanel->IsPointOverPanel(x, y);
 }
 
 void CRoomBase::StepPickEffects(f32 dt) {

@@ -171,6 +171,24 @@ TEST_F(CarriedItem, TheRightTargetTakesItTheWrongOneRefusesIt) {
     EXPECT_EQ(ann->GetInventory().GetItems(), (std::deque<CSpyItem*>{&item("KEY")}));
 }
 
+// The click that closes the message box is the box's alone: the room under it must not refuse the
+// carried key again, which put the same words straight back.
+TEST_F(CarriedItem, TheClickThatClosesTheMessageIsNotTheRooms) {
+    beforeRoom = [this] { panel.Update(DT); };
+    clickAt(15, 15);
+    quiet();
+    hall->ShowMessage("HELLO");
+    for (int i = 0; i < 20; ++i)
+        frame(60, 200);
+    ASSERT_TRUE(panel.GetMessage().IsVisible());
+    clickAt(15, 15); // on the box
+    frame(15, 15);
+    EXPECT_FALSE(panel.GetMessage().IsVisible());
+    EXPECT_EQ(hall->shown, (std::vector<std::string>{"HELLO"}));
+    EXPECT_EQ(hall->GetItemOnCursor(), &item("KEY"));
+    EXPECT_EQ(played(), Sounds{});
+}
+
 TEST_F(CarriedItem, EmptyCursorClicksRefuseLockedItemsAndOpenDoors) {
     item("VASE").SetDisabled(true);
     clickAt(205, 15);
