@@ -2173,12 +2173,15 @@ TEST_F(DemoRooms, TheWordMachinesMessagesStandClearOfTheThemesEntry) {
         return a.y + a.h <= b.y || b.y + b.h <= a.y || a.x + a.w <= b.x || b.x + b.w <= a.x;
     };
     EXPECT_TRUE(apart(box, entry));
-    for (const char* text : {"text_token_bonus", "text_5_free_letters", "text_out_of_tokens"}) {
-        const Box in = boxOf(text);
-        EXPECT_TRUE(in.x >= box.x && in.y >= box.y && in.x + in.w <= box.x + box.w &&
-                    in.y + in.h <= box.y + box.h)
-            << text;
-    }
+    auto inside = [](const Box& in, const Box& outer) {
+        return in.x >= outer.x && in.y >= outer.y && in.x + in.w <= outer.x + outer.w &&
+               in.y + in.h <= outer.y + outer.h;
+    };
+    for (const char* text : {"text_token_bonus", "text_5_free_letters", "text_out_of_tokens"})
+        EXPECT_TRUE(inside(boxOf(text), box)) << text;
+    // The entry's own words and buttons lie on it.
+    for (const char* part : {"input_caption", "input_caption1", "btn_cancel", "btn_enter", "btn_concede"})
+        EXPECT_TRUE(inside(boxOf(part), entry)) << part;
     // The box opens as the machine starts, before a token: it leaves every cell of every game's lines
     // in sight. Cells are taken at the board font's full size, a little over the drawn ones.
     const aOptionsFile font("fonts:Font_CapOJoe.ini");
