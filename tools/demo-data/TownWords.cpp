@@ -203,8 +203,7 @@ void writeMachine(DataWriter& out, const std::string& room, PictureFonts& fonts)
     files.picture("input_message", dialogBack());
     files.picture("star", star(24));
     files.picture("input_caption", label(small, "TYPE THE COMMON THEME", kGold));
-    files.picture("input_caption1",
-                  label(small, "Click a cell, then type its letter.", kCream));
+    files.picture("input_caption1", label(small, "Click a cell, then type its letter.", kCream));
     files.picture("btn_cancel", plate(small, 120, 32, "CANCEL", 0xFF8A3030, kCream));
     files.picture("btn_cancel_pressed", plate(small, 120, 32, "CANCEL", 0xFF5A1A1A, 0xFFD0B0B0));
     files.picture("btn_enter", plate(small, 120, 32, "ENTER", 0xFF3AA050, kCream));
