@@ -77,6 +77,7 @@ u32 cMain::init(const char* name, void* instance, const char* cmdLine, const cha
     }
     if (!file_exists(MainTextFile)) {
         log("Error: language \"" + m_gameIni.GetLanguage() + "\" not found.");
+        tellMissingLanguageOnStderr();
         return NO_LANGUAGE;
     }
     m_res->getLocaleServer()->loadFile(MainTextFile, "");
@@ -168,6 +169,13 @@ bool cMain::saveBeforeClosing(bool asked) {
     }
     m_closeSaved = true;
     return true;
+}
+
+// The window closes before it shows anything: the player who started the game learns why.
+void cMain::tellMissingLanguageOnStderr() const {
+    const std::string missing = file_exists(GAME_INI_FILE) ? MainTextFile : GAME_INI_FILE;
+    std::fprintf(stderr, "Error: language \"%s\" not found: there is no \"%s\".\n",
+                 m_gameIni.GetLanguage().c_str(), aFileServer::resolve(missing).c_str());
 }
 
 // A close nobody asked for (a signal, a session ending) has no one to show a notice to, and the log

@@ -55,6 +55,8 @@ private:
     bool saveBeforeClosing(bool asked);
     // The game that could not be saved on the way out, where and why, on stderr.
     void tellUnsavedOnStderr();
+    // The missing language's file, options or main text, on stderr.
+    void tellMissingLanguageOnStderr() const;
     // The game's objects in the reverse order of their making; each only once.
     void destroyObjects();
 

@@ -84,19 +84,28 @@ TEST(GameApp, StartsFullScreenHandsTheFlowAtMostFourHundredthsOfASecondAndCloses
     EXPECT_FALSE(storedMode());
 }
 
-// Without Game.ini nothing is read, so the language is empty and has no main text either.
+// Without Game.ini nothing is read, so the language is empty and has no main text either. The player
+// who started the game is told on stderr which file is missing.
 TEST(GameApp, ALanguageWithoutItsMainTextEndsAfterTheLogLineWithoutTheLoop) {
     struct Case {
         std::string gameIni;
         std::vector<std::string> lines;
         bool removeMainText;
+        std::string missing;
     };
     const Case cases[] = {
-        {gameIni(false, "Nowhere"), {"Error: language \"Nowhere\" not found."}, false},
+        {gameIni(false, "Nowhere"),
+         {"Error: language \"Nowhere\" not found."},
+         false,
+         "GameData/Language/Nowhere/Text/Main.txt"},
         {"",
          {"file_readFullAndMalloc. Error open file: home:Game.ini", "Error: language \"\" not found."},
-         false},
-        {gameIni(false), {"Error: language \"English\" not found."}, true},
+         false,
+         "Game.ini"},
+        {gameIni(false),
+         {"Error: language \"English\" not found."},
+         true,
+         "GameData/Language/English/Text/Main.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines.back());
@@ -104,7 +113,10 @@ TEST(GameApp, ALanguageWithoutItsMainTextEndsAfterTheLogLineWithoutTheLoop) {
         if (c.removeMainText)
             std::filesystem::remove(home.path() + "GameData/Language/English/Text/Main.txt");
         GameHome::writeFile(GameHome::profilesFile(), testerProfilesFile());
+        StderrCapture stderrText;
         EXPECT_EQ(runGame(), 1);
+        EXPECT_EQ(stderrText.stop(), c.lines.back().substr(0, c.lines.back().size() - 1) +
+                                         ": there is no \"" + home.path() + c.missing + "\".\n");
         const std::vector<std::string> log = GameHome::lastRunLog();
         for (const std::string& line : c.lines)
             EXPECT_TRUE(logHas(log, line)) << line;
