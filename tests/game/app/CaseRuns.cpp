@@ -68,7 +68,7 @@ const PuzzleCase& townCase() {
                                               "PIECE2", "PIECE3", "JADE", "LAMP01", "LAMP02"},
                                     .spentBySolves = {"TOKEN1", "TOKEN2", "JADE"},
                                     .findIsCard = true,
-                                    .closingGreeting = "TOWN_ENTER_CLOSED"};
+                                    .closingWords = "TOWN_CASE_CLOSED"};
     return town;
 }
 
@@ -123,18 +123,12 @@ void checkTheWonRoomsShowIt(bool won) {
     }
 }
 
-// The hub's find picked up, with a press held a moment on it, and taken: the hub's task is done. A case
-// that wraps itself up reads its comic scene and the hub's last greeting first.
-void takeTheFind(CasePlayer& player, const PuzzleCase& c) {
-    player.holdAt(c.hub, c.findAt.x, c.findAt.y, 3);
-    player.waitForInvestigation(c.findIsCard ? CInvestigation::InvCard : CInvestigation::ItemPick, 60);
-    player.clickOn(c.findIsCard ? "InvCard" : "PickItem", "Continue");
-    if (c.findIsCard)
-        player.add("the find on the Clues board", 5,
-                   [&c] { return item("_InvestigationCards", std::string("ICO_") + c.find)->IsVisible(); });
-    if (c.closingGreeting) {
+// The case won in its hub: a case that wraps itself up reads its comic scene and its closing words
+// first.
+void winTheCase(CasePlayer& player, const PuzzleCase& c) {
+    if (c.closingWords) {
         player.readTheComic();
-        player.closeMessage(c.closingGreeting, c.hub);
+        player.closeMessage(c.closingWords, c.name);
     }
     player.waitForInvestigation(CInvestigation::Completion, 30);
     player.check("the case won in its hub", [&c] {
@@ -299,10 +293,24 @@ void playTheCase(CasePlayer& player, const PuzzleCase& c, CaseStart start) {
     finishTheCase(player, c);
 }
 
-void finishTheCase(CasePlayer& player, const PuzzleCase& c) {
-    takeTheFind(player, c);
+void takeTheHubsFind(CasePlayer& player, const PuzzleCase& c) {
+    player.holdAt(c.hub, c.findAt.x, c.findAt.y, 3);
+    player.waitForInvestigation(c.findIsCard ? CInvestigation::InvCard : CInvestigation::ItemPick, 60);
+    player.clickOn(c.findIsCard ? "InvCard" : "PickItem", "Continue");
+    if (c.findIsCard)
+        player.add("the find on the Clues board", 5,
+                   [&c] { return item("_InvestigationCards", std::string("ICO_") + c.find)->IsVisible(); });
+}
+
+void closeTheCase(CasePlayer& player, const PuzzleCase& c) {
+    winTheCase(player, c);
     if (isLastCase(c))
         endTheStory(player);
+}
+
+void finishTheCase(CasePlayer& player, const PuzzleCase& c) {
+    takeTheHubsFind(player, c);
+    closeTheCase(player, c);
 }
 
 void takeFromTheShelf(CasePlayer& player, const PuzzleCase& c, const char* find) {

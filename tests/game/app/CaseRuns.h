@@ -50,9 +50,9 @@ struct PuzzleCase {
     std::vector<const char*> spentBySolves = {};
     // The hub's find shows as its card and goes on the Clues board, not into the strip.
     bool findIsCard = false;
-    // Once the case is won, a comic scene ties it together and the hub greets the player with these
-    // words before the end shows; none: the end shows at once.
-    const char* closingGreeting = nullptr;
+    // Once the case is won, a comic scene ties it together and the case's closing words follow in the
+    // hub before the end shows; none: the end shows at once.
+    const char* closingWords = nullptr;
 };
 const PuzzleCase& labCase();
 const PuzzleCase& townCase();
@@ -124,6 +124,10 @@ void takeTheShelf(CasePlayer& player, const PuzzleCase& c);
 // In the hub with every group done: the hub's find taken and the case won; after the last case the
 // story ends.
 void finishTheCase(CasePlayer& player, const PuzzleCase& c);
+// In the hub: its find picked up, with a press held a moment on it, and taken.
+void takeTheHubsFind(CasePlayer& player, const PuzzleCase& c);
+// In the hub once its last task is done: the case won, and after the last case the story ended.
+void closeTheCase(CasePlayer& player, const PuzzleCase& c);
 // Back in the hub, its greeting read: `greeting` (a text of the hub), or once the hub's find waits
 // on the shelf the greeting that says so.
 void closeTheHubsGreeting(CasePlayer& player, const PuzzleCase& c, const char* greeting);

@@ -792,6 +792,31 @@ TEST(EndToEnd, APuzzleCasePlaysFromItsStartToTheEndOfTheStory) {
     }
 }
 
+// The town the other way round: its note read first and the back door solved last. The note is told
+// of by the door; back in the square the greeting says the case comes together, and its close starts
+// the comic scene: the player need not leave the square again for the case to end.
+TEST(EndToEnd, TheTownSolvedWithTheBackDoorLastWrapsUpAsThePlayerIsBackInTheSquare) {
+    const PuzzleCase& town = townCase();
+    GameHome home(gameIni(false));
+    GameHome::writeFile(GameHome::profilesFile(), testerProfilesFile());
+    std::filesystem::create_directories(GameHome::savesFolder());
+    ASSERT_TRUE(demo::writeCaseStartSave(GameHome::savesFolder() + "RVH_Tester.save", town.name));
+
+    CasePlayer player;
+    player.waitForState(CGameFlow::MAIN_MENU, 60);
+    player.clickOn("MainMenu", "Play");
+    player.waitForInvestigation(CInvestigation::OnMap, 120);
+    enterTheHub(player, town, CaseStart::AtItsStart);
+    takeTheHubsFind(player, town);
+    takeTheShelf(player, town);
+    for (const RoomGroupSteps& group : town.groups)
+        group.solve(player, Shelf::Taken);
+    closeTheCase(player, town);
+    player.clickOn("MainMenu", "Exit");
+    EXPECT_EQ(runGame(), 0);
+    EXPECT_EQ(player.failure(), "");
+}
+
 // From a saved game naming the case, Play into its hub, where the steps are played; then saved on the
 // way out. A process of its own continues that save and saves it again at once: the same bytes.
 void playFromTheCaseStartAndResaveInAFreshProcess(const PuzzleCase& c,

@@ -127,12 +127,11 @@ void playStain(CasePlayer& p) {
     backToTheSquare(p);
 }
 
-// The handle turned: it leads back to the square.
+// The handle turned: it leads back to the square, where the note's words take the greeting's place.
 void turnTheHandle(CasePlayer& p) {
     p.clickItem(kExit, "HANDLE");
     p.add("led back to the square", 10,
           [] { return currentRoom() == kHub && investigation().GetState() == CInvestigation::Playing; });
-    p.closeMessage("TOWN_ENTER", kHub);
     p.closeMessage("EXIT_NOTE_FOUND", "Town");
     p.check("the note left in view", [] { EXPECT_TRUE(item(kExit, "NOTE")->IsVisible()); });
 }
@@ -393,12 +392,6 @@ void solveCloseUps(CasePlayer& p, Shelf shelf) {
     p.closeMessage("STAIN_SAMPLED", "Town");
     p.check("the swab used", [] { EXPECT_FALSE(holds("TAMPON")); });
     backToTheSquare(p);
-    // Its solve turns the handle as a click would, but leaves the player by the door: the note shows.
-    enterRoom(p, "EXIT", kExit, "EXIT_FIRST_ENTER");
-    p.solveRoom(kExit);
-    p.add("the note behind the door", 10, [] { return item(kExit, "NOTE")->IsVisible(); });
-    backToTheSquare(p);
-    p.closeMessage("EXIT_NOTE_FOUND", "Town");
     if (shelf == Shelf::Taken)
         solveLamps(p);
     else
@@ -432,6 +425,13 @@ void solveCloseUps(CasePlayer& p, Shelf shelf) {
     p.solveRoom(kTable);
     p.closeMessage("MSG_FOUND", kTable);
     p.check("the print lifted", expectPrintFound);
+    backToTheSquare(p);
+    // Its solve turns the handle as a click would, but leaves the player by the door: the note shows,
+    // and is told of there. Last, so that with the note read it is the last place of the case.
+    enterRoom(p, "EXIT", kExit, "EXIT_FIRST_ENTER");
+    p.solveRoom(kExit);
+    p.add("the note behind the door", 10, [] { return item(kExit, "NOTE")->IsVisible(); });
+    p.closeMessage("EXIT_NOTE_FOUND", "Town");
     backToTheSquare(p);
 }
 

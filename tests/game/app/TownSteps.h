@@ -50,12 +50,20 @@ inline void enterRoom(CasePlayer& p, const std::string& place, const std::string
     p.closeMessage(firstEnter, room);
 }
 
-// Back on the square, its entry message closed: a save taken there holds no message on its way.
+// Back on the square, its entry message closed: a save taken there holds no message on its way. Back
+// from the case's last place, with the note read, the square greets the player with the case coming
+// together, and the comic scene follows that greeting's close.
 inline void backToTheSquare(CasePlayer& p, Scenario::Reach reach = Scenario::Reach::Pointed) {
     p.clickOn("SpyGameInterface", "Back", 5, reach);
     p.add("back on the square", 10,
           [] { return currentRoom() == kHub && investigation().GetState() == CInvestigation::Playing; });
-    p.closeMessage("TOWN_ENTER", kHub);
+    auto greeting = std::make_shared<const char*>("TOWN_ENTER");
+    p.add("the square's greeting", 10, [greeting] {
+        *greeting = eventDone("TownGreetingClosed") ? "TOWN_ENTER_LAST" : "TOWN_ENTER";
+        return messageShows(*greeting, kHub);
+    });
+    p.clickOn("Message", "Close");
+    p.add("the square's greeting gone", 5, [greeting] { return !messageShows(*greeting, kHub, false); });
 }
 
 // The strip scrolled with the panel's arrows until it shows the item at rest, then the item taken
