@@ -253,8 +253,8 @@ void writeTownWrapUp(DataWriter& out, const std::string& investigation, PictureF
            "His signet ring, a T cut into its stone, lay in the shower room's drain. Cornered in the hedge "
            "maze, he has that Saturday to explain."},
           {"The boat left without lights.",
-           "The ticket for Tuesday's boat is in the steady hand of the note left for you. The sealed letter "
-           "goes to the harbour master: the case is closed."}}}};
+           "The ticket for Tuesday's boat and the note left for you are in one steady hand. The sealed "
+           "letter goes to the harbour master: the case is closed."}}}};
     for (int page = 0; page < 2; ++page) {
         const std::array<Panel, 2>& panels = pages[page];
         const Canvas c = comicPageOf(
