@@ -48,6 +48,22 @@ int runGame() {
     return rvhMain(1, argv);
 }
 
+// The tester's profile and a saved game naming the case, which Play continues at the case's start:
+// the save's path, or nothing when it cannot be written.
+std::string writeTheCaseStart(const std::string& caseName) {
+    GameHome::writeFile(GameHome::profilesFile(), testerProfilesFile());
+    const std::string save = GameHome::savesFolder() + "RVH_Tester.save";
+    std::filesystem::create_directories(GameHome::savesFolder());
+    return demo::writeCaseStartSave(save, caseName) ? save : std::string();
+}
+
+// From the menu, Play: the saved case opens on its map.
+void playToTheCasesMap(CasePlayer& player) {
+    player.waitForState(CGameFlow::MAIN_MENU, 60);
+    player.clickOn("MainMenu", "Play");
+    player.waitForInvestigation(CInvestigation::OnMap, 120);
+}
+
 // The base volume of the music playing now (its stream's volume once any fade is over).
 f32 musicVolume() {
     aMusicManager* music = CResManager::getSingleton()->getMusicManager();
@@ -763,14 +779,10 @@ TEST(EndToEnd, APuzzleCasePlaysFromItsStartToTheEndOfTheStory) {
     for (const Run& run : {Run{labCase(), {&townCase()}}, Run{townCase(), {}}}) {
         SCOPED_TRACE(run.first.name);
         GameHome home(gameIni(false));
-        GameHome::writeFile(GameHome::profilesFile(), testerProfilesFile());
-        std::filesystem::create_directories(GameHome::savesFolder());
-        ASSERT_TRUE(demo::writeCaseStartSave(GameHome::savesFolder() + "RVH_Tester.save", run.first.name));
+        ASSERT_NE(writeTheCaseStart(run.first.name), "");
 
         CasePlayer player;
-        player.waitForState(CGameFlow::MAIN_MENU, 60);
-        player.clickOn("MainMenu", "Play");
-        player.waitForInvestigation(CInvestigation::OnMap, 120);
+        playToTheCasesMap(player);
         player.check("continued into the case's start",
                      [] { EXPECT_EQ(Scenario::game().GetStartMode(), CSpyMain::CONTINUED); });
         playTheCase(player, run.first, CaseStart::AtItsStart);
@@ -798,14 +810,10 @@ TEST(EndToEnd, APuzzleCasePlaysFromItsStartToTheEndOfTheStory) {
 TEST(EndToEnd, TheTownSolvedWithTheBackDoorLastWrapsUpAsThePlayerIsBackInTheSquare) {
     const PuzzleCase& town = townCase();
     GameHome home(gameIni(false));
-    GameHome::writeFile(GameHome::profilesFile(), testerProfilesFile());
-    std::filesystem::create_directories(GameHome::savesFolder());
-    ASSERT_TRUE(demo::writeCaseStartSave(GameHome::savesFolder() + "RVH_Tester.save", town.name));
+    ASSERT_NE(writeTheCaseStart(town.name), "");
 
     CasePlayer player;
-    player.waitForState(CGameFlow::MAIN_MENU, 60);
-    player.clickOn("MainMenu", "Play");
-    player.waitForInvestigation(CInvestigation::OnMap, 120);
+    playToTheCasesMap(player);
     enterTheHub(player, town, CaseStart::AtItsStart);
     takeTheHubsFind(player, town);
     takeTheShelf(player, town);
@@ -822,15 +830,11 @@ TEST(EndToEnd, TheTownSolvedWithTheBackDoorLastWrapsUpAsThePlayerIsBackInTheSqua
 void playFromTheCaseStartAndResaveInAFreshProcess(const PuzzleCase& c,
                                                   std::function<void(CasePlayer&)> steps) {
     GameHome home(gameIni(false));
-    GameHome::writeFile(GameHome::profilesFile(), testerProfilesFile());
-    const std::string save = GameHome::savesFolder() + "RVH_Tester.save";
-    std::filesystem::create_directories(GameHome::savesFolder());
-    ASSERT_TRUE(demo::writeCaseStartSave(save, c.name));
+    const std::string save = writeTheCaseStart(c.name);
+    ASSERT_NE(save, "");
 
     CasePlayer player;
-    player.waitForState(CGameFlow::MAIN_MENU, 60);
-    player.clickOn("MainMenu", "Play");
-    player.waitForInvestigation(CInvestigation::OnMap, 120);
+    playToTheCasesMap(player);
     enterTheHub(player, c, CaseStart::AtItsStart);
     steps(player);
     player.saveAndExit();
@@ -1193,9 +1197,7 @@ TEST_P(OneSolveInEachRoom, ThatShowsItLeavesTheCaseFinishable) {
     const PuzzleCase* c = std::get<0>(GetParam()) == labCase().name ? &labCase() : &townCase();
     const Shelf shelf = std::get<1>(GetParam());
     GameHome home(gameIni(false));
-    GameHome::writeFile(GameHome::profilesFile(), testerProfilesFile());
-    std::filesystem::create_directories(GameHome::savesFolder());
-    ASSERT_TRUE(demo::writeCaseStartSave(GameHome::savesFolder() + "RVH_Tester.save", c->name));
+    ASSERT_NE(writeTheCaseStart(c->name), "");
 
     CasePlayer player;
     // The rooms whose Solve was pressed, and those where it was pressed with nothing left for it; the one
@@ -1232,9 +1234,7 @@ TEST_P(OneSolveInEachRoom, ThatShowsItLeavesTheCaseFinishable) {
         if (nothingLeft)
             pressedWithNothingLeft.insert(room);
     });
-    player.waitForState(CGameFlow::MAIN_MENU, 60);
-    player.clickOn("MainMenu", "Play");
-    player.waitForInvestigation(CInvestigation::OnMap, 120);
+    playToTheCasesMap(player);
     enterTheHub(player, *c, CaseStart::AtItsStart);
     solveTheCase(player, *c, shelf);
     pressSolveTwiceInEachRoomAgain(player, *c);
@@ -1313,15 +1313,11 @@ namespace {
 // screen. A process of its own continues that save and saves it again at once: the same bytes.
 TEST(EndToEnd, TheBenchSavedOnItsResultScreenContinuesInAFreshProcessToTheSameSave) {
     GameHome home(gameIni(false));
-    GameHome::writeFile(GameHome::profilesFile(), testerProfilesFile());
-    const std::string save = GameHome::savesFolder() + "RVH_Tester.save";
-    std::filesystem::create_directories(GameHome::savesFolder());
-    ASSERT_TRUE(demo::writeCaseStartSave(save, "Lab"));
+    const std::string save = writeTheCaseStart("Lab");
+    ASSERT_NE(save, "");
 
     CasePlayer player;
-    player.waitForState(CGameFlow::MAIN_MENU, 60);
-    player.clickOn("MainMenu", "Play");
-    player.waitForInvestigation(CInvestigation::OnMap, 120);
+    playToTheCasesMap(player);
     enterTheHub(player, labCase(), CaseStart::AtItsStart);
     solveLabChemistryToTheResult(player);
     player.saveAndExit();
@@ -1357,14 +1353,10 @@ void expectWhatIsCarriedToComeBack(const PuzzleCase& c, const std::vector<Carryi
     for (const CarryingRoom& room : rooms) {
         SCOPED_TRACE(room.room);
         GameHome home(gameIni(false));
-        GameHome::writeFile(GameHome::profilesFile(), testerProfilesFile());
-        std::filesystem::create_directories(GameHome::savesFolder());
-        ASSERT_TRUE(demo::writeCaseStartSave(GameHome::savesFolder() + "RVH_Tester.save", c.name));
+        ASSERT_NE(writeTheCaseStart(c.name), "");
 
         CasePlayer player;
-        player.waitForState(CGameFlow::MAIN_MENU, 60);
-        player.clickOn("MainMenu", "Play");
-        player.waitForInvestigation(CInvestigation::OnMap, 120);
+        playToTheCasesMap(player);
         enterTheHub(player, c, CaseStart::AtItsStart);
         player.clickOn("SpyGameInterface", "Hints");
         player.add("a hint spent", 10, [] {
