@@ -151,7 +151,7 @@ u32 CSpyMain::FrameMove(f32 dt) {
     case PLAYING:
         switch (m_investigation.Update(dt)) {
         case CInvestigation::Finished:
-            StartNextInvestigation();
+            MoveOnFromFinishedCase();
             break;
         case CInvestigation::Menu:
             m_state = IN_GAME_MENU;
@@ -230,9 +230,6 @@ void CSpyMain::StartChosen() {
     }
     HideLoadingScreen();
     m_state = PLAYING;
-    // A case saved as it finished goes on to the one after it.
-    if (m_investigation.GetState() == CInvestigation::Finished)
-        StartNextInvestigation();
 }
 
 void CSpyMain::TellDamagedSave() {
@@ -351,7 +348,7 @@ bool CSpyMain::SaveOnClose(const std::string& failureNotice) {
         return false;
     }
     if (m_investigation.GetState() == CInvestigation::Finished) {
-        StartNextInvestigation(failureNotice);
+        MoveOnFromFinishedCase(failureNotice);
         return m_finishSaved;
     }
     // Saved as save-and-exit saves it: with the menu open. A player who stays is put back in play.
@@ -364,18 +361,24 @@ bool CSpyMain::SaveOnClose(const std::string& failureNotice) {
     return false;
 }
 
+void CSpyMain::MoveOnFromFinishedCase(const std::string& failureNotice) {
+    // Nothing else keeps the case finished until the next one has started: a close while that one
+    // loads would otherwise lose the case. Saved before the tips' level ends, which a continue from
+    // this save ends again. The last case is followed by the end of the story's own save.
+    if (size_t(GetInvestigationIndex() + 1) < m_investigations.size())
+        m_finishSaved = SaveGame(failureNotice);
+    StartNextInvestigation(failureNotice);
+}
+
 bool CSpyMain::StartNextInvestigation(const std::string& failureNotice) {
+    m_panel.GetTipManager().EndLevel();
     const i32 next = GetInvestigationIndex() + 1;
     if (size_t(next) < m_investigations.size()) {
-        // Before the tips' level ends, which a continue from this save ends again.
-        m_finishSaved = SaveGame(failureNotice);
-        m_panel.GetTipManager().EndLevel();
         m_currentName = m_investigations.lines()[size_t(next)];
         m_startMode = FOLLOWING;
         m_state = CHOSEN;
         return true;
     }
-    m_panel.GetTipManager().EndLevel();
     HidePanel();
     m_currentName = END_GAME_NAME;
     m_finishSaved = SaveGame(failureNotice);

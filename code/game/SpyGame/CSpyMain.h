@@ -76,8 +76,8 @@ public:
     // under way is completed first, and a case that has ended is saved as finished. False when that
     // could not be written (told with the notice): the saved game that was there stays.
     bool SaveOnClose(const std::string& failureNotice = NOTICE_GAME_NOT_SAVED);
-    // A finished case with one after it is saved as finished before the next is chosen, so that until
-    // the next one has started a continue moves on from it.
+    // The case after the finished one is chosen to follow it; after the last one the story's end is
+    // saved. The notice tells a failure of that save.
     bool StartNextInvestigation(const std::string& failureNotice = NOTICE_GAME_NOT_SAVED);
 
     i32 GetInvestigationIndex();
@@ -106,6 +106,8 @@ private:
     void LoadInvestigationResources();
     void UpdateLoadingSteps(f32 dt);
     void StartChosen();
+    // Play has found the case finished: it is saved so, and the next case is chosen.
+    void MoveOnFromFinishedCase(const std::string& failureNotice = NOTICE_GAME_NOT_SAVED);
     void UpdateMenu(f32 dt);
     void UpdateOptions(f32 dt);
     void UpdateConfirmSaveExit(f32 dt);

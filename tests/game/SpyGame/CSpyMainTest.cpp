@@ -322,6 +322,35 @@ TEST_F(SpyMainTest, TheFollowingInvestigationIsSavedBeforeItsEntry) {
     EXPECT_EQ(savedRecord("Investigation : Demo"), "<none>");
 }
 
+// A case whose start already ends it is still started into play: the step after its start is a step
+// of play, and the save made as it followed the case before holds it as its start left it. Play then
+// finds it finished, saves it so and moves on to the case after it.
+TEST_F(SpyMainTest, ACaseThatEndsAsItStartsIsPlayedOneStepBeforeTheNextFollows) {
+    for (const char* copy : {"Second", "Third"})
+        std::filesystem::copy(dir.path() + "investigations/Demo", dir.path() + "investigations/" + copy,
+                              std::filesystem::copy_options::recursive);
+    dir.write("investigations/Second/_events.ini", "[InvestigationClose]\nEventName = Closed\n");
+    dir.write("investigations/_investigations.list", "Demo\nSecond\nThird\n");
+    toMenu();
+    play();
+    ASSERT_TRUE(game().StartNextInvestigation());
+    ASSERT_EQ(framesUntil(CSpyMain::LOADED), CSpyMain::LOADED);
+
+    EXPECT_EQ(frame(), CGameFlow::GAME);
+    EXPECT_EQ(game().GetState(), CSpyMain::PLAYING);
+    EXPECT_EQ(investigation().GetState(), CInvestigation::Finished);
+    EXPECT_EQ(savedRecord("<SpyMain>"), std::string("Second", 7));
+    EXPECT_EQ(u8(savedRecord("Investigation : Second")[0]), CInvestigation::Started)
+        << "as its start left it";
+
+    frame();
+    EXPECT_EQ(game().GetState(), CSpyMain::CHOSEN);
+    EXPECT_EQ(game().GetCurrentInvestigation(), "Third");
+    EXPECT_EQ(game().GetStartMode(), CSpyMain::FOLLOWING);
+    EXPECT_EQ(savedRecord("<SpyMain>"), std::string("Second", 7));
+    EXPECT_EQ(u8(savedRecord("Investigation : Second")[0]), CInvestigation::Finished);
+}
+
 TEST_F(SpyMainTest, TheInGameMenuLeadsToResumeOptionsHelpAndTheSaveQuestion) {
     toMenu();
     play();
@@ -558,6 +587,14 @@ TEST_F(SpyMainTest, AWindowClosedAsTheCaseEndsKeepsItFinished) {
     toMenu();
     capture.clear();
     click(menuWidget("Play"));
+    EXPECT_EQ(framesUntil(CSpyMain::LOADED), CSpyMain::LOADED);
+    frame();
+    EXPECT_EQ(game().GetState(), CSpyMain::PLAYING) << "the continued case is played for a step";
+    EXPECT_EQ(investigation().GetState(), CInvestigation::Finished);
+    frame();
+    EXPECT_EQ(game().GetState(), CSpyMain::CHOSEN);
+    EXPECT_EQ(game().GetCurrentInvestigation(), "Lab");
+    EXPECT_TRUE(readFile(saveFile()) == finished) << "saved finished again, as it stood";
     EXPECT_EQ(framesUntil(CSpyMain::PLAYING), CSpyMain::PLAYING);
     EXPECT_EQ(investigation().GetName(), "Lab");
     EXPECT_EQ(loggedWith("Load investigation: Demo"), 1);

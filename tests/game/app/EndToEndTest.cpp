@@ -716,10 +716,11 @@ TEST(EndToEnd, ClosesAsTheDemoCaseEndsKeepTheCaseToTheLabThatFollows) {
     GameHome::writeFile(GameHome::profilesFile(), testerProfilesFile());
     const auto close = [] { aApplication::getInstance()->getWindow()->dispatch({platform::WM_CLOSE, 0, 0}); };
     // A run played to its end, which leaves the saved game naming the case it was saved in.
-    const auto runToItsEnd = [](const Scenario& player, const std::string& saved) {
+    const auto runToItsEnd = [](const Scenario& player, const std::string& saved,
+                                const std::vector<std::string>& errorLines = {}) {
         EXPECT_EQ(runGame(), 0);
         EXPECT_EQ(player.failure(), "");
-        expectOnlyTheseErrorLines({});
+        expectOnlyTheseErrorLines(errorLines);
         EXPECT_EQ(play::savedInvestigation(GameHome::savesFolder() + "RVH_Tester.save"), saved);
     };
 
@@ -756,7 +757,10 @@ TEST(EndToEnd, ClosesAsTheDemoCaseEndsKeepTheCaseToTheLabThatFollows) {
                Scenario::game().GetCurrentInvestigation() == "Lab";
     });
     third.call("close while the lab loads", close);
-    runToItsEnd(third, "Demo");
+    // The finished case continued is played for a step before the lab follows: the case, between its
+    // end and the next, draws its error text in the system font, which the demo does not have.
+    const std::vector<std::string> betweenCases = {"Server::GetFont - font 'sys_s' not found!"};
+    runToItsEnd(third, "Demo", betweenCases);
 
     CasePlayer fourth;
     fourth.waitForState(CGameFlow::MAIN_MENU, 60);
@@ -764,7 +768,7 @@ TEST(EndToEnd, ClosesAsTheDemoCaseEndsKeepTheCaseToTheLabThatFollows) {
     checkTheCaseFollowed(fourth, labCase());
     enterTheHub(fourth, labCase(), CaseStart::Following);
     fourth.closeLeavingTheSaveAsItIs();
-    runToItsEnd(fourth, "Lab");
+    runToItsEnd(fourth, "Lab", betweenCases);
 }
 
 // A puzzle case started at its start, as a saved game that names it alone makes it: Play continues
