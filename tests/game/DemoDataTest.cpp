@@ -1089,7 +1089,7 @@ protected:
           "MSG_NUMBERNEEDED", "MSG_SOLVEDLOOKUPS", "MSG_SOLVEDPHONES", "SEARCHER_NEEDS",
           "SEARCHER_NEEDS_PHONES"}},
         {"zoom_Figures", {"MSG_WINORDER"}},
-        {"zoom_GardenMaze", {"SOLVE_WAITS_FOR_TEZ", "TezIsTaken"}},
+        {"zoom_GardenMaze", {"TezIsTaken"}},
         {"zoom_GardenRose", {"MSG_BLOOD"}},
         {"zoom_Microfiche",
          {"MSG_ANSWERALMOSTTRUE", "MSG_FAILDSEARCH", "MSG_FILMSSORTED", "MSG_FINDFILM", "MSG_NOCANUSE",

@@ -761,35 +761,31 @@ protected:
     void SetUp() override { load("Town"); }
 };
 
-// The crane's hook, let down by a Solve, splits the crate's lid, though the same step takes what it
-// uncovers: the split shows, and stays after the game is saved and continued.
-TEST_F(TownWalk, TheShedsSolveLeavesTheLidSplitForGood) {
-    const Key split{"zoom_Warehouse", "SPLIT"};
+// The shed's Solve unlocks the console as the keys do: the landing's words are the keys' own, the hook
+// comes down and splits the crate's lid over the ticket, which is left to take; the split stays after
+// the game is saved and continued.
+TEST_F(TownWalk, TheShedsSolveLetsTheHookDownAsTheKeysDo) {
+    const Key split{"zoom_Warehouse", "SPLIT"}, ticket{"zoom_Warehouse", "LASTWIN_ITEM"};
     Walk walk(*m_case, m_items, m_finds);
     walk.give("PELUNA_KEYS");
     ASSERT_TRUE(walk.enter(m_needs, split.first));
-    ASSERT_TRUE(walk.solve());
-    walk.frames(3);
-    EXPECT_TRUE(walk.item({split.first, "LASTWIN_ITEM"}).IsWin());
-    EXPECT_TRUE(walk.item(split).IsVisible()) << "solved";
-    ASSERT_TRUE(walk.reload());
-    walk.frames(3);
-    EXPECT_TRUE(walk.item(split).IsVisible()) << "continued";
-}
-
-// The shed's Solve takes what the hook uncovers in the step that lets the hook down: the words of the
-// landing say it was taken from the gap, not that something still shows there.
-TEST_F(TownWalk, TheShedsSolveSaysTheTicketWasTakenFromTheGap) {
-    Walk walk(*m_case, m_items, m_finds);
-    walk.give("PELUNA_KEYS");
-    ASSERT_TRUE(walk.enter(m_needs, "zoom_Warehouse"));
     walk.hideMessage();
     ASSERT_TRUE(walk.solve());
     walk.frames(3);
-    const std::wstring* taken =
-        CResManager::getSingleton()->getLocaleServer()->findString("WAREHOUSE_HOOK_DOWN_SOLVED", "Town");
-    ASSERT_NE(taken, nullptr);
-    EXPECT_EQ(walk.shownText(), str_toString(*taken));
+    const std::wstring* words =
+        CResManager::getSingleton()->getLocaleServer()->findString("WAREHOUSE_HOOK_DOWN", "Town");
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(walk.shownText(), str_toString(*words));
+    walk.hideMessage();
+    for (int i = 0; i < 300 && !walk.item(ticket).IsVisible(); ++i)
+        walk.frames(1);
+    walk.frames(3);
+    EXPECT_TRUE(walk.item(ticket).IsVisible()) << "uncovered";
+    EXPECT_FALSE(walk.item(ticket).IsWin()) << "left to take";
+    EXPECT_TRUE(walk.item(split).IsVisible()) << "split";
+    ASSERT_TRUE(walk.reload());
+    walk.frames(3);
+    EXPECT_TRUE(walk.item(split).IsVisible()) << "continued";
 }
 
 // What a room's Solve leaves to see of the find it took: the picture the room's words speak of.

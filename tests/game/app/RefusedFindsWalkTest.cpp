@@ -1,6 +1,7 @@
 // A walk over the places of each demo case, and a spot of each room where no item lies, with a find
 // from elsewhere in hand: the find carried there from the strip by a click, and dragged there from the
-// strip. A place that leaves the find in hand says so in words; silence would leave the player guessing.
+// strip. A place that leaves the find in hand says so in words; silence would leave the player guessing,
+// unless the room there ignores what it does not take.
 #include "CaseWalkKit.h"
 #include "game/SpyGame/CDialogMessage.h"
 #include "game/SpyGame/CDialogSpyGamePanel.h"
@@ -126,6 +127,12 @@ private:
     const CaseData& m_data;
 };
 
+// The places whose rooms take only their own things there and ignore any other find, in silence.
+bool ignoresFinds(const std::string& room, const std::string& place) {
+    static const std::set<Key> places{{"zoom_GardenRose", "LEAF"}};
+    return places.count({room, place}) > 0;
+}
+
 // The rooms of one case, or every `shards`-th of them from `shard` on.
 class RefusedFindsWalk : public casewalk::CaseTest, public testing::WithParamInterface<Shard> {
 protected:
@@ -166,7 +173,10 @@ protected:
                 walk.room()->GetItemOnCursor() != &walk.item(m_data.finds.at(find)))
                 continue;
             ++refusals;
-            EXPECT_NE(walk.shownText(), "") << "the find stays in hand without a word";
+            if (ignoresFinds(room, name))
+                EXPECT_EQ(walk.shownText(), "") << "a place that ignores a find says nothing";
+            else
+                EXPECT_NE(walk.shownText(), "") << "the find stays in hand without a word";
         }
         return refusals;
     }

@@ -289,12 +289,12 @@ void solveAndBack(CasePlayer& p, const char* place, const char* room, std::funct
     backToTheGarden(p);
 }
 
-// One Solve lets the hook down and takes what it uncovers, with no wait for the fall: the shed's task
-// is done before the player leaves.
+// A Solve unlocks the console as the keys do and lets the hook down; what it uncovers is looked at by
+// hand, as after the keys.
 void solveTheShed(CasePlayer& p) {
     solveAndBack(p, "SHED", kShed, [&p] {
-        p.closeAnyMessage();
-        p.add("the shed's task done", 10, [] { return eventDone("WarehouseTaskDone"); });
+        p.closeMessage("WAREHOUSE_HOOK_DOWN", "Town");
+        lookAtTheHooksFind(p);
     });
 }
 

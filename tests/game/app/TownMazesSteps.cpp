@@ -82,12 +82,12 @@ void playTownMazes(CasePlayer& player) {
         EXPECT_TRUE(garden()->IsTaken());
         EXPECT_TRUE(item(kGarden, "WO_TEZ_INFO")->IsVisible());
     });
-    // Left at once, while he is still walked out: the catch counts all the same.
-    backToTheSquare(player);
-    player.add("the garden's task done", 10, [] {
+    // Watched while he is walked out: his card shows once he is gone, and the catch counts.
+    player.add("the garden's task done", 30, [] {
         return item(kGarden, "WO_TEZ_SUSPECT")->IsVisible() && eventDone("GardenMazeTaskDone") &&
                eventDone("GardenMazeStarsOut");
     });
+    backToTheSquare(player);
 
     enter(player, "VENT", kVent, "VENT_FIRST_ENTER");
     player.holdAt(kVent, 330, 380, 3);

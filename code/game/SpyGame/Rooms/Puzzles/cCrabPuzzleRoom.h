@@ -52,11 +52,6 @@ public:
     bool ProcessAutoActions() override;
     void HandleInput(f32 dt) override;
     void HandleCursorItemInput(f32 dt) override;
-    // The twig chases the crab, and its stick catches it and holds it over the holes.
-    bool WorksCarriedItem() const override {
-        return IsCarrying("TWIG") || IsCarrying(m_pStick) || IsCarrying(m_pStickWithCrab) ||
-               IsCarrying(m_pStickWithoutCrystal);
-    }
     void StopAmbient() override;
 
 private:

@@ -88,16 +88,7 @@ void cGardenMazePlanner::PlanPlayerPath() {
             }
     }
     const SpyPoint corner = m_Overlay.CellToScreen(m_Transform, chosen);
-    if (WalkWalkerTo(player, playerStand.centre, corner.x, corner.y))
-        return;
-    // A click she cannot reach, on a hedge's heart or behind a shut gate, walks her as near to it as she
-    // can go, there to stand: the search has left where its wave got to.
-    CGridPath::Cell nearest;
-    if (!grid.NearestReached(chosen.first, chosen.second, nearest.first, nearest.second))
-        return;
-    player.gate = -1;
-    const SpyPoint near = m_Overlay.CellToScreen(m_Transform, nearest);
-    WalkWalkerTo(player, playerStand.centre, near.x, near.y);
+    WalkWalkerTo(player, playerStand.centre, corner.x, corner.y);
 }
 
 bool cGardenMazePlanner::SideOpen(const Cell& cell, u32 side) const {

@@ -53,8 +53,7 @@ public:
     // Binds the overlay to this copy's grid; called once the copy is filled.
     void Ready();
 
-    // Marwenn's path to the free square nearest the clicked cell; when she cannot get there, to the cell
-    // nearest it that she can get to.
+    // Marwenn's path to the free square nearest the clicked cell.
     void PlanPlayerPath();
     // Tez's flight from Marwenn's cell into tezSteps, or the catch.
     void PlanFlight();

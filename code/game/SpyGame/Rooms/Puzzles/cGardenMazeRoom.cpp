@@ -322,7 +322,6 @@ const u8* cGardenMazeRoom::LoadSelf(SaveLoadSystem& sys, const u8* pos) {
     pos = sys.readString(pos, m_RoomFolder);
     pos = m_Grid.Load(sys, pos);
     pos = sys.readBool(pos, m_bStepsPlaying);
-    EndWalkOut();
     if (m_bStepsPlaying && m_pStepsSound)
         m_pStepsSound->play(true);
     return pos;

@@ -34,15 +34,12 @@ public:
     void AfterLoadInit() override;
     void Reset() override;
     void Enter(const std::string& entryName, CSpyItem* entryItem) override;
-    void Leave() override;
     u32 FrameMove(f32 dt, bool paused) override;
     void Render() override;
     void SetPosition(SpyPoint position, std::optional<aRect> activeRect = std::nullopt) override;
     bool ProcessAutoActions() override;
     void HandleInput(f32 dt) override;
     void StopAmbient() override;
-    // A solve waits while Tez is on the move: that is what it says it waits for.
-    std::string StillNeededText() const override;
 
     // For tests: the characters, Tez's legs still to walk, the chase, and a switch that runs each
     // worker on the main thread when it starts (its result is taken over at the next frame as ever).
@@ -104,9 +101,6 @@ private:
     void UpdateStepsSound(bool moved);
     void ShowCatch();
     void ShowSuspect();
-    void EndWalkOut();
-    static void HaltWalker(CMazeWalker& walker);
-    i32 CorneringCell(i32 cell) const;
 
     std::unique_ptr<cGardenMazePlanner> Snapshot() const;
     void StartWorker(Job job);

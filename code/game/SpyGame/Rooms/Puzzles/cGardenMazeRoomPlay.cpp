@@ -193,81 +193,19 @@ void cGardenMazeRoom::UpdateStepsSound(bool moved) {
     m_bStepsPlaying = true;
 }
 
-// The solve button: Tez is caught, once he has settled, and walked off as after a catch by hand.
-// Marwenn is put where such a chase would end: in the cell where he is cornered.
+// The solve button: Tez is caught where he stands, once he has settled, and put away at once.
 bool cGardenMazeRoom::ProcessAutoActions() {
     StopWorkers(true);
     if (m_bTaken || m_Tez.state != CMazeWalker::Idle)
         return false;
     m_TezSteps.clear();
     ShowCatch();
-    HaltWalker(m_Player);
-    HaltWalker(m_Tez);
-    if (const i32 cornered = m_Tez.cell >= 0 ? CorneringCell(m_Tez.cell) : -1;
-        cornered >= 0 && m_Cells[size_t(cornered)].area) {
-        m_Player.cell = cornered;
-        m_Player.SetCenter(GetItemCenter(m_Cells[size_t(cornered)].area));
+    for (CMazeWalker* walker : {&m_Player, &m_Tez}) {
+        walker->trajectory.clear();
+        walker->path.Clear();
     }
     m_Tez.animations.SetPos(0, 0);
     return true;
-}
-
-std::string cGardenMazeRoom::StillNeededText() const {
-    if (!m_bTaken && m_Tez.state != CMazeWalker::Idle)
-        return "SOLVE_WAITS_FOR_TEZ";
-    return CRoomBase::StillNeededText();
-}
-
-// Tez's flight from his cell followed as Marwenn drives it: he leaves by the first side open to another
-// cell but the one she comes in by, she follows him through it, and he is cornered where no such side
-// is left (or in "CELL5"). A side out of the maze is no way on: his run round the outside is left out.
-i32 cGardenMazeRoom::CorneringCell(i32 cell) const {
-    SpyPoint from = m_Player.GetCenter();
-    for (size_t legs = 0; legs < m_Cells.size(); ++legs) {
-        const Cell& here = m_Cells[size_t(cell)];
-        if (!here.area || here.area->GetName() == "CELL5")
-            return cell;
-        const aRect area = GetItemRect(here.area);
-        const u8 entry = GetRectSide(area, TruncToInt(from.x), TruncToInt(from.y));
-        const SpyPoint centre = GetItemCenter(here.area);
-        const SpyPoint beside[4] = {{centre.x - f32(area.w), centre.y},
-                                    {centre.x + f32(area.w), centre.y},
-                                    {centre.x, centre.y - f32(area.h)},
-                                    {centre.x, centre.y + f32(area.h)}};
-        i32 next = -1;
-        for (u32 side = 0; side < 4 && next < 0; ++side)
-            if ((here.openSides >> side & 1) && side != entry)
-                next = CellContaining(beside[side]);
-        if (next < 0 || next == cell)
-            return cell;
-        from = centre;
-        cell = next;
-    }
-    return cell;
-}
-
-void cGardenMazeRoom::Leave() {
-    StopWorkers(true);
-    EndWalkOut();
-    CRoomBase::Leave();
-}
-
-// Once Tez is caught the chase is over whether the player stays to watch him walked out or not: a
-// room left, or a game saved, during the walk-out comes back as it stands after it.
-void cGardenMazeRoom::EndWalkOut() {
-    if (!m_bTaken || m_bSuspectShown)
-        return;
-    m_TezSteps.clear();
-    HaltWalker(m_Tez);
-    ShowSuspect();
-}
-
-void cGardenMazeRoom::HaltWalker(CMazeWalker& walker) {
-    walker.trajectory.clear();
-    walker.path.Clear();
-    walker.gate = -1;
-    walker.gateTimer = 0;
-    walker.state = CMazeWalker::Idle;
 }
 
 void cGardenMazeRoom::ShowSuspect() {

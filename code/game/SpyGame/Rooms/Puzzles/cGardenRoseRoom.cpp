@@ -109,10 +109,9 @@ void cGardenRoseRoom::Reset() {
 }
 
 void cGardenRoseRoom::HandleCursorItemInput(f32 dt) {
-    // The leaf takes the bugs itself: a click on it with a bug is never a use of the carried item.
-    // Anything else is used or refused there as anywhere.
-    const bool bug = m_pCursorItem && m_Items.HasItem(PlaceName(*m_pCursorItem));
-    if (bug && m_pLeaf && m_pItemUnderCursor == m_pLeaf && ClickedOrDropped())
+    // The leaf takes the bugs itself: a click on it is never a use of the carried item, and a thing
+    // without a place there stays in hand without a word.
+    if (m_pLeaf && m_pItemUnderCursor == m_pLeaf && ClickedOrDropped())
         PutBugOnLeaf(m_pCursorItem);
     else
         CRoomBase::HandleCursorItemInput(dt);

@@ -88,8 +88,6 @@ void cNetPuzzleRoom::HandleInput(f32 dt) {
         PlayRoomSound(*this, "rope_removed");
     } else if (m_Ropes.count(item)) {
         PlayRoomSound(*this, "rope_wrong");
-        // A silent refusal reads as a missed click: the rope's own words say what holds it down.
-        SayFocusedBadUse();
     }
 }
 

@@ -8,8 +8,7 @@
 
 // A close-up of a tangle of ropes. The player clicks the ropes away one by one; a rope comes away
 // only while at most one of the ropes listed as lying on it still shows, and then grows a little
-// as it fades out; a rope held down says so in its bad-use words. The net is undone when no rope is
-// left.
+// as it fades out; a rope still held down only sounds wrong. The net is undone when no rope is left.
 class cNetPuzzleRoom : public CRoomBase {
 public:
     static const char* GetClassStaticName() { return "cNetPuzzleRoom"; }

@@ -103,32 +103,6 @@ void cWarehouseRoom::DropHook(f32 dt) {
     }
 }
 
-// A Solve does not wait for the fall that the console it unlocked starts: the one Solve takes the
-// find the hook uncovers, as the hand does once it has landed.
-bool cWarehouseRoom::ProcessAutoActions() {
-    const bool changed = CRoomBase::ProcessAutoActions();
-    if (!EndHookFall())
-        return changed;
-    CRoomBase::ProcessAutoActions();
-    return true;
-}
-
-bool cWarehouseRoom::EndHookFall() {
-    const bool falling = m_pHook && !m_pHook->IsLocked();
-    if (!m_pConsole || !m_pConsole->IsVisible() || !(falling || m_HookTimer.IsRunning()))
-        return false;
-    if (falling) {
-        const SpyPoint at = m_pHook->GetPos();
-        const f32 landed = m_Scale.y * f32(m_HookMinY);
-        m_pHook->SetPos(at.x, landed);
-        m_Physics.SetCoord(m_pHook->GetName(), m_Transform.ScreenToLocal(at.x, landed));
-        m_pHook->SetDisabled(true);
-    }
-    m_HookTimer.Stop();
-    ShowLastFind();
-    return true;
-}
-
 // A visible light stays on for an interval of the beam's range, a hidden one off for the other's.
 void cWarehouseRoom::Flicker(f32 dt) {
     m_LightTimer.Update(dt);
@@ -147,13 +121,9 @@ bool cWarehouseRoom::OnLightTimer(const GUI::EventArgs&) {
 }
 
 bool cWarehouseRoom::OnHookTimer(const GUI::EventArgs&) {
-    ShowLastFind();
-    return false;
-}
-
-void cWarehouseRoom::ShowLastFind() {
     if (CSpyItem* last = GetItem("LASTWIN_ITEM"))
         last->SetVisible(true);
+    return false;
 }
 
 u8* cWarehouseRoom::SaveSelf(SaveLoadSystem& sys, u8* pos) {

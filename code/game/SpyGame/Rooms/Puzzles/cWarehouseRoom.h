@@ -27,19 +27,14 @@ public:
     void AfterLoadInit() override;
     void Reset() override;
     u32 FrameMove(f32 dt, bool paused) override;
-    bool ProcessAutoActions() override;
 
 private:
     void ReadTimers();
     void ReadPhysics();
     void DropHook(f32 dt);
-    // The hook landed and the last find shown at once, when the console shows and the find is still
-    // to come; false when nothing was left to wait for.
-    bool EndHookFall();
     void Flicker(f32 dt);
     bool OnLightTimer(const GUI::EventArgs&);
     bool OnHookTimer(const GUI::EventArgs&);
-    void ShowLastFind();
 
     // Read by AfterLoadInit.
     cRoomTransform m_Transform{&m_Origin, &m_Scale};

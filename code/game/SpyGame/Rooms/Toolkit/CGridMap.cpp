@@ -99,26 +99,6 @@ bool CGridMap::FindPathWave(u32 startX, u32 startY, u32 targetX, u32 targetY, CG
     return true;
 }
 
-bool CGridMap::NearestReached(u32 x, u32 y, u32& nearestX, u32& nearestY) const {
-    bool found = false;
-    i64 bestSquare = 0;
-    u16 bestDistance = 0;
-    for (u32 cx = 0; cx < m_width; ++cx)
-        for (u32 cy = 0; cy < m_height; ++cy) {
-            const u16 distance = m_distances[Index(cx, cy)];
-            const i64 dx = i64(cx) - x, dy = i64(cy) - y, square = dx * dx + dy * dy;
-            if (distance == Unreached ||
-                (found && (square > bestSquare || (square == bestSquare && distance >= bestDistance))))
-                continue;
-            found = true;
-            bestSquare = square;
-            bestDistance = distance;
-            nearestX = cx;
-            nearestY = cy;
-        }
-    return found;
-}
-
 bool CGridMap::RunWave(u32 startX, u32 startY, u32 targetX, u32 targetY, u32 size, u16 maxWave, u32& wave) {
     m_distances.assign(m_cells.size(), Unreached);
     m_queue.clear();

@@ -35,9 +35,6 @@ public:
     // 0: as far as the distances can count); a start outside the grid finds nothing.
     bool FindPathWave(u32 startX, u32 startY, u32 targetX, u32 targetY, CGridPath& path, u32 size,
                       u16 maxWave);
-    // After a search: of the cells its wave got to, the one nearest (x, y) in a straight line, and of
-    // two as near the one nearer the start; false when the wave got to none.
-    bool NearestReached(u32 x, u32 y, u32& nearestX, u32& nearestY) const;
 
     u8* Save(SaveLoadSystem& sys, u8* pos) const;
     // A record whose columns disagree with its own width and height, or with a side above MaxSide,

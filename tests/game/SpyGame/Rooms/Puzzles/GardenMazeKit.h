@@ -78,6 +78,8 @@ protected:
         dir.write(folder + "objects.ini", pictures.objects);
         dir.write(folder + "items.ini", pictures.items);
         dir.write(folder + "garden.map", map.file());
+        // The suspect's words of a wrong use are what a Solve that changes nothing answers.
+        dir.write(folder + personageName + ".ai", "[ROOM]\n[WO_TEZ_SUSPECT]\nBadUse = TEZ_ON_THE_RUN\n");
         play("", "", "[ROOM]\n", "zoom_Garden\n");
         garden = dynamic_cast<GardenProbe*>(rooms.GetRoom("zoom_Garden"));
         ASSERT_TRUE(garden);

@@ -204,6 +204,18 @@ TEST_F(CrabRoomTest, TheTwigInTheCrabsHoleWithAHoleStillOpenChasesTheCrabOff) {
     EXPECT_EQ(room->GetItemOnCursor(), &brought("TWIG"));
 }
 
+// The twig is refused where the crab is not, as any find: in the words every room shares, with the bad
+// sound, and it stays in hand.
+TEST_F(CrabRoomTest, TheTwigWhereNoHoleOfTheCrabsTakesItIsRefusedAsAnyFind) {
+    openBeach();
+    carry(brought("TWIG"));
+    frame(20, 250);
+    clickAt(20, 250);
+    EXPECT_EQ(shown(), std::vector<std::string>{"CARRIED_NOT_TAKEN"});
+    EXPECT_EQ(played(), std::vector<std::string>{"object_click_bad"});
+    EXPECT_EQ(room->GetItemOnCursor(), &brought("TWIG"));
+}
+
 TEST_F(CrabRoomTest, TheCatchTheShakeAndTheRelease) {
     openBeach();
     blockFour();

@@ -114,16 +114,16 @@ TEST_F(Flight, APointInTheMazeButInNoCellOrACellOffItsSidesListEndsTheRun) {
 }
 
 // Marwenn's walk to a click, on a garden split by a hedge from top to bottom: a click she can reach
-// walks her to it; one on the hedge or beyond it, as near to it as she can go, beside the hedge.
-TEST(PlayerPath, AClickSheCannotReachWalksHerAsNearAsSheCanGo) {
+// walks her to it; one on the hedge or beyond it leaves her standing, with no path.
+TEST(PlayerPath, AClickSheCannotReachLeavesHerWhereSheStands) {
     struct Case {
         const char* what;
         SpyPoint click;
-        CGridPath::Cell end;
+        bool walks;
     } cases[] = {
-        {"in reach", {105, 35}, {10, 3}},
-        {"on the hedge", {205, 55}, {19, 5}},
-        {"beyond the hedge", {255, 75}, {19, 7}},
+        {"in reach", {105, 35}, true},
+        {"on the hedge", {205, 55}, false},
+        {"beyond the hedge", {255, 75}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,13 +138,15 @@ TEST(PlayerPath, AClickSheCannotReachWalksHerAsNearAsSheCanGo) {
         plan.mouse = c.click;
         plan.Ready();
         plan.PlanPlayerPath();
-        EXPECT_EQ(plan.player.state, u32(CMazeWalker::Walking));
-        ASSERT_FALSE(plan.player.path.Empty());
-        // The path runs from the cell next to the one walked to back to hers.
+        EXPECT_EQ(plan.player.state, u32(c.walks ? CMazeWalker::Walking : CMazeWalker::Idle));
+        EXPECT_EQ(plan.player.path.Empty(), !c.walks);
+        if (!c.walks)
+            continue;
+        // The path runs from the cell next to the one clicked back to hers.
         const CGridPath::Cell last = plan.player.path.Cells().front();
-        EXPECT_NE(last, c.end);
-        EXPECT_LE(std::abs(i64(last.first) - c.end.first), 1);
-        EXPECT_LE(std::abs(i64(last.second) - c.end.second), 1);
+        EXPECT_NE(last, (CGridPath::Cell{10, 3}));
+        EXPECT_LE(std::abs(i64(last.first) - 10), 1);
+        EXPECT_LE(std::abs(i64(last.second) - 3), 1);
         EXPECT_EQ(plan.player.path.Cells().back(), (CGridPath::Cell{5, 5}));
     }
 }

@@ -170,11 +170,11 @@ TEST_F(GardenMazeTest, CorneredInACellOpenOnlyTheWaySheCameTezIsTaken) {
     EXPECT_TRUE(garden->IsTaken());
 }
 
-// Caught is done: the room left, or the game saved and loaded, while Tez is still walked out comes
-// back as after the walk-out, its suspect card won.
+// The walk-out after a catch is Tez's walk like any: the room left, or the game saved and loaded, while
+// he is walked out finds him still walking, and the suspect shows once he has settled.
 class GardenMazeWalkOut : public GardenMazeTest, public testing::WithParamInterface<const char*> {};
 
-TEST_P(GardenMazeWalkOut, EndsTheCatch) {
+TEST_P(GardenMazeWalkOut, GoesOnWhereItStood) {
     playGarden({kDeadEnd, "2"});
     ASSERT_TRUE(settle());
     clickAt(i32(cellCentre(2).x), i32(cellCentre(2).y));
@@ -182,18 +182,17 @@ TEST_P(GardenMazeWalkOut, EndsTheCatch) {
         frame(0, 0);
     ASSERT_TRUE(garden->IsTaken());
     ASSERT_NE(tez().state, CMazeWalker::Idle) << "walked out";
-    if (GetParam() == "Left"s)
+    if (GetParam() == "Left"s) {
         garden->Leave();
-    else
+        garden->Enter("Demo", nullptr);
+    } else {
         reload();
+    }
+    EXPECT_FALSE(gardenItem("WO_TEZ_SUSPECT").IsVisible());
+    EXPECT_NE(tez().state, CMazeWalker::Idle);
+    for (int i = 0; i < 4000 && !gardenItem("WO_TEZ_SUSPECT").IsVisible(); ++i)
+        frame(0, 0);
     EXPECT_TRUE(gardenItem("WO_TEZ_SUSPECT").IsVisible());
-    EXPECT_TRUE(gardenItem("WO_TEZ_SUSPECT").IsWin());
-    EXPECT_EQ(tez().state, CMazeWalker::Idle);
-    EXPECT_EQ(garden->GetTezStepCount(), 0u);
-    EXPECT_EQ(tez().animations.GetPos(), (SpyPoint{0, 0}));
-    expectSameRecordAfterReload();
-    garden->Enter("Demo", nullptr);
-    frame(0, 0);
     EXPECT_EQ(tez().state, CMazeWalker::Idle);
     EXPECT_EQ(tez().animations.GetPos(), (SpyPoint{0, 0}));
     EXPECT_EQ(garden->shown, (std::vector<std::string>{"TezIsTaken"})) << "caught once";
@@ -262,68 +261,38 @@ TEST_F(GardenMazeRound, RoundTwoCornersIntoTheBottomLeftCell) {
     runRound(kRoundTwoCorners, 7, 8);
 }
 
+// A Solve waits while Tez runs, answered as any room answers a Solve that changes nothing: in the words
+// of the suspect it waits for. Once he has settled he is caught where he stands and put away at once;
+// Marwenn stays where she is, her walk given up.
 TEST_F(GardenMazeTest, SolvingCatchesTezOnlyOnceHeHasSettled) {
     playGarden({kDeadEnd, "2"});
     EXPECT_FALSE(garden->SolveRoom());
     EXPECT_FALSE(garden->IsTaken());
     ASSERT_TRUE(settle());
-    EXPECT_TRUE(garden->SolveRoom());
-    EXPECT_TRUE(garden->IsTaken());
-    // On the run, Tez is what the solve waits for.
-    EXPECT_EQ(garden->shown, (std::vector<std::string>{"SOLVE_WAITS_FOR_TEZ", "TezIsTaken"}));
-    EXPECT_TRUE(gardenItem("WO_TEZ_INFO").IsVisible());
-    EXPECT_EQ(tez().animations.GetPos(), (SpyPoint{0, 0}));
-    // Put away where he stands, with nothing left of his last walk.
-    EXPECT_EQ(tez().state, CMazeWalker::Idle);
-    EXPECT_TRUE(tez().path.Empty());
-    EXPECT_EQ(tez().trajectory.getPointCount(), 0u);
-    EXPECT_EQ(tez().gate, -1);
-    frame(0, 0);
-    EXPECT_TRUE(gardenItem("WO_TEZ_SUSPECT").IsVisible());
-    EXPECT_FALSE(garden->SolveRoom());
-}
-
-// As after a catch by hand, Marwenn stands in the cell where Tez is cornered, whether the solve finds
-// her at the maze's door or on her way somewhere: his own cell when the only way on is hers, else the
-// dead end his flight from her leads into.
-struct SolveCase {
-    const char* name;
-    const char* start;
-    bool walking;
-    int cornered;
-};
-
-class GardenMazeSolve : public GardenMazeTest, public testing::WithParamInterface<SolveCase> {};
-
-TEST_P(GardenMazeSolve, PutsMarwennWhereTezIsCornered) {
-    playGarden({kDeadEnd, GetParam().start});
-    ASSERT_TRUE(settle());
-    if (GetParam().walking) {
-        clickAt(i32(cellCentre(4).x), i32(cellCentre(4).y));
-        for (int i = 0; i < 5; ++i)
-            frame(0, 0);
-        ASSERT_EQ(player().state, CMazeWalker::Walking);
-    }
-    ASSERT_TRUE(garden->SolveRoom());
-    const int cornered = GetParam().cornered;
-    EXPECT_EQ(cellOf(player()), cornered);
-    EXPECT_EQ(player().GetCenter(), cellCentre(cornered));
-    EXPECT_EQ(player().state, CMazeWalker::Idle);
-    EXPECT_EQ(player().animations.GetCurrentIndex(), CMazeWalker::IdleDown);
-    EXPECT_TRUE(player().path.Empty());
+    clickAt(i32(cellCentre(4).x), i32(cellCentre(4).y));
     for (int i = 0; i < 5; ++i)
         frame(0, 0);
-    EXPECT_EQ(player().GetCenter(), cellCentre(cornered));
+    ASSERT_EQ(player().state, CMazeWalker::Walking);
+    const SpyPoint herPlace = player().GetCenter();
+    EXPECT_TRUE(garden->SolveRoom());
+    EXPECT_TRUE(garden->IsTaken());
+    EXPECT_EQ(garden->shown, (std::vector<std::string>{"TEZ_ON_THE_RUN", "TezIsTaken"}));
+    EXPECT_TRUE(gardenItem("WO_TEZ_INFO").IsVisible());
+    EXPECT_EQ(tez().animations.GetPos(), (SpyPoint{0, 0}));
+    EXPECT_EQ(tez().state, CMazeWalker::Idle);
+    for (const CMazeWalker* walker : {&tez(), &player()}) {
+        EXPECT_TRUE(walker->path.Empty());
+        EXPECT_EQ(walker->trajectory.getPointCount(), 0u);
+    }
+    EXPECT_EQ(player().GetCenter(), herPlace);
+    EXPECT_EQ(player().animations.GetCurrentIndex(), CMazeWalker::IdleDown);
+    frame(0, 0);
     EXPECT_TRUE(gardenItem("WO_TEZ_SUSPECT").IsVisible());
+    EXPECT_EQ(player().GetCenter(), herPlace);
+    EXPECT_EQ(player().state, CMazeWalker::Idle);
     expectSameRecordAfterReload();
-    EXPECT_EQ(player().GetCenter(), cellCentre(cornered));
+    EXPECT_FALSE(garden->SolveRoom());
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, GardenMazeSolve,
-                         testing::Values(SolveCase{"InHisDeadEnd", "2", false, 2},
-                                         SolveCase{"OnHerWayThere", "2", true, 2},
-                                         SolveCase{"FleeingIntoTheDeadEnd", "1", false, 2}),
-                         [](const testing::TestParamInfo<SolveCase>& info) { return info.param.name; });
 
 TEST_F(GardenMazeTest, TheEditorPaintsAndFreesCellsUnderTheRightButtonAndF4WritesTheMap) {
     Layout layout{kDeadEnd, "2"};

@@ -84,14 +84,18 @@ TEST_F(RoseRoomTest, EachBugSitsOnItsPlaceAndWeighsTheLeafDownUntilTheLastStarts
     EXPECT_EQ(played(), std::vector<std::string>{"leaves_bug_put"});
     EXPECT_FALSE(falling());
 
-    // A thing without a place on the leaf stays in hand, refused as anywhere.
+    // A thing without a place on the leaf stays in hand, without a sound or a word, though its rule
+    // names the leaf; clicked or dropped there from the strip alike.
     carry(at("STONE"));
     frame(102, 66);
     clickAt(102, 66);
     frame(390, 290);
+    dropAt(102, 66, [] {});
+    frame(390, 290);
     EXPECT_EQ(room->GetItemOnCursor(), &at("STONE"));
-    EXPECT_EQ(played(), std::vector<std::string>{"object_click_bad"});
-    EXPECT_EQ(shown(), std::vector<std::string>{"CARRIED_NOT_TAKEN"});
+    EXPECT_EQ(played(), std::vector<std::string>{});
+    EXPECT_EQ(shown(), std::vector<std::string>{});
+    EXPECT_EQ(at("LEAF").GetPos(), (SpyPoint{leaf.x, leaf.y + 2}));
     room->SetItemOnCursor(nullptr, nullptr);
 
     putOnLeaf(at("BUG2"));

@@ -75,10 +75,11 @@ TEST_F(NetRoomTest, ARopeComesAwayWhileAtMostOneOfTheRopesOnItShows) {
         EXPECT_TRUE(at(rope).IsVisible()) << rope;
 }
 
-// A rope that cannot come away yet says why in its own words; one that comes away says nothing.
-TEST_F(NetRoomTest, ARopeThatCannotComeAwayYetSaysSo) {
-    click("R1");
-    EXPECT_EQ(shown(), std::vector<std::string>{"R1_UNDER"});
+// A rope that cannot come away yet answers with its sound alone, though it has words of a wrong use;
+// one that comes away says nothing either.
+TEST_F(NetRoomTest, ARopeThatCannotComeAwayYetOnlySoundsWrong) {
+    EXPECT_EQ(click("R1"), std::vector<std::string>{"rope_wrong"});
+    EXPECT_EQ(shown(), std::vector<std::string>{});
     click("R2");
     EXPECT_EQ(shown(), std::vector<std::string>{}) << "R2 came away";
     EXPECT_FALSE(at("R2").IsVisible());

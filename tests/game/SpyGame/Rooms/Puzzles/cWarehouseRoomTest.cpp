@@ -106,31 +106,22 @@ TEST_F(WarehouseRoomTest, TheHookDropsOnceTheConsoleShowsAndTheLastFindFollowsHa
     EXPECT_EQ(at("KRUK").GetPos(), landed) << "a landed hook stays";
 }
 
-// A Solve that finds the console showing does not wait for the fall: the hook lands and the last find
-// shows at once, whether the hook still hangs or has landed and the find is yet to come.
-class WarehouseRoomSolveTest : public WarehouseRoomTest, public testing::WithParamInterface<bool> {};
-
-TEST_P(WarehouseRoomSolveTest, WithTheConsoleShowingLandsTheHookAndShowsTheLastFindAtOnce) {
+// The shed's Solve is every room's: with the console showing it leaves the hook to its fall, hanging
+// or landed, and the last find to its time.
+TEST_F(WarehouseRoomTest, ASolveLeavesTheHookToItsFallAndTheLastFindToItsTime) {
     openWarehouse();
-    step();
-    EXPECT_FALSE(room->ProcessAutoActions()) << "the console hidden: nothing to solve";
-    const f32 x = at("KRUK").GetPos().x;
-    if (GetParam())
-        ASSERT_LT(dropUntilLanded(), 100);
-    else
-        at("PULT").SetVisible(true);
-    EXPECT_TRUE(room->ProcessAutoActions());
+    at("PULT").SetVisible(true);
+    const SpyPoint hanging = at("KRUK").GetPos();
+    EXPECT_FALSE(room->ProcessAutoActions());
+    EXPECT_EQ(at("KRUK").GetPos(), hanging);
+    EXPECT_FALSE(at("KRUK").IsDisabled());
+    ASSERT_LT(dropUntilLanded(), 100);
+    EXPECT_FALSE(room->ProcessAutoActions());
+    EXPECT_FALSE(at("LASTWIN_ITEM").IsVisible()) << "half the fall's sound later";
+    for (int i = 0; i < 5; ++i)
+        step();
     EXPECT_TRUE(at("LASTWIN_ITEM").IsVisible());
-    EXPECT_TRUE(at("KRUK").IsDisabled());
-    EXPECT_EQ(at("KRUK").GetPos().x, x);
-    EXPECT_GE(at("KRUK").GetPos().y, 150.0f);
-    const SpyPoint landed = at("KRUK").GetPos();
-    step();
-    EXPECT_EQ(at("KRUK").GetPos(), landed) << "a landed hook stays";
-    EXPECT_FALSE(room->ProcessAutoActions()) << "nothing left to wait for";
 }
-
-INSTANTIATE_TEST_SUITE_P(HookHangingOrLanded, WarehouseRoomSolveTest, testing::Bool());
 
 // Drawn right of the panel, the hook leaves from where it stands, not from its room-local point.
 TEST_F(WarehouseRoomTest, AtARoomOriginOffTheCornerTheHooksFirstDropFrameMovesItOnlyALittle) {

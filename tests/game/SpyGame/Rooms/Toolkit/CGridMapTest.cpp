@@ -252,35 +252,6 @@ TEST(CGridMap, AnUnlimitedWaveStopsBeforeItsCountWouldReadAsUnreached) {
     EXPECT_TRUE(path.Empty());
 }
 
-// After a search the cells its wave got to are known: the one nearest a point in a straight line, and
-// of two as near the one nearer the start, is where a walker that cannot get to the point gets closest.
-TEST(CGridMap, TheReachedCellNearestAPointIsFoundAfterASearch) {
-    struct Case {
-        const char* what;
-        std::vector<std::string> rows;
-        u32 sx, sy, tx, ty;
-        bool found;
-        CGridPath::Cell nearest;
-    } cases[] = {
-        {"behind a wall", {"..#..", "..#..", "..#.."}, 0, 1, 4, 1, true, {1, 1}},
-        {"on a wall", {"..#..", "..#..", "..#.."}, 0, 1, 2, 1, true, {1, 1}},
-        {"two as near: the one nearer the start", {"...#.", "..##.", "...#."}, 0, 0, 4, 1, true, {2, 0}},
-        {"a start walled in reaches itself", {".#.", "##."}, 0, 0, 2, 1, true, {0, 0}},
-        {"a start off the grid reaches nothing", {"...", "..."}, 5, 0, 1, 1, false, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        CGridMap grid = gridOf(c.rows);
-        CGridPath path;
-        EXPECT_FALSE(grid.FindPathWave(c.sx, c.sy, c.tx, c.ty, path, 1, 1000));
-        CGridPath::Cell nearest{99, 99};
-        EXPECT_EQ(grid.NearestReached(c.tx, c.ty, nearest.first, nearest.second), c.found);
-        if (c.found) {
-            EXPECT_EQ(nearest, c.nearest);
-        }
-    }
-}
-
 TEST(CGridMap, WallsAndFreeCellsOnlyInsideTheGrid) {
     CGridMap grid = gridOf({"..", ".."});
     EXPECT_TRUE(grid.SetWall(1, 1));
