@@ -982,9 +982,9 @@ protected:
     }
     // A group's line for each count left, from its size down to one: each has its text, and no two
     // read alike, so the line counts down and never reads as a count it has passed. Below the whole
-    // group each line says how many are left, in figures or in words, down to the line of one left,
-    // which is the one struck once that one is found too: it may name the last one instead, which
-    // reads true struck as well.
+    // group each line says how many are left, in figures or in words, down to the line of one left.
+    // That one is the line struck once the last is found too, where "one left" would read stale: it
+    // names the last one instead, which reads true open and struck.
     void expectCountedLines(const std::string& group, size_t count, const std::string& room) const {
         static const std::wstring numbers[] = {L"one", L"two", L"three", L"four", L"five", L"six"};
         std::set<std::wstring> lines;
@@ -994,12 +994,15 @@ protected:
             EXPECT_TRUE(lines.insert(*line).second) << group << " " << left;
             if (left == count)
                 continue;
+            const bool counts = line->find(L"left") != std::wstring::npos;
+            if (left == 1) {
+                EXPECT_TRUE(line->find(L"last") != std::wstring::npos && !counts) << group;
+                continue;
+            }
             const bool says =
                 line->find(std::to_wstring(left)) != std::wstring::npos ||
                 (left <= std::size(numbers) && line->find(numbers[left - 1]) != std::wstring::npos);
-            const bool namesTheLast = left == 1 && line->find(L"last") != std::wstring::npos;
-            EXPECT_TRUE((says && line->find(L"left") != std::wstring::npos) || namesTheLast)
-                << group << " " << left;
+            EXPECT_TRUE(says && counts) << group << " " << left;
         }
     }
     // Each find of a room that is picked up with words of its own, which the pick-up dialog shows: its
