@@ -2224,28 +2224,55 @@ TEST_F(DemoRooms, TheWordMachinesMessagesStandClearOfTheThemesEntry) {
         EXPECT_TRUE(apart(box, line)) << "a line at " << line.x << "," << line.y;
 }
 
-// The lab's task names each card the player takes from its shelf for the computers, the Phones card
-// too, which comes later and stays off the list: every find of the hub's script that is used on a place.
-TEST_F(DemoRooms, TheLabsTaskNamesEveryCardOfItsShelf) {
+// The lab's task names each card the player takes from its shelf for the computers (every find of the
+// hub's script that is used on a place) while it is there to take: a card on the shelf from the start
+// in the task the lab starts with, a card the story puts there later (the Phones card, after the
+// first look-up) only in the task the story turns to as the card comes, which names every card.
+TEST_F(DemoRooms, TheLabsTaskNamesEachCardOfItsShelfOnceItIsThere) {
     const DemoCase& lab = cases()[1];
     ASSERT_EQ(lab.name, "Lab");
     const std::map<std::string, std::wstring> words = {{"ID_CARD", L"ID card"},
                                                        {"FINGERPRINTS", L"prints"},
                                                        {"INFORMATION", L"note"},
                                                        {"PHONE_NUMBER", L"Phones card"}};
-    const std::wstring* task = texts.findString("LAB_TASK", lab.hub);
-    ASSERT_NE(task, nullptr);
-    int cards = 0;
+    const std::wstring* first = texts.findString("LAB_TASK", lab.hub);
+    ASSERT_NE(first, nullptr);
+    const aOptionsFile items(folder(lab) + lab.hub + "/items.ini");
+    // The task the story turns to once the event that shows the card has run.
+    const auto taskOnceShown = [&](const std::string& card) -> const std::wstring* {
+        std::set<std::string> showing;
+        for (aOptionsFile events(folder(lab) + "_events.ini"); !events.isEnd(); events.nextSection()) {
+            if (events.getString("ShowItem") == lab.hub + ":" + card)
+                showing.insert(events.getString("EventName"));
+            const std::vector<std::string> after = list(events, "AfterEvents");
+            if (events.getString("TypeInfo") == "RoomTask" && events.getString("Item") == lab.hub + ":ROOM" &&
+                std::any_of(after.begin(), after.end(),
+                            [&](const std::string& e) { return showing.count(e); }))
+                return texts.findString(events.getString("NewInfo"), lab.hub);
+        }
+        return nullptr;
+    };
+    int cards = 0, later = 0;
     for (aOptionsFile ai(folder(lab) + lab.hub + "/" + lab.personage + ".ai"); !ai.isEnd();
          ai.nextSection()) {
         if (!ai.hasKey("About") || ai.getString("UseTo") == "NONE")
             continue;
         const std::string card = ai.getSectionName();
         ASSERT_TRUE(words.count(card)) << card << ": a card without its word here";
-        EXPECT_NE(task->find(words.at(card)), std::wstring::npos) << card;
         ++cards;
+        const bool fromTheStart =
+            !items.hasSectionKey(card, "Visible") || items.getValue(card, "Visible") != "0";
+        EXPECT_EQ(first->find(words.at(card)) != std::wstring::npos, fromTheStart) << card;
+        if (fromTheStart)
+            continue;
+        ++later;
+        const std::wstring* turned = taskOnceShown(card);
+        ASSERT_NE(turned, nullptr) << card << ": no task turned to as it comes";
+        for (const auto& [each, word] : words)
+            EXPECT_NE(turned->find(word), std::wstring::npos) << card << " comes, " << each;
     }
     EXPECT_EQ(cards, int(words.size()));
+    EXPECT_EQ(later, 1);
 }
 
 // The lab computers' printed reports stay on the screen beside the menus they were printed from: each
