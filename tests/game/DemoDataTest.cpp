@@ -2224,6 +2224,40 @@ TEST_F(DemoRooms, TheWordMachinesMessagesStandClearOfTheThemesEntry) {
         EXPECT_TRUE(apart(box, line)) << "a line at " << line.x << "," << line.y;
 }
 
+// The word machine's counter says what it counts, the letters found since the last free coin, and how
+// many of them earn the next one, the figure the room is set to; filled with every count it shows, it
+// stands whole on its one line, and the words it starts with are those of none found.
+TEST_F(DemoRooms, TheWordMachinesCounterSaysWhatItCountsAndHowManyLettersEarnACoin) {
+    testGraphServer();
+    setAssigns();
+    const DemoCase& town = cases()[2];
+    ASSERT_EQ(town.name, "Town");
+    const std::string dir = folder(town) + "zoom_CapOJoe/";
+    const int perCoin =
+        std::atoi(aOptionsFile(dir + "room.ini").getValue("Options", "nSmblsToVinACoin").c_str());
+    ASSERT_GT(perCoin, 1);
+    const std::wstring* format = texts.findString("COUNTINFO", "zoom_CapOJoe");
+    ASSERT_NE(format, nullptr);
+    EXPECT_NE(format->find(L"etters found"), std::wstring::npos);
+    EXPECT_NE(format->find(L"coin"), std::wstring::npos);
+    EXPECT_NE(format->find(std::to_wstring(perCoin)), std::wstring::npos);
+    const auto shown = [&format](int count) {
+        std::wstring text = *format;
+        if (const size_t at = text.find(L"%d"); at != std::wstring::npos)
+            text.replace(at, 2, std::to_wstring(count));
+        return text;
+    };
+    const aOptionsFile objects(dir + "objects.ini");
+    const std::wstring* start = texts.findString(objects.getValue("count_info", "StringID"), "zoom_CapOJoe");
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(*start, shown(0));
+    aFont font("fonts:" + objects.getValue("count_info", "Font") + ".fnt");
+    font.setScale(1.0f);
+    const int width = std::atoi(objects.getValue("count_info", "Width").c_str());
+    for (int count = 0; count < perCoin; ++count)
+        EXPECT_LE(font.getTextSizeW(shown(count)).width, f32(width)) << count;
+}
+
 // The lab's task names each card the player takes from its shelf for the computers (every find of the
 // hub's script that is used on a place) while it is there to take: a card on the shelf from the start
 // in the task the lab starts with, a card the story puts there later (the Phones card, after the

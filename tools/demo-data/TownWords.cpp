@@ -186,9 +186,12 @@ void writeMachine(DataWriter& out, const std::string& room, PictureFonts& fonts)
     files.picture("text_words", label(small, "WORDS", kCream));
     files.picture("text_theme", label(small, "COMMON THEME", kCream));
     files.picture("text_buy", label(small, "BUY A LETTER", kCream));
-    files.picture("solve", plate(small, 90, 32, "SOLVE", 0xFF3AA050, kCream));
-    files.picture("solve_pushed", plate(small, 90, 32, "SOLVE", 0xFF1E6A30, 0xFFB0D0B0));
-    files.picture("solve_disabled", plate(small, 90, 32, "SOLVE", 0xFF5A5A5A, 0xFF9A9A9A));
+    // The machine's own button opens the theme's entry: its words say so, apart from the panel's Solve.
+    const std::string enterTheme = "ENTER THEME";
+    const int enterThemeW = small.textWidth(enterTheme) + 20;
+    files.picture("solve", plate(small, enterThemeW, 32, enterTheme, 0xFF3AA050, kCream));
+    files.picture("solve_pushed", plate(small, enterThemeW, 32, enterTheme, 0xFF1E6A30, 0xFFB0D0B0));
+    files.picture("solve_disabled", plate(small, enterThemeW, 32, enterTheme, 0xFF5A5A5A, 0xFF9A9A9A));
     files.picture("enter_token", label(small, "INSERT TOKEN", kCream));
     files.picture("slot_lamp", lamp(12, 0xFFFFE060));
     files.picture("hole", slotPart(40, 16, true));
