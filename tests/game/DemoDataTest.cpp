@@ -2185,9 +2185,11 @@ TEST_F(DemoRooms, TheWordMachinesMessagesStandClearOfTheThemesEntry) {
     };
     for (const char* text : {"text_token_bonus", "text_5_free_letters", "text_out_of_tokens"})
         EXPECT_TRUE(inside(boxOf(text), box)) << text;
-    // The entry's own words and buttons lie on it.
+    // The entry's own words and buttons lie on it; the machine's button that opens it stays whole beside it.
     for (const char* part : {"input_caption", "input_caption1", "btn_cancel", "btn_enter", "btn_concede"})
         EXPECT_TRUE(inside(boxOf(part), entry)) << part;
+    for (const char* button : {"solve", "solve_pushed", "solve_disabled"})
+        EXPECT_TRUE(apart(boxOf(button), entry)) << button;
     // The box opens as the machine starts, before a token: it leaves every cell of every game's lines
     // in sight. Cells are taken at the board font's full size, a little over the drawn ones.
     const aOptionsFile font("fonts:Font_CapOJoe.ini");
