@@ -982,9 +982,9 @@ protected:
     }
     // A group's line for each count left, from its size down to one: each has its text, and no two
     // read alike, so the line counts down and never reads as a count it has passed. Below the whole
-    // group each line says how many are left, in figures or in words, down to the line of one left,
-    // which is the one struck once that one is found too: it may name the last one instead, which
-    // reads true struck as well.
+    // group each line says how many are left, in figures or in words, down to the line of one left.
+    // That one is the line struck once the last is found too, where "one left" would read stale: it
+    // names the last one instead, which reads true open and struck.
     void expectCountedLines(const std::string& group, size_t count, const std::string& room) const {
         static const std::wstring numbers[] = {L"one", L"two", L"three", L"four", L"five", L"six"};
         std::set<std::wstring> lines;
@@ -994,12 +994,15 @@ protected:
             EXPECT_TRUE(lines.insert(*line).second) << group << " " << left;
             if (left == count)
                 continue;
+            const bool counts = line->find(L"left") != std::wstring::npos;
+            if (left == 1) {
+                EXPECT_TRUE(line->find(L"last") != std::wstring::npos && !counts) << group;
+                continue;
+            }
             const bool says =
                 line->find(std::to_wstring(left)) != std::wstring::npos ||
                 (left <= std::size(numbers) && line->find(numbers[left - 1]) != std::wstring::npos);
-            const bool namesTheLast = left == 1 && line->find(L"last") != std::wstring::npos;
-            EXPECT_TRUE((says && line->find(L"left") != std::wstring::npos) || namesTheLast)
-                << group << " " << left;
+            EXPECT_TRUE(says && counts) << group << " " << left;
         }
     }
     // Each find of a room that is picked up with words of its own, which the pick-up dialog shows: its
@@ -2182,9 +2185,11 @@ TEST_F(DemoRooms, TheWordMachinesMessagesStandClearOfTheThemesEntry) {
     };
     for (const char* text : {"text_token_bonus", "text_5_free_letters", "text_out_of_tokens"})
         EXPECT_TRUE(inside(boxOf(text), box)) << text;
-    // The entry's own words and buttons lie on it.
+    // The entry's own words and buttons lie on it; the machine's button that opens it stays whole beside it.
     for (const char* part : {"input_caption", "input_caption1", "btn_cancel", "btn_enter", "btn_concede"})
         EXPECT_TRUE(inside(boxOf(part), entry)) << part;
+    for (const char* button : {"solve", "solve_pushed", "solve_disabled"})
+        EXPECT_TRUE(apart(boxOf(button), entry)) << button;
     // The box opens as the machine starts, before a token: it leaves every cell of every game's lines
     // in sight. Cells are taken at the board font's full size, a little over the drawn ones.
     const aOptionsFile font("fonts:Font_CapOJoe.ini");
@@ -2221,28 +2226,89 @@ TEST_F(DemoRooms, TheWordMachinesMessagesStandClearOfTheThemesEntry) {
         EXPECT_TRUE(apart(box, line)) << "a line at " << line.x << "," << line.y;
 }
 
-// The lab's task names each card the player takes from its shelf for the computers, the Phones card
-// too, which comes later and stays off the list: every find of the hub's script that is used on a place.
-TEST_F(DemoRooms, TheLabsTaskNamesEveryCardOfItsShelf) {
+// The word machine's counter says what it counts, the letters found since the last free coin, and how
+// many of them earn the next one, the figure the room is set to; filled with every count it shows, it
+// stands whole on its one line, and the words it starts with are those of none found.
+TEST_F(DemoRooms, TheWordMachinesCounterSaysWhatItCountsAndHowManyLettersEarnACoin) {
+    testGraphServer();
+    setAssigns();
+    const DemoCase& town = cases()[2];
+    ASSERT_EQ(town.name, "Town");
+    const std::string dir = folder(town) + "zoom_CapOJoe/";
+    const int perCoin =
+        std::atoi(aOptionsFile(dir + "room.ini").getValue("Options", "nSmblsToVinACoin").c_str());
+    ASSERT_GT(perCoin, 1);
+    const std::wstring* format = texts.findString("COUNTINFO", "zoom_CapOJoe");
+    ASSERT_NE(format, nullptr);
+    EXPECT_NE(format->find(L"etters found"), std::wstring::npos);
+    EXPECT_NE(format->find(L"coin"), std::wstring::npos);
+    EXPECT_NE(format->find(std::to_wstring(perCoin)), std::wstring::npos);
+    const auto shown = [&format](int count) {
+        std::wstring text = *format;
+        if (const size_t at = text.find(L"%d"); at != std::wstring::npos)
+            text.replace(at, 2, std::to_wstring(count));
+        return text;
+    };
+    const aOptionsFile objects(dir + "objects.ini");
+    const std::wstring* start = texts.findString(objects.getValue("count_info", "StringID"), "zoom_CapOJoe");
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(*start, shown(0));
+    aFont font("fonts:" + objects.getValue("count_info", "Font") + ".fnt");
+    font.setScale(1.0f);
+    const int width = std::atoi(objects.getValue("count_info", "Width").c_str());
+    for (int count = 0; count < perCoin; ++count)
+        EXPECT_LE(font.getTextSizeW(shown(count)).width, f32(width)) << count;
+}
+
+// The lab's task names each card the player takes from its shelf for the computers (every find of the
+// hub's script that is used on a place) while it is there to take: a card on the shelf from the start
+// in the task the lab starts with, a card the story puts there later (the Phones card, after the
+// first look-up) only in the task the story turns to as the card comes, which names every card.
+TEST_F(DemoRooms, TheLabsTaskNamesEachCardOfItsShelfOnceItIsThere) {
     const DemoCase& lab = cases()[1];
     ASSERT_EQ(lab.name, "Lab");
     const std::map<std::string, std::wstring> words = {{"ID_CARD", L"ID card"},
                                                        {"FINGERPRINTS", L"prints"},
                                                        {"INFORMATION", L"note"},
                                                        {"PHONE_NUMBER", L"Phones card"}};
-    const std::wstring* task = texts.findString("LAB_TASK", lab.hub);
-    ASSERT_NE(task, nullptr);
-    int cards = 0;
+    const std::wstring* first = texts.findString("LAB_TASK", lab.hub);
+    ASSERT_NE(first, nullptr);
+    const aOptionsFile items(folder(lab) + lab.hub + "/items.ini");
+    // The task the story turns to once the event that shows the card has run.
+    const auto taskOnceShown = [&](const std::string& card) -> const std::wstring* {
+        std::set<std::string> showing;
+        for (aOptionsFile events(folder(lab) + "_events.ini"); !events.isEnd(); events.nextSection()) {
+            if (events.getString("ShowItem") == lab.hub + ":" + card)
+                showing.insert(events.getString("EventName"));
+            const std::vector<std::string> after = list(events, "AfterEvents");
+            if (events.getString("TypeInfo") == "RoomTask" && events.getString("Item") == lab.hub + ":ROOM" &&
+                std::any_of(after.begin(), after.end(),
+                            [&](const std::string& e) { return showing.count(e); }))
+                return texts.findString(events.getString("NewInfo"), lab.hub);
+        }
+        return nullptr;
+    };
+    int cards = 0, later = 0;
     for (aOptionsFile ai(folder(lab) + lab.hub + "/" + lab.personage + ".ai"); !ai.isEnd();
          ai.nextSection()) {
         if (!ai.hasKey("About") || ai.getString("UseTo") == "NONE")
             continue;
         const std::string card = ai.getSectionName();
         ASSERT_TRUE(words.count(card)) << card << ": a card without its word here";
-        EXPECT_NE(task->find(words.at(card)), std::wstring::npos) << card;
         ++cards;
+        const bool fromTheStart =
+            !items.hasSectionKey(card, "Visible") || items.getValue(card, "Visible") != "0";
+        EXPECT_EQ(first->find(words.at(card)) != std::wstring::npos, fromTheStart) << card;
+        if (fromTheStart)
+            continue;
+        ++later;
+        const std::wstring* turned = taskOnceShown(card);
+        ASSERT_NE(turned, nullptr) << card << ": no task turned to as it comes";
+        for (const auto& [each, word] : words)
+            EXPECT_NE(turned->find(word), std::wstring::npos) << card << " comes, " << each;
     }
     EXPECT_EQ(cards, int(words.size()));
+    EXPECT_EQ(later, 1);
 }
 
 // The lab computers' printed reports stay on the screen beside the menus they were printed from: each

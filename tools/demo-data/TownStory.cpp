@@ -248,7 +248,7 @@ void writeTownWrapUp(DataWriter& out, const std::string& investigation, PictureF
            "paid in cash."},
           {"He asked T. to the old mill.", "The torn letter, signed G.: a quiet supper at the Old Mill, "
                                            "Saturday at nine. The zodiac book and "
-                                           "its night photographs of the mill say the same."}}},
+                                           "its night photograph of the mill say the same."}}},
         {{{"T. is Tez.",
            "His signet ring, a T cut into its stone, lay in the shower room's drain. Cornered in the hedge "
            "maze, he has that Saturday to explain."},

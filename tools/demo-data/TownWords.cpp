@@ -43,13 +43,21 @@ Canvas label(TextRenderer& font, const std::string& text, Color color, int padX 
     return c;
 }
 
-// A plate with a centred text.
-Canvas plate(TextRenderer& font, int w, int h, const std::string& text, Color face, Color ink, float r = 8) {
+// A plate with a centred text, its lines one under the other.
+Canvas plate(TextRenderer& font, int w, int h, const std::vector<std::string>& lines, Color face, Color ink,
+             float r = 8) {
     Canvas c(w, h, 0);
     c.fillRoundRect(0, 0, float(w), float(h), r, mixColor(face, 0xFF000000, 0.35f));
     c.fillRoundRect(2, 2, float(w - 4), float(h - 4), r - 2, face);
-    font.drawCentered(c, w / 2, (h - font.lineHeight()) / 2, text, ink);
+    int y = (h - int(lines.size()) * font.lineHeight()) / 2;
+    for (const std::string& line : lines) {
+        font.drawCentered(c, w / 2, y, line, ink);
+        y += font.lineHeight();
+    }
     return c;
+}
+Canvas plate(TextRenderer& font, int w, int h, const std::string& text, Color face, Color ink, float r = 8) {
+    return plate(font, w, h, std::vector<std::string>{text}, face, ink, r);
 }
 
 Canvas coin(int size, Color face) {
@@ -186,9 +194,14 @@ void writeMachine(DataWriter& out, const std::string& room, PictureFonts& fonts)
     files.picture("text_words", label(small, "WORDS", kCream));
     files.picture("text_theme", label(small, "COMMON THEME", kCream));
     files.picture("text_buy", label(small, "BUY A LETTER", kCream));
-    files.picture("solve", plate(small, 90, 32, "SOLVE", 0xFF3AA050, kCream));
-    files.picture("solve_pushed", plate(small, 90, 32, "SOLVE", 0xFF1E6A30, 0xFFB0D0B0));
-    files.picture("solve_disabled", plate(small, 90, 32, "SOLVE", 0xFF5A5A5A, 0xFF9A9A9A));
+    // The machine's own button opens the theme's entry: its words say so, apart from the panel's Solve,
+    // in two lines, so that it stays right of the entry it opens.
+    const std::vector<std::string> enterTheme = {"ENTER", "THEME"};
+    const int enterThemeW = 90, enterThemeH = 2 * small.lineHeight() + 12;
+    files.picture("solve", plate(small, enterThemeW, enterThemeH, enterTheme, 0xFF3AA050, kCream));
+    files.picture("solve_pushed", plate(small, enterThemeW, enterThemeH, enterTheme, 0xFF1E6A30, 0xFFB0D0B0));
+    files.picture("solve_disabled",
+                  plate(small, enterThemeW, enterThemeH, enterTheme, 0xFF5A5A5A, 0xFF9A9A9A));
     files.picture("enter_token", label(small, "INSERT TOKEN", kCream));
     files.picture("slot_lamp", lamp(12, 0xFFFFE060));
     files.picture("hole", slotPart(40, 16, true));

@@ -47,7 +47,7 @@ void buyWith(CasePlayer& p, const std::string& token, i32 cell) {
 
 bool counterShows(const wchar_t* found) {
     return item(kMachine, "COUNT_INFO")->GetText() ==
-           std::wstring(L"Letters found since the last free coin: ") + found;
+           std::wstring(L"Letters found towards a free coin: ") + found + L" of 2";
 }
 
 // Into the machine, the shuffle over; the tokens buy C and M, found in the words: the counter counts
