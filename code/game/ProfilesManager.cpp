@@ -157,11 +157,11 @@ bool ProfilesManager::Save(const std::string& failureNotice) {
     return false;
 }
 
-bool ProfilesManager::SaveChanges() {
+bool ProfilesManager::SaveChanges(const std::string& failureNotice) {
     syncSelection();
     if (m_written == stored())
         return true;
-    return Save();
+    return Save(failureNotice);
 }
 
 void ProfilesManager::StoreDisplayMode(bool fullScreen) {

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -123,6 +124,42 @@ TEST(GameApp, ALanguageWithoutItsMainTextEndsAfterTheLogLineWithoutTheLoop) {
         EXPECT_TRUE(logHas(log, "tk2v Engine stopped"));
         // The profiles were loaded, so they are saved, unchanged.
         EXPECT_EQ(GameHome::readFile(GameHome::profilesFile()), testerProfilesFile());
+    }
+}
+
+ino_t inodeOf(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The shutdown stores the players also when nothing changed: the file is written anew, with the same
+// players. A write that fails there (a folder in the file's place) loses nothing stored: it is logged,
+// and the shutdown goes on to its end.
+TEST(GameApp, TheShutdownStoresThePlayersUnchangedAndOnlyLogsAWriteThatFails) {
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "a folder in the file's place" : "the way clear");
+        GameHome home(gameIni(false));
+        const std::string file = GameHome::profilesFile();
+        GameHome::writeFile(file, testerProfilesFile());
+        const ino_t read = inodeOf(file);
+        cMain app;
+        ASSERT_EQ(i32(app.init(SHORT_NAME.c_str(), nullptr, "", COMPANY_NAME.c_str())), 0);
+        if (blocked) {
+            std::filesystem::remove(file);
+            std::filesystem::create_directory(file);
+        }
+        EXPECT_EQ(app.shutdown(), 0u);
+        const std::vector<std::string> log = GameHome::lastRunLog();
+        EXPECT_EQ(logHas(log, "SaveLoadSystem: file \"" + app.getProfilesManager().GetProfilesFileName() +
+                                  "\" save failed!"),
+                  blocked);
+        EXPECT_TRUE(logHas(log, "tk2v Engine stopped"));
+        if (blocked) {
+            EXPECT_TRUE(std::filesystem::is_directory(file));
+        } else {
+            EXPECT_NE(inodeOf(file), read);
+            EXPECT_EQ(GameHome::readFile(file), testerProfilesFile());
+        }
     }
 }
 
