@@ -328,7 +328,7 @@ void ProfilesManager::RefreshList() {
     // A deletion needs a player to delete and one to keep.
     if (GUI::Widget* remove = below(m_listWindow, "del_profile", true))
         remove->SetEnabled(shown >= 2 && hasSelection());
-    SaveChanges();
+    Save();
 }
 
 bool ProfilesManager::SelectSlot(const GUI::EventArgs& args) {

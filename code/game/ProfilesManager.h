@@ -83,7 +83,7 @@ public:
     // when the dialog is open already, or on a first start with players.
     bool ShowDialog(bool firstStart);
     // Shows the first profiles in the slots, places the selection marker, enables the buttons for
-    // what is possible, then saves what changed.
+    // what is possible, then saves.
     void RefreshList();
 
     // The dialog's event handlers; each answers "handled".

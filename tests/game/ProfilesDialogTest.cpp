@@ -478,9 +478,9 @@ TEST_F(ProfilesDialogTest, OpeningTheListTakesTheCurrentSettingsIntoTheSelectedP
     EXPECT_EQ(g_currentProfile.name, "Ann");
 }
 
-// Opening the list writes only what changed; a file that cannot be written is told once for the same
+// Opening the list writes the file each time; a file that cannot be written is told once for the same
 // players, and again once they change.
-TEST_F(ProfilesDialogTest, OpeningTheListWritesWhatChangedAndTellsAFailedWriteOncePerChange) {
+TEST_F(ProfilesDialogTest, OpeningTheListWritesTheFileAndTellsAFailedWriteOncePerChange) {
     seed({"Ann", "Bob"});
     g_currentProfile = named("Ann");
     const std::string file = profiles.GetProfilesFileName();
@@ -498,13 +498,12 @@ TEST_F(ProfilesDialogTest, OpeningTheListWritesWhatChangedAndTellsAFailedWriteOn
     click(find("close"));
     EXPECT_EQ(openAndClose(), 1u) << "Bob in use";
 
-    // Written once the way is clear; a write since would bring the file back.
-    std::filesystem::remove(file);
-    EXPECT_EQ(openAndClose(), 0u);
-    ASSERT_TRUE(std::filesystem::is_regular_file(file));
-    std::filesystem::remove(file);
-    EXPECT_EQ(openAndClose(), 0u);
-    EXPECT_FALSE(std::filesystem::exists(file));
+    // Once the way is clear, every opening writes the file, whatever changed.
+    for (int opening = 0; opening < 2; ++opening) {
+        std::filesystem::remove(file);
+        EXPECT_EQ(openAndClose(), 0u);
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << opening;
+    }
 }
 
 } // namespace

@@ -170,7 +170,7 @@ TEST_F(ProfilesManagerTest, AFailedWriteIsToldWithWhereItShouldHaveGone) {
     EXPECT_TRUE(profiles.GetNotices().Take().empty());
 }
 
-// The shutdown writes only what changed since this manager's last write; a first start, whose load
+// Exit stores only what changed since this manager's last read or write; a first start, whose load
 // found no file, writes the first one.
 TEST_F(ProfilesManagerTest, SaveChangesWritesOnlyWhatDiffersFromTheLastWrite) {
     profiles.Load();
