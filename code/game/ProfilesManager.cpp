@@ -353,6 +353,8 @@ bool ProfilesManager::CloseList(const GUI::EventArgs&) {
     if (hasSelection())
         g_currentProfile = m_profiles[size_t(m_selected)];
     m_dialogState = DIALOG_CLOSED;
+    // The player chosen is the one the next start comes back as, also after a crash.
+    Save();
     return true;
 }
 

@@ -89,6 +89,7 @@ public:
     // The dialog's event handlers; each answers "handled".
     bool SelectSlot(const GUI::EventArgs& args);
     bool SelectAndClose(const GUI::EventArgs& args);
+    // The selected player becomes the current one, stored at once.
     bool CloseList(const GUI::EventArgs& args);
     bool ShowCreatePage(const GUI::EventArgs& args);
     bool OnNameChanged(const GUI::EventArgs& args);

@@ -322,6 +322,39 @@ TEST_F(GameFlowTest, PlayersThatCannotBeStoredAreToldAndExitLeavesOnlyWhenChosen
     EXPECT_EQ(flow->GetState(), CGameFlow::QUIT);
 }
 
+// The player chosen in the list plays in their own display mode the moment the list closes, and is
+// the one the file names as current from then on.
+TEST_F(GameFlowTest, APlayerChosenInTheListSwitchesTheDisplayAtOnceAndIsStored) {
+    start(options(false), true);
+    Profile bob = g_currentProfile;
+    bob.name = "Bob";
+    bob.fullScreen = true;
+    profiles->getProfiles().push_back(bob);
+    aGraphServer& graph = *aApplication::graphServer();
+    ASSERT_EQ(toMenu(), CGameFlow::MAIN_MENU);
+    ASSERT_FALSE(graph.isFullscreen());
+    click(menuWidget("ChangeProfile"));
+    ASSERT_EQ(flow->GetState(), CGameFlow::PROFILES);
+    GUI::Widget* list = widget("profiles_list");
+    click(list->FindChild("slot2", true));
+    EXPECT_FALSE(graph.isFullscreen());
+    // The frames' drawing puts the test's display back into the window: the update is looked at alone.
+    GUI::Widget* close = list->FindChild("close", true);
+    input.setCursor(close->GetScreenX() + 1, close->GetScreenY() + 1);
+    frame();
+    input.buttonDown(0);
+    frame();
+    input.buttonUp(0);
+    inputServer->update();
+    EXPECT_EQ(flow->Update(0.01f), CGameFlow::MAIN_MENU);
+    EXPECT_TRUE(graph.isFullscreen());
+    ProfilesManager stored;
+    stored.setFolders(dir.path(), dir.path());
+    g_currentProfile = DEFAULT_PROFILE;
+    stored.Load();
+    EXPECT_EQ(g_currentProfile.name, "Bob");
+}
+
 // Players already stored lose nothing when the file can no longer be written: Exit leaves at once,
 // without a word (the shutdown's own write is the application's).
 TEST_F(GameFlowTest, ExitLeavesAtOnceWithThePlayersStoredWhateverTheirFile) {

@@ -346,6 +346,29 @@ TEST_F(ProfilesDialogTest, SlotsSelectOnThePressAndCloseOnADoubleClick) {
     EXPECT_EQ(g_currentProfile.name, "Bob");
 }
 
+// The player chosen in the list, by its close button or a double-click, is the one the file names as
+// current once the list has closed: a crash then cannot bring back the player before.
+TEST_F(ProfilesDialogTest, ThePlayerChosenIsStoredAsTheListCloses) {
+    for (const bool doubleClick : {false, true}) {
+        SCOPED_TRACE(doubleClick ? "double-click" : "close button");
+        profiles.getProfiles().clear();
+        seed({"Ann", "Bob"});
+        g_currentProfile = named("Ann");
+        ASSERT_TRUE(profiles.ShowDialog(false));
+        clickAt(50, 120); // slotB
+        if (doubleClick)
+            clickAt(50, 120);
+        else
+            click(find("close"));
+        ASSERT_EQ(profiles.getDialogState(), 0);
+        ProfilesManager stored;
+        stored.setFolders(dir.path(), dir.path() + "saves/");
+        g_currentProfile = DEFAULT_PROFILE;
+        stored.Load();
+        EXPECT_EQ(g_currentProfile.name, "Bob");
+    }
+}
+
 TEST_F(ProfilesDialogTest, DeletingSelectsTheNextOneOrTheOneBeforeTheLastAndRemovesTheSave) {
     const struct {
         i32 selected;

@@ -442,4 +442,27 @@ TEST(KillTest, AKillWhileAnUnreadableFileIsSetAsideLosesNothing) {
     playChains(home.path(), chains);
 }
 
+// The player chosen in the list is the one the next start comes back as, however the game ends: the
+// runner makes the player "bob", who is then in use, picks "Tester" again, closes the list and is
+// killed at the menu.
+TEST(KillTest, AKillAfterAPlayerIsChosenInTheListComesBackAsThatPlayer) {
+    GameHome home(gameIni(false));
+    std::vector<std::unique_ptr<Chain>> chains;
+    auto& chain = *chains.emplace_back(std::make_unique<Chain>());
+    const std::string data = chain.dataHome();
+    chain.add({{"pick-player"},
+               KillMoment{"step the list closed", 1, std::chrono::microseconds(0)},
+               [=](const RunnerProcess&, int status) {
+                   EXPECT_TRUE(killed(status)) << status;
+                   g_currentProfile = DEFAULT_PROFILE;
+                   ProfilesManager profiles;
+                   profiles.setFolders(GameHome::userDataFolder(data), GameHome::savesFolder(data));
+                   profiles.Load();
+                   EXPECT_EQ(g_currentProfile.name, "Tester");
+                   EXPECT_EQ(profiles.getProfiles().size(), 2u);
+                   g_currentProfile = DEFAULT_PROFILE;
+               }});
+    playChains(home.path(), chains);
+}
+
 } // namespace
