@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
@@ -227,6 +228,23 @@ TEST(GameApp, ASecondCopySaysTheGameRunsAndLeavesTheProfilesFileAlone) {
         EXPECT_EQ(first.askedFrom().size(), 1u);
         EXPECT_EQ(GameHome::readFile(GameHome::profilesFile()), profiles);
     }
+}
+
+// A running copy that does not answer (still starting, or busy) keeps a second copy a moment at most:
+// it says that the game runs, ends with 1 and leaves the profiles file alone.
+TEST(GameApp, ASecondCopyEndsWithinAMomentWhenTheRunningCopyDoesNotAnswer) {
+    GameHome home(gameIni(false));
+    const std::string profiles = testerProfilesFile();
+    GameHome::writeFile(GameHome::profilesFile(), profiles);
+    platform::SingleInstance silent;
+    ASSERT_TRUE(silent.acquire(aApplication::instanceName(SHORT_NAME, GameHome::userDataFolder())));
+    StderrCapture stderrText;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(runGame(), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_EQ(stderrText.stop(),
+              "RVH is already running with the data in \"" + GameHome::userDataFolder() + "\".\n");
+    EXPECT_EQ(GameHome::readFile(GameHome::profilesFile()), profiles);
 }
 
 } // namespace
