@@ -87,8 +87,10 @@ void ProfilesManager::Load() {
     m_selected = -1;
     m_loadRan = true;
     const std::string fileName = GetProfilesFileName();
-    // Kept where the player can find it, and out of the way of the next write, which would replace it.
-    if (file_existsPlain(fileName) && !readFile(fileName))
+    const bool present = file_existsPlain(fileName);
+    // No file is a first start, which the save system's log line is all there is of. A file that cannot
+    // be read is kept where the player can find it, out of the way of the next write.
+    if (!readFile(fileName) && present)
         m_notices.Add({NOTICE_PLAYERS_DAMAGED,
                        SetAside(fileName, DamagedTag, "ProfilesManager::Load(). Unreadable profiles file")});
     logList();
