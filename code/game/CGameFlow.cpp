@@ -256,10 +256,10 @@ void CGameFlow::updateMenu(f32 dt) {
     }
 }
 
-// The players are stored before the game ends, so that a failure can still be told; the player who
-// was told and exits again leaves without them.
+// Players not yet stored are stored before the game ends, so that a failure can still be told; the
+// player who was told and exits again leaves without them.
 void CGameFlow::exitGame() {
-    if (!m_profiles || m_profiles->Save(NOTICE_PLAYERS_NOT_STORED_AT_EXIT) || m_exitRefused) {
+    if (!m_profiles || m_profiles->SaveChanges(NOTICE_PLAYERS_NOT_STORED_AT_EXIT) || m_exitRefused) {
         Quit();
         return;
     }

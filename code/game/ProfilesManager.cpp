@@ -87,8 +87,10 @@ void ProfilesManager::Load() {
     m_selected = -1;
     m_loadRan = true;
     const std::string fileName = GetProfilesFileName();
-    // Kept where the player can find it, and out of the way of the next write, which would replace it.
-    if (file_existsPlain(fileName) && !readFile(fileName))
+    const bool present = file_existsPlain(fileName);
+    // No file is a first start, which the save system's log line is all there is of. A file that cannot
+    // be read is kept where the player can find it, out of the way of the next write.
+    if (!readFile(fileName) && present)
         m_notices.Add({NOTICE_PLAYERS_DAMAGED,
                        SetAside(fileName, DamagedTag, "ProfilesManager::Load(). Unreadable profiles file")});
     logList();
@@ -157,11 +159,11 @@ bool ProfilesManager::Save(const std::string& failureNotice) {
     return false;
 }
 
-bool ProfilesManager::SaveChanges() {
+bool ProfilesManager::SaveChanges(const std::string& failureNotice) {
     syncSelection();
     if (m_written == stored())
         return true;
-    return Save();
+    return Save(failureNotice);
 }
 
 void ProfilesManager::StoreDisplayMode(bool fullScreen) {
@@ -328,7 +330,7 @@ void ProfilesManager::RefreshList() {
     // A deletion needs a player to delete and one to keep.
     if (GUI::Widget* remove = below(m_listWindow, "del_profile", true))
         remove->SetEnabled(shown >= 2 && hasSelection());
-    SaveChanges();
+    Save();
 }
 
 bool ProfilesManager::SelectSlot(const GUI::EventArgs& args) {
@@ -353,6 +355,8 @@ bool ProfilesManager::CloseList(const GUI::EventArgs&) {
     if (hasSelection())
         g_currentProfile = m_profiles[size_t(m_selected)];
     m_dialogState = DIALOG_CLOSED;
+    // The player chosen is the one the next start comes back as, also after a crash.
+    Save();
     return true;
 }
 

@@ -44,8 +44,9 @@ public:
     // Syncs the selected entry with the current profile, then writes the file; a write that fails is
     // told with the given notice, unless the last one failed with the same players and the same notice.
     bool Save(const std::string& failureNotice = NOTICE_PLAYERS_NOT_STORED);
-    // Save, unless the current profile and the list are what this manager last read whole or wrote.
-    bool SaveChanges();
+    // Save, unless the current profile and the list are what this manager last read whole or wrote:
+    // true when the players are stored.
+    bool SaveChanges(const std::string& failureNotice = NOTICE_PLAYERS_NOT_STORED);
     // The display mode the player in use has switched to, stored at once.
     void StoreDisplayMode(bool fullScreen);
     // What the player must be told: a file that could not be read or written.
@@ -82,12 +83,13 @@ public:
     // when the dialog is open already, or on a first start with players.
     bool ShowDialog(bool firstStart);
     // Shows the first profiles in the slots, places the selection marker, enables the buttons for
-    // what is possible, then saves what changed.
+    // what is possible, then saves.
     void RefreshList();
 
     // The dialog's event handlers; each answers "handled".
     bool SelectSlot(const GUI::EventArgs& args);
     bool SelectAndClose(const GUI::EventArgs& args);
+    // The selected player becomes the current one, stored at once.
     bool CloseList(const GUI::EventArgs& args);
     bool ShowCreatePage(const GUI::EventArgs& args);
     bool OnNameChanged(const GUI::EventArgs& args);

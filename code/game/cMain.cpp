@@ -203,10 +203,10 @@ u32 cMain::shutdown() {
     // However the main loop ended, the game in play is not lost.
     if (m_gameFlow && !m_closeSaved)
         m_gameFlow->SaveOnClose();
-    // A copy that never loaded the profiles (another one runs) must leave the file alone; one whose
-    // load found no file writes the first.
+    // A copy that never loaded the profiles (another one runs) must leave the file alone. A write that
+    // fails here is only logged: there is no one left to tell.
     if (m_profiles.WasLoaded())
-        m_profiles.SaveChanges();
+        m_profiles.Save();
     destroyObjects();
     const i32 result = i32(aApplication::shutdown());
     return result < 0 ? u32(result) : 0;

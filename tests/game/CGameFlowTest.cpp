@@ -20,6 +20,7 @@
 #include "tk2v/gfx/aGraphServer.h"
 #include "tk2v/gfx/aImageManager.h"
 #include "tk2v/gui/Server.h"
+#include "tk2v/gui/Slider.h"
 #include "tk2v/gui/StaticText.h"
 #include "tk2v/gui/Widget.h"
 #include "tk2v/input/aInputServer.h"
@@ -233,7 +234,8 @@ TEST_F(GameFlowTest, AnUnreadablePlayersFileIsToldBeforeTheFirstPlayerIsAskedFor
     start(options(false), false);
     ASSERT_EQ(toMenu(), CGameFlow::PROFILES);
     ASSERT_TRUE(flow->GetNotice().IsVisible());
-    EXPECT_EQ(*flow->GetNotice().Current(), (Notice{NOTICE_PLAYERS_DAMAGED, dir.file("RVH_profiles.dat.damaged-1")}));
+    EXPECT_EQ(*flow->GetNotice().Current(),
+              (Notice{NOTICE_PLAYERS_DAMAGED, dir.file("RVH_profiles.dat.damaged-1")}));
     EXPECT_EQ(dir.read("RVH_profiles.dat.damaged-1"), "damaged");
     input.tapKey(DIK_ESCAPE);
     for (int i = 0; i < 3; ++i)
@@ -285,8 +287,9 @@ TEST_F(GameFlowTest, TheKeyThatCausedANoticeDoesNotAnswerIt) {
     EXPECT_FALSE(flow->GetNotice().IsVisible());
 }
 
-// Options and Exit store the players. A folder in the file's place: each failure is told; Exit stays
-// at the menu the first time, where the player may make room, and leaves the second.
+// Options store the players, and Exit those not yet stored. A folder in the file's place: each failure
+// is told; with players not yet stored, Exit stays at the menu the first time, where the player may make
+// room, and leaves the second.
 TEST_F(GameFlowTest, PlayersThatCannotBeStoredAreToldAndExitLeavesOnlyWhenChosenAgain) {
     start(options(false), true);
     ASSERT_EQ(toMenu(), CGameFlow::MAIN_MENU);
@@ -294,12 +297,14 @@ TEST_F(GameFlowTest, PlayersThatCannotBeStoredAreToldAndExitLeavesOnlyWhenChosen
     click(menuWidget("Options"));
     frame();
     click(widget("OptionsMenu")->FindChild("btn_apply", true));
-    EXPECT_TRUE(std::filesystem::exists(dir.file("RVH_profiles.dat"))) << "applied options are stored at once";
+    EXPECT_TRUE(std::filesystem::exists(dir.file("RVH_profiles.dat")))
+        << "applied options are stored at once";
 
     std::filesystem::remove(dir.file("RVH_profiles.dat"));
     std::filesystem::create_directory(dir.file("RVH_profiles.dat"));
     click(menuWidget("Options"));
     frame();
+    static_cast<GUI::Slider*>(widget("sound_vol"))->SetValue(0.2f);
     click(widget("OptionsMenu")->FindChild("btn_apply", true));
     EXPECT_EQ(flow->GetState(), CGameFlow::MAIN_MENU);
     ASSERT_TRUE(flow->GetNotice().IsVisible());
@@ -315,6 +320,52 @@ TEST_F(GameFlowTest, PlayersThatCannotBeStoredAreToldAndExitLeavesOnlyWhenChosen
     click(widget("Notice")->FindChild("Ok", true));
     click(menuWidget("Exit"));
     EXPECT_EQ(flow->GetState(), CGameFlow::QUIT);
+}
+
+// The player chosen in the list plays in their own display mode the moment the list closes, and is
+// the one the file names as current from then on.
+TEST_F(GameFlowTest, APlayerChosenInTheListSwitchesTheDisplayAtOnceAndIsStored) {
+    start(options(false), true);
+    Profile bob = g_currentProfile;
+    bob.name = "Bob";
+    bob.fullScreen = true;
+    profiles->getProfiles().push_back(bob);
+    aGraphServer& graph = *aApplication::graphServer();
+    ASSERT_EQ(toMenu(), CGameFlow::MAIN_MENU);
+    ASSERT_FALSE(graph.isFullscreen());
+    click(menuWidget("ChangeProfile"));
+    ASSERT_EQ(flow->GetState(), CGameFlow::PROFILES);
+    GUI::Widget* list = widget("profiles_list");
+    click(list->FindChild("slot2", true));
+    EXPECT_FALSE(graph.isFullscreen());
+    // The frames' drawing puts the test's display back into the window: the update is looked at alone.
+    GUI::Widget* close = list->FindChild("close", true);
+    input.setCursor(close->GetScreenX() + 1, close->GetScreenY() + 1);
+    frame();
+    input.buttonDown(0);
+    frame();
+    input.buttonUp(0);
+    inputServer->update();
+    EXPECT_EQ(flow->Update(0.01f), CGameFlow::MAIN_MENU);
+    EXPECT_TRUE(graph.isFullscreen());
+    ProfilesManager stored;
+    stored.setFolders(dir.path(), dir.path());
+    g_currentProfile = DEFAULT_PROFILE;
+    stored.Load();
+    EXPECT_EQ(g_currentProfile.name, "Bob");
+}
+
+// Players already stored lose nothing when the file can no longer be written: Exit leaves at once,
+// without a word (the shutdown's own write is the application's).
+TEST_F(GameFlowTest, ExitLeavesAtOnceWithThePlayersStoredWhateverTheirFile) {
+    start(options(false), true);
+    ASSERT_EQ(toMenu(), CGameFlow::MAIN_MENU);
+    std::filesystem::remove(dir.file("RVH_profiles.dat"));
+    std::filesystem::create_directory(dir.file("RVH_profiles.dat"));
+    click(menuWidget("Exit"));
+    EXPECT_EQ(flow->GetState(), CGameFlow::QUIT);
+    EXPECT_FALSE(flow->GetNotice().IsVisible());
+    EXPECT_TRUE(profiles->GetNotices().Waiting().empty());
 }
 
 // Notices of the start wait for the menu, then show one at a time, a repeated one once; while one is

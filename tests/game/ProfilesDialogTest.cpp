@@ -346,6 +346,29 @@ TEST_F(ProfilesDialogTest, SlotsSelectOnThePressAndCloseOnADoubleClick) {
     EXPECT_EQ(g_currentProfile.name, "Bob");
 }
 
+// The player chosen in the list, by its close button or a double-click, is the one the file names as
+// current once the list has closed: a crash then cannot bring back the player before.
+TEST_F(ProfilesDialogTest, ThePlayerChosenIsStoredAsTheListCloses) {
+    for (const bool doubleClick : {false, true}) {
+        SCOPED_TRACE(doubleClick ? "double-click" : "close button");
+        profiles.getProfiles().clear();
+        seed({"Ann", "Bob"});
+        g_currentProfile = named("Ann");
+        ASSERT_TRUE(profiles.ShowDialog(false));
+        clickAt(50, 120); // slotB
+        if (doubleClick)
+            clickAt(50, 120);
+        else
+            click(find("close"));
+        ASSERT_EQ(profiles.getDialogState(), 0);
+        ProfilesManager stored;
+        stored.setFolders(dir.path(), dir.path() + "saves/");
+        g_currentProfile = DEFAULT_PROFILE;
+        stored.Load();
+        EXPECT_EQ(g_currentProfile.name, "Bob");
+    }
+}
+
 TEST_F(ProfilesDialogTest, DeletingSelectsTheNextOneOrTheOneBeforeTheLastAndRemovesTheSave) {
     const struct {
         i32 selected;
@@ -478,9 +501,9 @@ TEST_F(ProfilesDialogTest, OpeningTheListTakesTheCurrentSettingsIntoTheSelectedP
     EXPECT_EQ(g_currentProfile.name, "Ann");
 }
 
-// Opening the list writes only what changed; a file that cannot be written is told once for the same
+// Opening the list writes the file each time; a file that cannot be written is told once for the same
 // players, and again once they change.
-TEST_F(ProfilesDialogTest, OpeningTheListWritesWhatChangedAndTellsAFailedWriteOncePerChange) {
+TEST_F(ProfilesDialogTest, OpeningTheListWritesTheFileAndTellsAFailedWriteOncePerChange) {
     seed({"Ann", "Bob"});
     g_currentProfile = named("Ann");
     const std::string file = profiles.GetProfilesFileName();
@@ -498,13 +521,12 @@ TEST_F(ProfilesDialogTest, OpeningTheListWritesWhatChangedAndTellsAFailedWriteOn
     click(find("close"));
     EXPECT_EQ(openAndClose(), 1u) << "Bob in use";
 
-    // Written once the way is clear; a write since would bring the file back.
-    std::filesystem::remove(file);
-    EXPECT_EQ(openAndClose(), 0u);
-    ASSERT_TRUE(std::filesystem::is_regular_file(file));
-    std::filesystem::remove(file);
-    EXPECT_EQ(openAndClose(), 0u);
-    EXPECT_FALSE(std::filesystem::exists(file));
+    // Once the way is clear, every opening writes the file, whatever changed.
+    for (int opening = 0; opening < 2; ++opening) {
+        std::filesystem::remove(file);
+        EXPECT_EQ(openAndClose(), 0u);
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << opening;
+    }
 }
 
 } // namespace

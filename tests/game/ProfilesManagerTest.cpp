@@ -77,13 +77,18 @@ TEST_F(ProfilesManagerTest, SaveSyncsTheSelectedEntryWithTheCurrentProfile) {
     EXPECT_EQ(again.getProfiles()[0].musicVolume, 0.9f);
 }
 
-// No file is a first start, which logs no failure and tells nothing.
-TEST_F(ProfilesManagerTest, NoFileIsAFirstStartWithoutAFailure) {
+// No file is a first start: the save system reports the file it could not read, and the player is told
+// nothing; nothing is set aside or written.
+TEST_F(ProfilesManagerTest, NoFileIsAFirstStartToldToNoOne) {
     profiles.Load();
     EXPECT_TRUE(profiles.getProfiles().empty());
     EXPECT_EQ(g_currentProfile, DEFAULT_PROFILE);
-    EXPECT_EQ(capture.messages(), std::vector<std::string>{"Profiles list"});
+    EXPECT_EQ(capture.messages(),
+              (std::vector<std::string>{"file_readFullAndMalloc. Error open file: " + profilesFile(),
+                                        "SaveLoadSystem: file \"" + profilesFile() + "\" load failed!",
+                                        "Profiles list"}));
     EXPECT_TRUE(profiles.GetNotices().Take().empty());
+    EXPECT_FALSE(std::filesystem::exists(profilesFile() + ".damaged-1"));
     EXPECT_FALSE(std::filesystem::exists(profilesFile()));
 }
 
@@ -170,7 +175,7 @@ TEST_F(ProfilesManagerTest, AFailedWriteIsToldWithWhereItShouldHaveGone) {
     EXPECT_TRUE(profiles.GetNotices().Take().empty());
 }
 
-// The shutdown writes only what changed since this manager's last write; a first start, whose load
+// Exit stores only what changed since this manager's last read or write; a first start, whose load
 // found no file, writes the first one.
 TEST_F(ProfilesManagerTest, SaveChangesWritesOnlyWhatDiffersFromTheLastWrite) {
     profiles.Load();

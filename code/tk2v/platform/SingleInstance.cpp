@@ -22,8 +22,10 @@ constexpr char kRaised[] = "raised ";
 constexpr char kRunning[] = "running ";
 // Longer requests and answers are not ours.
 constexpr size_t kMaxLine = 512;
-// The running copy answers from its main loop, once a frame, after its start-up.
-constexpr int kAnswerWaitMs = 10000;
+// The running copy answers from its main loop, once a frame, after its start-up. One that does not
+// answer within this (still starting, or busy) is not waited for: it raises its window all the same
+// once it reads the request.
+constexpr int kAnswerWaitMs = 1000;
 // Bounds what a misbehaving caller can make the running copy hold or do in one frame.
 constexpr size_t kMaxCallers = 8;
 constexpr int kMaxAcceptsPerPoll = 16;

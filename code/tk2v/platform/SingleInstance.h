@@ -30,8 +30,8 @@ public:
     // false after asking the running copy to raise its window on `display` (the one this copy would
     // show its window on).
     bool acquire(const std::string& name, const std::string& display = {});
-    // Once acquire has been refused: the running copy's answer, waited for a few seconds at most (it
-    // answers from its main loop); not raised and no display when none came.
+    // Once acquire has been refused: the running copy's answer, waited for a second at most (it answers
+    // from its main loop); not raised and no display when none came.
     RaiseAnswer awaitAnswer();
 
     // Non-blocking, once a frame: every copy that asked since the last call is answered with what

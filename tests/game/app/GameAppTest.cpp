@@ -13,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -126,6 +128,42 @@ TEST(GameApp, ALanguageWithoutItsMainTextEndsAfterTheLogLineWithoutTheLoop) {
     }
 }
 
+ino_t inodeOf(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The shutdown stores the players also when nothing changed: the file is written anew, with the same
+// players. A write that fails there (a folder in the file's place) loses nothing stored: it is logged,
+// and the shutdown goes on to its end.
+TEST(GameApp, TheShutdownStoresThePlayersUnchangedAndOnlyLogsAWriteThatFails) {
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "a folder in the file's place" : "the way clear");
+        GameHome home(gameIni(false));
+        const std::string file = GameHome::profilesFile();
+        GameHome::writeFile(file, testerProfilesFile());
+        const ino_t read = inodeOf(file);
+        cMain app;
+        ASSERT_EQ(i32(app.init(SHORT_NAME.c_str(), nullptr, "", COMPANY_NAME.c_str())), 0);
+        if (blocked) {
+            std::filesystem::remove(file);
+            std::filesystem::create_directory(file);
+        }
+        EXPECT_EQ(app.shutdown(), 0u);
+        const std::vector<std::string> log = GameHome::lastRunLog();
+        EXPECT_EQ(logHas(log, "SaveLoadSystem: file \"" + app.getProfilesManager().GetProfilesFileName() +
+                                  "\" save failed!"),
+                  blocked);
+        EXPECT_TRUE(logHas(log, "tk2v Engine stopped"));
+        if (blocked) {
+            EXPECT_TRUE(std::filesystem::is_directory(file));
+        } else {
+            EXPECT_NE(inodeOf(file), read);
+            EXPECT_EQ(GameHome::readFile(file), testerProfilesFile());
+        }
+    }
+}
+
 // A display number no X server listens on.
 std::string displayNobodyServes() {
     int n = 990;
@@ -190,6 +228,23 @@ TEST(GameApp, ASecondCopySaysTheGameRunsAndLeavesTheProfilesFileAlone) {
         EXPECT_EQ(first.askedFrom().size(), 1u);
         EXPECT_EQ(GameHome::readFile(GameHome::profilesFile()), profiles);
     }
+}
+
+// A running copy that does not answer (still starting, or busy) keeps a second copy a moment at most:
+// it says that the game runs, ends with 1 and leaves the profiles file alone.
+TEST(GameApp, ASecondCopyEndsWithinAMomentWhenTheRunningCopyDoesNotAnswer) {
+    GameHome home(gameIni(false));
+    const std::string profiles = testerProfilesFile();
+    GameHome::writeFile(GameHome::profilesFile(), profiles);
+    platform::SingleInstance silent;
+    ASSERT_TRUE(silent.acquire(aApplication::instanceName(SHORT_NAME, GameHome::userDataFolder())));
+    StderrCapture stderrText;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(runGame(), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_EQ(stderrText.stop(),
+              "RVH is already running with the data in \"" + GameHome::userDataFolder() + "\".\n");
+    EXPECT_EQ(GameHome::readFile(GameHome::profilesFile()), profiles);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The game killed with SIGKILL inside and around its writes: the saved game at save-and-exit and on
-// the way out (the close button, SIGTERM, SIGHUP), the profiles at Exit, and the unreadable files it
-// sets aside. Afterwards both load, each the old one (or no save yet) or the new one, nothing set
-// aside is lost, and killed writes leave no temporary behind for good: after a kill there is at most
-// one a file, of a killed write, and after the next whole run there is none.
+// the way out (the close button, SIGTERM, SIGHUP), the profiles at the shutdown, and the unreadable
+// files it sets aside. Afterwards both load, each the old one (or no save yet) or the new one, nothing
+// set aside is lost, and killed writes leave no temporary behind for good: after a kill there is at
+// most one a file, of a killed write, and after the next whole run there is none.
 #include "GameHome.h"
 #include "RunnerProcess.h"
 #include "game/ProfilesManager.h"
@@ -208,7 +208,7 @@ void playChains(const std::string& gameHome, std::vector<std::unique_ptr<Chain>>
 }
 
 // The game, which the runner plays from the menu to the map, then out through the in-game menu with
-// save-and-exit, then Exit, makes two writes: 1, the saved game; 2, the profiles at Exit. The
+// save-and-exit, then Exit, makes two writes: 1, the saved game; 2, the profiles, at the shutdown. The
 // first save of the player: before its rename there is no save at all.
 TEST(KillTest, AKillAtEachStepOfEitherWriteLeavesBothFilesLoadableAndTheNextRunSweepsItsTemporary) {
     GameHome home(gameIni(false));
@@ -258,7 +258,7 @@ u32 killSeed() {
 }
 
 // The lines of a whole run from the in-game menu's exit button on: the saving, the way back to the
-// menu, Exit with its profiles write and the shutdown, up to the end of the game.
+// menu, Exit, and the shutdown with its profiles write, up to the end of the game.
 std::vector<std::string> linesAroundSaveAndShutdown(const std::vector<std::string>& lines) {
     const auto from = std::find(lines.begin(), lines.end(), "step point at exit");
     const auto to = std::find(lines.begin(), lines.end(), "exit 0");
@@ -359,9 +359,9 @@ long loggedTimes(const std::string& dataHome, const std::string& message) {
 }
 
 // The game ended in play by the window's close button or a session's signals saves it on the way out,
-// its one write. Killed at each step of that write, the first save of the player is there and loads
-// once renamed, and is not there before; the profiles file stays as it was. A whole run of the same
-// ending saves, says once that the engine stopped, and leaves no temporary.
+// its first write (the profiles follow). Killed at each step of that write, the first save of the
+// player is there and loads once renamed, and is not there before; the profiles file stays as it was.
+// A whole run of the same ending saves, says once that the engine stopped, and leaves no temporary.
 TEST(KillTest, AKillDuringTheSaveOnTheWayOutLeavesNoSaveOrAWholeOne) {
     GameHome home(gameIni(false));
     const struct Case {
@@ -439,6 +439,29 @@ TEST(KillTest, AKillWhileAnUnreadableFileIsSetAsideLosesNothing) {
                        }});
         }
     }
+    playChains(home.path(), chains);
+}
+
+// The player chosen in the list is the one the next start comes back as, however the game ends: the
+// runner makes the player "bob", who is then in use, picks "Tester" again, closes the list and is
+// killed at the menu.
+TEST(KillTest, AKillAfterAPlayerIsChosenInTheListComesBackAsThatPlayer) {
+    GameHome home(gameIni(false));
+    std::vector<std::unique_ptr<Chain>> chains;
+    auto& chain = *chains.emplace_back(std::make_unique<Chain>());
+    const std::string data = chain.dataHome();
+    chain.add({{"pick-player"},
+               KillMoment{"step the list closed", 1, std::chrono::microseconds(0)},
+               [=](const RunnerProcess&, int status) {
+                   EXPECT_TRUE(killed(status)) << status;
+                   g_currentProfile = DEFAULT_PROFILE;
+                   ProfilesManager profiles;
+                   profiles.setFolders(GameHome::userDataFolder(data), GameHome::savesFolder(data));
+                   profiles.Load();
+                   EXPECT_EQ(g_currentProfile.name, "Tester");
+                   EXPECT_EQ(profiles.getProfiles().size(), 2u);
+                   g_currentProfile = DEFAULT_PROFILE;
+               }});
     playChains(home.path(), chains);
 }
 

@@ -24,6 +24,8 @@
 // holds ("name <text>", "<none>" once it is gone), how many players there are ("players <n>") and
 // whether the display is full screen. "search-box" plays from the lab's start to the search terminal's
 // name look-up and hands the input over there; it reports what the box shows ("search box <text>").
+// "pick-player" makes the player "bob" in the players' list, who is then the one in use, picks the
+// first player again, closes the list and waits at the menu until the game is ended from outside.
 //
 // --progress FD         one line on the open descriptor FD for each step of the scenario as it is
 //                       done ("step <name>"), each point of every file write ("write <n> <point>",
@@ -306,6 +308,17 @@ void unreadableSave(Scenario& player) {
     player.clickOn("MainMenu", "Exit");
 }
 
+void pickPlayer(Scenario& player) {
+    player.waitForState(CGameFlow::MAIN_MENU, 30);
+    player.clickOn("MainMenu", "ChangeProfile");
+    player.clickOn("profiles_list", "new_profile");
+    player.type("bob\n");
+    player.clickOn("profiles_list", "slot1");
+    player.clickOn("profiles_list", "close");
+    player.add("the list closed", 2, [] { return Scenario::flowState() == CGameFlow::MAIN_MENU; });
+    player.add("at the menu", 1e9, [] { return false; });
+}
+
 const std::map<std::string, std::function<void(CasePlayer&)>> kScenarios = {
     {"save-and-exit", saveAndExit},
     {"close-in-play",
@@ -322,6 +335,7 @@ const std::map<std::string, std::function<void(CasePlayer&)>> kScenarios = {
     {"carry-torch", [](CasePlayer& p) { carryThenHandOver(p, townCase(), carryTheTorch); }},
     {"name-box", nameBoxThenHandOver},
     {"search-box", searchBoxThenHandOver},
+    {"pick-player", pickPlayer},
 };
 
 // Until the test closes the other end (or is gone).
