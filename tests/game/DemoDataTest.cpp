@@ -1086,7 +1086,6 @@ protected:
           "MESSAGE_WIN1", "NOTCORRECTREACTION", "SOLVE_PUT_PIPETTE_DOWN", "WrongUseButtle"}},
         {"zoom_CrimeSearcher",
          {"MSG_ABOUTNAME", "MSG_ABOUTPHONE", "MSG_ABOUTPHONE2", "MSG_ABOUTPHONE3", "MSG_ABOUTPHONE4",
-          "MSG_NUMBERNEEDED", "MSG_SOLVEDLOOKUPS", "MSG_SOLVEDPHONES", "SEARCHER_NEEDS",
           "SEARCHER_NEEDS_PHONES"}},
         {"zoom_Figures", {"MSG_WINORDER"}},
         {"zoom_GardenMaze", {"SOLVE_WAITS_FOR_TEZ", "TezIsTaken"}},

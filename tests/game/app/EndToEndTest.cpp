@@ -442,7 +442,8 @@ public:
         add("the desk close-up", 10,
             [] { return currentRoom() == "zoom_Desk" && messageShows("DESK_ENTER", "zoom_Desk"); });
         check("the key's line open while the key lies in the desk", [] {
-            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"KEY", 1}, {"SAFE", 1}, {"SEAL", 1}}));
+            EXPECT_EQ(caseTasks(),
+                      (std::vector<std::pair<std::string, u16>>{{"KEY", 1}, {"SAFE", 1}, {"SEAL", 1}}));
         });
         clickItem("zoom_Desk", "KEY");
         waitForInvestigation(CInvestigation::ItemPick, 60);
@@ -451,7 +452,8 @@ public:
         add("the key in the strip", 5,
             [] { return investigation().GetState() == CInvestigation::Playing && holds("KEY"); });
         check("the key struck on the case's list", [] {
-            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"KEY", 0}, {"SAFE", 1}, {"SEAL", 1}}));
+            EXPECT_EQ(caseTasks(),
+                      (std::vector<std::pair<std::string, u16>>{{"KEY", 0}, {"SAFE", 1}, {"SEAL", 1}}));
         });
         // And the message's Close, its only button, once the find's dialog is gone.
         add("Return on the desk's message", 1, [this] { return tapKey(DIK_RETURN), true; });
@@ -566,7 +568,8 @@ public:
         clickOn("Message", "Close");
         add("the way to the evidence box told", 10, [] { return messageShows("EVIDENCE_HINT", "Demo"); });
         check("the way to the evidence box stays", [] {
-            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"KEY", 0}, {"SAFE", 0}, {"SEAL", 1}}));
+            EXPECT_EQ(caseTasks(),
+                      (std::vector<std::pair<std::string, u16>>{{"KEY", 0}, {"SAFE", 0}, {"SEAL", 1}}));
             const CPersonage::CRoomInfo& study = personage().GetRoomInfo("room_Study");
             EXPECT_EQ(study.m_RoomTask, "STUDY_TASK_DONE");
             EXPECT_EQ(study.m_EnterToRoom, "STUDY_ENTER_DONE");
@@ -586,7 +589,8 @@ public:
         clickItem("Evidence_box", "SEAL");
         add("the seal compared", 10, [] { return messageShows("SEAL_MATCH", "Evidence_box"); });
         check("the case's last line struck", [] {
-            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"KEY", 0}, {"SAFE", 0}, {"SEAL", 0}}));
+            EXPECT_EQ(caseTasks(),
+                      (std::vector<std::pair<std::string, u16>>{{"KEY", 0}, {"SAFE", 0}, {"SEAL", 0}}));
             EXPECT_TRUE(personage().IsRoomTaskListDone("Evidence_box"));
         });
         add("nothing runs in the box", 30, [frames = 0]() mutable {
@@ -918,17 +922,17 @@ const std::vector<SolveRow>& solveRows() {
          won("zoom_VictimId", "ID_REPORT"),
          {"ID_REPORT"},
          "VICTIM_NEEDS"},
-        // Its first look-ups, with the ID card and the note taken, name her in full and move its task on.
+        // Its first Solve, without the Phones card, finds her number and moves its task on.
         {"zoom_CrimeSearcher",
          "both numbers",
          won("zoom_CrimeSearcher", "TWO_NUMBERS"),
          {"TWO_NUMBERS"},
-         "SEARCHER_NEEDS",
+         "SEARCHER_NEEDS_PHONES",
          [] {
              const CPersonage::CRoomInfo* info = personage().FindRoomInfo("zoom_CrimeSearcher");
              return shown("zoom_CrimeSearcher", {"PHONE1"})() && info &&
                     info->m_RoomTask == "SEARCHER_TASK_CALLS" &&
-                    messageShows("MSG_SOLVEDLOOKUPS", "zoom_CrimeSearcher", false);
+                    messageShows("MSG_ABOUTPHONE", "zoom_CrimeSearcher", false);
          }},
         // ---- Town ----
         {"zoom_GardenMaze", "the suspect's card", won("zoom_GardenMaze", "WO_TEZ_SUSPECT")},
