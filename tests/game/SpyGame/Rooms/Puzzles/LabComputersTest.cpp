@@ -330,6 +330,7 @@ TEST_F(LabComputersTest, TheIdentificationComputerRunsTheFingerprintSearchUnderI
     room->SetItemOnCursor(card, nullptr);
     press("ESCAPE");
     EXPECT_EQ(room->GetItemOnCursor(), card) << "not laid in over the way out";
+    EXPECT_EQ(messages(), std::vector<std::string>{"CARRIED_NOT_TAKEN"});
     // Laid in the scanner, the card starts the search in the same frame.
     frame(255, 105);
     clickAt(255, 105);
@@ -356,27 +357,28 @@ TEST_F(LabComputersTest, TheIdentificationComputerRunsTheFingerprintSearchUnderI
     EXPECT_EQ(messages(), (std::vector<std::string>{"MSG_NOMATCHFOUNDINDB", "MSG_NOFILLPHYSTABLE"}));
 }
 
-// The fingerprint window takes the prints card over its OK as over its slot; a card carried onto a
-// button elsewhere goes back to the strip and the button answers as to an empty hand.
-TEST_F(LabComputersTest, ThePrintsCardCarriedOntoTheWindowsOKIsLaidInTheScannerAndOntoAButtonGoesBack) {
+// The fingerprint window takes the prints card over its OK as over its slot; a button clicked with the
+// card carried is not pressed, and the card stays in hand with the words every room shares.
+TEST_F(LabComputersTest, ThePrintsCardCarriedOntoTheWindowsOKIsLaidInTheScannerAndOntoAButtonStaysInHand) {
     auto* room = open<cVictimIdPuzzleRoom>("zoom_VictimId");
     CSpyItem* card = give("FINGERPRINTS");
     ann->GetInventory().RemoveItem("FINGERPRINTS");
     room->SetItemOnCursor(card, nullptr);
+    messages();
     press("BTN_VICTIMID");
-    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
-    EXPECT_TRUE(ann->GetInventory().HasItem("FINGERPRINTS"));
-    EXPECT_TRUE(shown("BTN_CHECK_ID_DATA_BASE")) << "the report menu opened";
-    EXPECT_FALSE(shown("CHECK_EN")) << "the press opened the report and pressed nothing on it";
-    EXPECT_FALSE(at("BTN_ENTER_NAME").IsDisabled());
+    EXPECT_EQ(room->GetItemOnCursor(), card);
+    EXPECT_FALSE(shown("BTN_CHECK_ID_DATA_BASE")) << "the report menu stays shut";
+    EXPECT_EQ(messages(), std::vector<std::string>{"CARRIED_NOT_TAKEN"});
+    room->SetItemOnCursor(nullptr, nullptr);
+    press("BTN_VICTIMID");
     press("BTN_CHECK_ID_DATA_BASE");
     messages();
-    ann->GetInventory().RemoveItem("FINGERPRINTS");
     room->SetItemOnCursor(card, nullptr);
     press("SUBMIT");
     EXPECT_EQ(room->GetItemOnCursor(), nullptr);
     EXPECT_FALSE(ann->GetInventory().HasItem("FINGERPRINTS"));
     EXPECT_TRUE(shown("FINGERPRINTS_FIND"));
+    EXPECT_EQ(messages(), std::vector<std::string>{}) << "taken, not refused";
 }
 
 TEST_F(LabComputersTest, ThePrintsCardDraggedFromTheStripIsLaidInTheScanner) {
@@ -444,9 +446,9 @@ TEST_F(LabComputersTest, TheIdentificationComputerPrintsTheReportOnceBothChecksH
     give("FINGERPRINTS");
     EXPECT_TRUE(room->ProcessAutoActions());
     EXPECT_TRUE(shown("ID_REPORT"));
-    EXPECT_FALSE(ann->GetInventory().HasItem("FINGERPRINTS")) << "the prints went through the scanner";
-    EXPECT_GT(ann->GetItemTouchCount("zoom_VictimId", "ID_REPORT"), 0u)
-        << "the report read, as a click reads it";
+    EXPECT_TRUE(ann->GetInventory().HasItem("FINGERPRINTS")) << "a solve lays nothing in the scanner";
+    EXPECT_EQ(ann->GetItemTouchCount("zoom_VictimId", "ID_REPORT"), 0u) << "the report waits for a click";
+    EXPECT_EQ(messages(), std::vector<std::string>{});
     EXPECT_TRUE(shown("CHECK_VICKID"));
     EXPECT_TRUE(at("BTN_VICTIMID").IsDisabled()) << "printed: the report button is done";
     EXPECT_FALSE(room->ProcessAutoActions()) << "identified already";
