@@ -78,12 +78,6 @@ protected:
     virtual void OnNotTested() { ShowMessage("MESSAGE_NOTTESTEED"); }
     // A solve waits while the pipette is in hand: that is what it says it waits for.
     std::string StillNeededText() const override;
-    // The bench's places speak of the pipette when they refuse: another find gets the shared words.
-    std::string CarriedRefusalWords() const override {
-        const bool pipette =
-            m_pCursorItem && (m_pCursorItem == pipetteItem || m_pCursorItem == pipetteFullItem);
-        return pipette ? FocusedBadUse() : std::string();
-    }
 
     void LoadCellTable(const std::string& section, CellGrid& grid, std::list<std::string>& names,
                        std::vector<CellMark>& marks);

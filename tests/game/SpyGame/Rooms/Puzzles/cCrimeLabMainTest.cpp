@@ -167,7 +167,7 @@ TEST_F(Lab, AWrongChecklistOnTheSecondSampleStartsThatSampleAgain) {
 
 TEST_F(Lab, SolvingFinishesTheSampleUnderTestOnly) {
     bench->SolveRoom();
-    EXPECT_FALSE(benchItem("SUBMIT").IsVisible()) << "the checklist is handed in";
+    EXPECT_TRUE(benchItem("SUBMIT").IsVisible()) << "a solve hands nothing in";
     EXPECT_EQ(flow(), (Flow{1, 1, 1}));
     EXPECT_FALSE(benchItem("ROOMDOOR").IsVisible());
     EXPECT_EQ(bench->dishReaction.color, "GREEN");
@@ -182,7 +182,6 @@ TEST_F(Lab, SolvingFinishesTheSampleUnderTestOnly) {
     EXPECT_EQ(flow(), (Flow{0, 0, 1}));
     EXPECT_TRUE(benchItem("SUBMIT").IsVisible()) << "the next sample's checklist";
     bench->SolveRoom();
-    EXPECT_FALSE(benchItem("SUBMIT").IsVisible());
     frame(0, 299);
     click(benchItem("CONTINUE_ON"));
     EXPECT_TRUE(bench->testDone);
@@ -208,24 +207,19 @@ TEST_F(Lab, ASolveWithThePipetteInHandAsksForItBackThenSolves) {
     EXPECT_EQ(flow(), (Flow{1, 1, 1}));
 }
 
-// The bench solved before its rack, never entered, was sorted sorts the rack with it: won and in order,
-// without the rack's word that sends the player back to test the vials, or the bench's task of that
-// next step.
-TEST_F(Lab, ASolveOfTheBenchSortsItsRackWithoutSendingThePlayerBack) {
+// The bench solved before its rack was sorted leaves the rack as it stands; the rack's own Solve sorts
+// it. The next sample shuffles the rack again, which keeps its sign.
+TEST_F(Lab, ASolveOfTheBenchLeavesItsRackAsItStands) {
     ASSERT_FALSE(rack->IsOrderCorrect());
     bench->SolveRoom();
+    EXPECT_FALSE(rack->IsOrderCorrect());
+    EXPECT_FALSE(rack->GetItem("SORTED")->IsVisible());
+    EXPECT_TRUE(rack->SolveRoom());
     EXPECT_TRUE(rack->IsOrderCorrect());
-    EXPECT_TRUE(rack->GetItem("SORTED")->IsWin());
-    EXPECT_EQ(rack->shown, Names{});
-    EXPECT_EQ(ann->GetRoomInfo(Bench).m_RoomTask, "LAB_TASK");
-    EXPECT_FALSE(rack->SolveRoom()) << "nothing left to sort";
-    // The next sample shuffles the rack again: its sign goes with its order, and comes back with it.
+    EXPECT_EQ(rack->shown, Names{"MSG_WINORDER"});
     frame(0, 299);
     click(benchItem("CONTINUE_ON"));
     ASSERT_FALSE(rack->IsOrderCorrect());
-    EXPECT_FALSE(rack->GetItem("SORTED")->IsVisible());
-    bench->SolveRoom();
-    EXPECT_TRUE(rack->IsOrderCorrect());
     EXPECT_TRUE(rack->GetItem("SORTED")->IsVisible());
 }
 
