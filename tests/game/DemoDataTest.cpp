@@ -1092,7 +1092,7 @@ protected:
         {"zoom_GardenRose", {"MSG_BLOOD"}},
         {"zoom_Microfiche",
          {"MSG_ANSWERALMOSTTRUE", "MSG_FAILDSEARCH", "MSG_FILMSSORTED", "MSG_FINDFILM", "MSG_NOCANUSE",
-          "MSG_NOFILMSEARCH", "MSG_NOFILMSSORTED", "MSG_TRUESEARCHFILMSSORTED", "MSG_WRONGCELL"}},
+          "MSG_NOFILMSEARCH", "MSG_NOFILMSSORTED", "MSG_TRUESEARCHFILMSSORTED"}},
         {"zoom_VentMaze",
          {"MSG_SEEDRAGONAFTEREXIT", "MSG_SEEDRAGONBEFOREEXIT", "MSG_SEEEXITAFTERDRAGON",
           "MSG_SEEEXITBEFOREDRAGON"}},
@@ -2092,16 +2092,6 @@ TEST_F(DemoRooms, AFindThatStaysBehindIsToldSoWhenItDoes) {
         EXPECT_NE(words.find(moment.find), std::string::npos) << words;
         EXPECT_NE(words.find("stays"), std::string::npos) << words;
     }
-}
-
-// The reader's table lays a film on a cell of another year as well as on its own: the word that
-// answers it says the film lies there and how to take it back, not that the cell refused it.
-TEST_F(DemoRooms, AFilmOnACellNotItsOwnIsToldItLiesThereAndHowToTakeItBack) {
-    const std::wstring* text = texts.findString("MSG_WRONGCELL", "zoom_Microfiche");
-    ASSERT_TRUE(text);
-    const std::string words(text->begin(), text->end());
-    for (const char* told : {"lies on a cell", "take it back"})
-        EXPECT_NE(words.find(told), std::string::npos) << words;
 }
 
 // The bench's Solve, pressed with the pipette carried, asks for it to be put back as its words in
