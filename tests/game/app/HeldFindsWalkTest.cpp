@@ -293,10 +293,10 @@ private:
 };
 
 // What a computer's screen shows after a click: its shown items, the words and whether anything is
-// carried.
+// carried; and the words every room shares that a find is not taken.
 struct Screen {
     std::set<std::string> shown;
-    std::string words;
+    std::string words, notTaken;
     bool carried = false;
 };
 
@@ -496,6 +496,7 @@ protected:
         walk.frames(3);
         screen.shown = shownItems(walk);
         screen.words = walk.shownText();
+        screen.notTaken = str_toString(CResManager::getSingleton()->GetString(CARRIED_NOT_TAKEN_TEXT, room));
         screen.carried = walk.room()->GetItemOnCursor() != nullptr;
         return screen;
     }
@@ -735,9 +736,6 @@ TEST_P(HeldFindsWalk, AComputerButtonLeavesAFindCarriedInHand) {
         for (const auto& [find, home] : m_finds)
             if (std::count(uses.begin(), uses.end(), Key{room, find}) || finds.empty())
                 finds.push_back(find);
-        const std::wstring* refused =
-            CResManager::getSingleton()->getLocaleServer()->findString(CARRIED_NOT_TAKEN_TEXT, room);
-        ASSERT_NE(refused, nullptr);
         for (const std::vector<std::string>& before : {std::vector<std::string>{}, {"BTN_VICTIMID"}}) {
             const std::set<std::string> idle = shownIn(room, before);
             for (const std::string& button : buttonsOf(room, before)) {
@@ -747,7 +745,8 @@ TEST_P(HeldFindsWalk, AComputerButtonLeavesAFindCarriedInHand) {
                         const Screen screen = pressButton(room, before, button, find, how);
                         EXPECT_EQ(screen.shown, idle);
                         EXPECT_TRUE(screen.carried);
-                        EXPECT_EQ(screen.words, str_toString(*refused));
+                        EXPECT_NE(screen.notTaken, "");
+                        EXPECT_EQ(screen.words, screen.notTaken);
                     }
                     ++pressed;
                 }
