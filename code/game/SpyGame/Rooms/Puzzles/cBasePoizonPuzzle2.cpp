@@ -728,21 +728,6 @@ void cBasePoizonPuzzle2::Enter(const std::string& entryName, CSpyItem* entryItem
     PlayReactionSound(dishReaction.effect);
 }
 
-void cBasePoizonPuzzle2::Leave() {
-    if (IsActive())
-        PutHeldBack();
-    CRoomBase::Leave();
-}
-
-// What the hand holds goes back to its place, so that the bench reads the same on return: the pipette
-// to its stand, a lifted vial to its slot.
-void cBasePoizonPuzzle2::PutHeldBack() {
-    if (pipetteInHand)
-        PutPipetteBack();
-    if (PutBottleBack())
-        Disable(tablePipetteItem, true);
-}
-
 bool cBasePoizonPuzzle2::PutBottleBack() {
     if (fillCandidate != bigFsItem || !IsShown(bigFsItem))
         return false;

@@ -28,7 +28,6 @@ public:
     void AfterLoadInit() override;
     void Reset() override;
     void Enter(const std::string& entryName, CSpyItem* entryItem) override;
-    void Leave() override;
     u32 FrameMove(f32 dt, bool paused) override;
     void Render() override;
     void SetItemOnCursor(CSpyItem* item, CSpyItem* roomForm,
@@ -90,7 +89,6 @@ protected:
     void PlayReactionSound(u32 effect);
     void TakePipette();
     void PutPipetteBack();
-    void PutHeldBack();
     // The lifted bottle, shown in the big view, back in its slot; false when none is lifted.
     bool PutBottleBack();
     void HideCheckMarks();

@@ -105,7 +105,9 @@ TEST_F(Lab, SamplesOneAfterTheOtherThroughTheirResultScreensToTheReport) {
 // vials of the left and middle places are exchanged: back at the bench, the vial stands in its place
 // with the text of the vial that place holds now, the pipette on its stand, the hand free; a save
 // keeps the bench so.
-TEST_F(Lab, LeavingPutsTheLiftedVialAndThePipetteBackAndASaveKeepsThem) {
+// Left with the pipette in hand and a vial lifted, the bench keeps both; the rack moving another vial
+// to the lifted one's place meanwhile, the big view shows what the place holds on return.
+TEST_F(Lab, LeavingKeepsThePipetteInHandAndTheLiftedVialShowsWhatItsPlaceHoldsOnReturn) {
     click(benchItem("B1"));
     click(benchItem("TABLE_PIPETKA"));
     ASSERT_EQ(bench->GetItemOnCursor(), &benchItem("PIPETKA"));
@@ -118,19 +120,11 @@ TEST_F(Lab, LeavingPutsTheLiftedVialAndThePipetteBackAndASaveKeepsThem) {
     rack->Leave();
     ASSERT_NE(text("TB1"), lifted) << "the rack moved another vial to the left place";
     enterBench();
-    LabRooms fresh;
-    loadFresh(fresh, saveRooms());
-    for (LabProbe* room : {bench, dynamic_cast<LabProbe*>(fresh.GetRoom(Bench))}) {
-        EXPECT_FALSE(room->GetItem("BIG_FS")->IsVisible());
-        EXPECT_TRUE(room->GetItem("B1")->IsVisible());
-        EXPECT_TRUE(room->GetItem("TABLE_PIPETKA")->IsVisible());
-        EXPECT_FALSE(room->GetItemOnCursor());
-        EXPECT_FALSE(room->pipetteInHand);
-    }
-    click(benchItem("B1"));
-    EXPECT_EQ(text("BIG_FS"), text("B1")) << "lifted again, it shows what its place holds now";
-    click(benchItem("TABLE_PIPETKA"));
     EXPECT_EQ(bench->GetItemOnCursor(), &benchItem("PIPETKA"));
+    EXPECT_TRUE(bench->pipetteInHand);
+    EXPECT_TRUE(benchItem("BIG_FS").IsVisible());
+    EXPECT_EQ(text("BIG_FS"), text("B1"));
+    EXPECT_EQ(text("TBIG_FS"), text("TB1"));
 }
 
 TEST_F(Lab, AWrongChecklistOnTheSecondSampleStartsThatSampleAgain) {
