@@ -590,23 +590,9 @@ void cMicrofichePuzzleRoom::LoadIntoProjector(CSpyItem* film) {
     OnFilmPut({});
 }
 
-// The panel keeps Solve reachable while a card is carried. Its film, drawn as the cursor, would be
-// hidden again every frame and the found table would swallow every click: the card goes back to the
-// strip before the films are laid out.
-void cMicrofichePuzzleRoom::PutCarriedCardBack() {
-    CSpyItem* card = m_pCursorItem;
-    if (!card || !m_Pairs.GetScreenObject(card->GetName()))
-        return;
-    SetItemOnCursor(nullptr, nullptr);
-    if (CPersonage* personage = CurrentPersonage();
-        personage && !personage->GetInventory().HasItem(card->GetName()))
-        personage->GetInventory().AddItem(card);
-}
-
 bool cMicrofichePuzzleRoom::ProcessAutoActions() {
     if (m_Found)
         return false;
-    PutCarriedCardBack();
     EnableProjector(true);
     if (m_pSubmit)
         m_pSubmit->SetDisabled(false);

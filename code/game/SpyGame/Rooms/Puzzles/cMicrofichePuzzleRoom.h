@@ -58,7 +58,6 @@ private:
     const std::string* YearOf(const CSpyItem* film) const;
 
     bool HandleDrag(f32 dt);
-    void PutCarriedCardBack();
     void MarkFilm(CSpyItem* film, bool lock);
     void EnableProjector(bool on);
     bool CheckSorted();

@@ -402,10 +402,11 @@ TEST_F(MicroficheTest, SolvingLaysEveryFilmHomeAndTheSoughtOneInTheProjector) {
 
 // The panel's Solve stays reachable while a card is carried: the card leaves the cursor first, so the
 // sought film stands in the projector and the cursor is free again.
+// The card carried goes back to the strip as a Solve begins, as any find carried does.
 TEST_F(MicroficheTest, ASolveWhileACardIsCarriedPutsItBackFirst) {
     room->SetItemOnCursor(inventory().RemoveItem("CARD22"), nullptr);
     frame(150, 172);
-    EXPECT_TRUE(room->ProcessAutoActions());
+    EXPECT_TRUE(room->SolveRoom());
     EXPECT_EQ(room->GetItemOnCursor(), nullptr);
     frame(150, 172);
     EXPECT_TRUE(inSlot(film(2, 2)));
