@@ -1089,14 +1089,13 @@ protected:
           "MESSAGE_WIN1", "NOTCORRECTREACTION", "SOLVE_PUT_PIPETTE_DOWN", "WrongUseButtle"}},
         {"zoom_CrimeSearcher",
          {"MSG_ABOUTNAME", "MSG_ABOUTPHONE", "MSG_ABOUTPHONE2", "MSG_ABOUTPHONE3", "MSG_ABOUTPHONE4",
-          "MSG_NUMBERNEEDED", "MSG_SOLVEDLOOKUPS", "MSG_SOLVEDPHONES", "SEARCHER_NEEDS",
           "SEARCHER_NEEDS_PHONES"}},
         {"zoom_Figures", {"MSG_WINORDER"}},
         {"zoom_GardenMaze", {"TezIsTaken"}},
         {"zoom_GardenRose", {"MSG_BLOOD"}},
         {"zoom_Microfiche",
          {"MSG_ANSWERALMOSTTRUE", "MSG_FAILDSEARCH", "MSG_FILMSSORTED", "MSG_FINDFILM", "MSG_NOCANUSE",
-          "MSG_NOFILMSEARCH", "MSG_NOFILMSSORTED", "MSG_TRUESEARCHFILMSSORTED", "MSG_WRONGCELL"}},
+          "MSG_NOFILMSEARCH", "MSG_NOFILMSSORTED", "MSG_TRUESEARCHFILMSSORTED"}},
         {"zoom_VentMaze",
          {"MSG_SEEDRAGONAFTEREXIT", "MSG_SEEDRAGONBEFOREEXIT", "MSG_SEEEXITAFTERDRAGON",
           "MSG_SEEEXITBEFOREDRAGON"}},
@@ -2096,16 +2095,6 @@ TEST_F(DemoRooms, AFindThatStaysBehindIsToldSoWhenItDoes) {
         EXPECT_NE(words.find(moment.find), std::string::npos) << words;
         EXPECT_NE(words.find("stays"), std::string::npos) << words;
     }
-}
-
-// The reader's table lays a film on a cell of another year as well as on its own: the word that
-// answers it says the film lies there and how to take it back, not that the cell refused it.
-TEST_F(DemoRooms, AFilmOnACellNotItsOwnIsToldItLiesThereAndHowToTakeItBack) {
-    const std::wstring* text = texts.findString("MSG_WRONGCELL", "zoom_Microfiche");
-    ASSERT_TRUE(text);
-    const std::string words(text->begin(), text->end());
-    for (const char* told : {"lies on a cell", "take it back"})
-        EXPECT_NE(words.find(told), std::string::npos) << words;
 }
 
 // The bench's Solve, pressed with the pipette carried, asks for it to be put back as its words in

@@ -929,17 +929,17 @@ const std::vector<SolveRow>& solveRows() {
          won("zoom_VictimId", "ID_REPORT"),
          {"ID_REPORT"},
          "VICTIM_NEEDS"},
-        // Its first look-ups, with the ID card and the note taken, name her in full and move its task on.
+        // Its first Solve, without the Phones card, finds her number and moves its task on.
         {"zoom_CrimeSearcher",
          "both numbers",
          won("zoom_CrimeSearcher", "TWO_NUMBERS"),
          {"TWO_NUMBERS"},
-         "SEARCHER_NEEDS",
+         "SEARCHER_NEEDS_PHONES",
          [] {
              const CPersonage::CRoomInfo* info = personage().FindRoomInfo("zoom_CrimeSearcher");
              return shown("zoom_CrimeSearcher", {"PHONE1"})() && info &&
                     info->m_RoomTask == "SEARCHER_TASK_CALLS" &&
-                    messageShows("MSG_SOLVEDLOOKUPS", "zoom_CrimeSearcher", false);
+                    messageShows("MSG_ABOUTPHONE", "zoom_CrimeSearcher", false);
          }},
         // ---- Town ----
         {"zoom_GardenMaze", "the suspect's card", won("zoom_GardenMaze", "WO_TEZ_SUSPECT")},

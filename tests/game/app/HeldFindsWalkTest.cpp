@@ -4,6 +4,7 @@
 // rooms solved, what they show and say then, saved and continued.
 #include "CaseWalkKit.h"
 #include "game/CResManager.h"
+#include "game/GameConstants.h"
 #include "game/SpyGame/CInventory.h"
 #include "game/SpyGame/CPersonage.h"
 #include "tk2v/file/aLocaleServer.h"
@@ -291,13 +292,12 @@ private:
     const std::map<std::string, Key>& m_finds;
 };
 
-// What a computer's screen shows after a click: its shown items, the words, the strip and whether
-// anything is carried.
+// What a computer's screen shows after a click: its shown items, the words and whether anything is
+// carried; and the words every room shares that a find is not taken.
 struct Screen {
-    std::set<std::string> shown, strip;
-    std::string words;
+    std::set<std::string> shown;
+    std::string words, notTaken;
     bool carried = false;
-    bool operator==(const Screen&) const = default;
 };
 
 // The names, each after a blank, to follow a label in a failure's message.
@@ -306,11 +306,6 @@ std::string listed(const std::set<std::string>& names) {
     for (const std::string& name : names)
         list += " " + name;
     return list;
-}
-
-std::ostream& operator<<(std::ostream& out, const Screen& screen) {
-    return out << "shown:" << listed(screen.shown) << "; strip:" << listed(screen.strip) << "; says \""
-               << screen.words << "\"" << (screen.carried ? "; carrying" : "");
 }
 
 // How a place answered a click: it opened its room, its find was taken up, it took the find applied,
@@ -448,6 +443,22 @@ protected:
         }
         return buttons;
     }
+    // What the computer shows once the buttons `before` are clicked with an empty hand.
+    std::set<std::string> shownIn(const std::string& room, const std::vector<std::string>& before) {
+        Walk walk(*m_case, m_items, m_finds);
+        if (!walk.enter(m_needs, room) || !clickButtons(walk, before))
+            return {};
+        walk.frames(3);
+        return shownItems(walk);
+    }
+    static std::set<std::string> shownItems(Walk& walk) {
+        std::set<std::string> shown;
+        CSpyItemManager& items = walk.room()->GetItemManager();
+        for (size_t n = 0; n < items.GetItemCount(); ++n)
+            if (items.GetItemAt(n)->IsVisible())
+                shown.insert(items.GetItemAt(n)->GetName());
+        return shown;
+    }
     bool clickButtons(Walk& walk, const std::vector<std::string>& buttons) {
         for (const std::string& button : buttons) {
             const std::optional<platform::Point> at = walk.pointOf({walk.roomName(), button});
@@ -483,13 +494,9 @@ protected:
         else
             walk.clickAt(*at);
         walk.frames(3);
-        CSpyItemManager& items = walk.room()->GetItemManager();
-        for (size_t n = 0; n < items.GetItemCount(); ++n)
-            if (items.GetItemAt(n)->IsVisible())
-                screen.shown.insert(items.GetItemAt(n)->GetName());
-        for (const CSpyItem* inStrip : walk.strip())
-            screen.strip.insert(inStrip->GetName());
+        screen.shown = shownItems(walk);
         screen.words = walk.shownText();
+        screen.notTaken = str_toString(CResManager::getSingleton()->GetString(CARRIED_NOT_TAKEN_TEXT, room));
         screen.carried = walk.room()->GetItemOnCursor() != nullptr;
         return screen;
     }
@@ -713,10 +720,11 @@ TEST_P(HeldFindsWalk, APlaceWithoutALockOpensOrAnswersAnyFindCarried) {
     expectOpensWithAnotherFindCarried(places, true);
 }
 
-// The computers' buttons look for the cards in the strip: each button of the main menu, and of the
-// screen that its first button opens, answers a find carried onto it (by a click or a drag) as it
-// answers the find held in the strip, for every find used in the computer and one that is not.
-TEST_P(HeldFindsWalk, AComputerButtonAnswersAFindCarriedAsItAnswersItHeld) {
+// The computers' buttons answer an empty hand: each button of the main menu, and of the screen that
+// its first button opens, clicked with a find carried onto it (by a click or a drag) leaves the screen
+// as it stood and the find in hand, with the words every room shares, for every find used in the
+// computer and one that is not.
+TEST_P(HeldFindsWalk, AComputerButtonLeavesAFindCarriedInHand) {
     static const std::set<std::string> computers = {"VictimIdPuzzleRoom", "VictimId2PuzzleRoom",
                                                     "CrimeSearcherRoom"};
     const std::vector<Key> uses = usesOf(m_needs, m_items);
@@ -729,16 +737,16 @@ TEST_P(HeldFindsWalk, AComputerButtonAnswersAFindCarriedAsItAnswersItHeld) {
             if (std::count(uses.begin(), uses.end(), Key{room, find}) || finds.empty())
                 finds.push_back(find);
         for (const std::vector<std::string>& before : {std::vector<std::string>{}, {"BTN_VICTIMID"}}) {
+            const std::set<std::string> idle = shownIn(room, before);
             for (const std::string& button : buttonsOf(room, before)) {
                 for (const std::string& find : finds) {
-                    SCOPED_TRACE(room + ": " + button + " with " + find);
-                    std::optional<Screen> held;
-                    for (How how : {How::EmptyHanded, How::Carried, How::Dragged}) {
+                    for (How how : {How::Carried, How::Dragged}) {
+                        SCOPED_TRACE(room + ": " + button + " " + nameOf(how) + " with " + find);
                         const Screen screen = pressButton(room, before, button, find, how);
-                        if (!held)
-                            held = screen;
-                        else
-                            EXPECT_EQ(screen, *held) << nameOf(how) << ", then held";
+                        EXPECT_EQ(screen.shown, idle);
+                        EXPECT_TRUE(screen.carried);
+                        EXPECT_NE(screen.notTaken, "");
+                        EXPECT_EQ(screen.words, screen.notTaken);
                     }
                     ++pressed;
                 }

@@ -235,21 +235,27 @@ void readTheResult(CasePlayer& player) {
     backToTheHubDone(player);
 }
 
-// The bench solved before the rack is sorted: its test done, the rack stands sorted with it and greets
-// and lists itself so, without a word sending the player back to the bench, which greets and lists
-// itself as finished.
+// The bench solved before the rack is sorted: its test done, the rack stands as it was until its own
+// Solve sorts it, and the bench then still greets and lists itself as finished.
 void solveTheBenchFirst(CasePlayer& player) {
     enterBench(player, "BENCH_FIRST_ENTER");
     player.solveRoom(Bench);
     player.add("the result screen", 10, [] { return item(Bench, "CONTINUE_ON")->IsVisible(); });
     readTheResult(player);
-    enterRack(player, "RACK_ENTER_SORTED");
-    player.check("the rack sorted with the bench", [] {
+    enterRack(player);
+    player.check("the rack as it stood", [] {
+        EXPECT_FALSE(rack()->IsOrderCorrect());
+        EXPECT_FALSE(item(Rack, "SORTED")->IsVisible());
+    });
+    player.solveRoom(Rack);
+    player.closeMessage("MSG_WINORDER", Rack);
+    player.add("the bench still finished", 10, [] {
+        return personage().GetRoomInfo(Rack).m_RoomTask == "RACK_TASK_DONE" &&
+               personage().GetRoomInfo(Bench).m_RoomTask == "BENCH_TASK_DONE";
+    });
+    player.check("the rack sorted", [] {
         EXPECT_TRUE(rack()->IsOrderCorrect());
         EXPECT_TRUE(item(Rack, "SORTED")->IsWin());
-        EXPECT_FALSE(messageShows("MSG_WINORDER", Rack, false));
-        EXPECT_EQ(personage().GetRoomInfo(Rack).m_RoomTask, "RACK_TASK_DONE");
-        EXPECT_EQ(personage().GetRoomInfo(Bench).m_RoomTask, "BENCH_TASK_DONE");
         EXPECT_EQ(personage().GetRoomInfo(Bench).m_EnterToRoom, "BENCH_ENTER_DONE");
     });
     backToHub(player);

@@ -293,7 +293,7 @@ void solveIn(CasePlayer& player, const char* item, const char* room) {
     back(player, Hub);
 }
 
-// The terminal's first Solve, with the cards taken, finds the first number.
+// The terminal's first Solve, without the Phones card, finds the first number.
 void solveTheFirstLookUps(CasePlayer& player) {
     enter(player, Hub, "SEARCH_PC", Searcher);
     player.solveRoom(Searcher);
@@ -314,9 +314,9 @@ void solveTheOtherNumbers(CasePlayer& player) {
     player.add("the computers done", 10, [] { return eventDone("LabComputersDone"); });
 }
 
-// Without the cards the profile and the identification computers and the terminal say what they wait
-// for; with them the terminal finds her name and its first number, and the other two numbers once the
-// Phones card is in hand.
+// Without the cards the profile and the identification computers say what they wait for; the
+// terminal finds its first number all the same, and the other two numbers once the Phones card is in
+// hand.
 void solveComputers(CasePlayer& player, Shelf shelf) {
     toTheReader(player);
     player.solveRoom(Reader);
@@ -327,18 +327,14 @@ void solveComputers(CasePlayer& player, Shelf shelf) {
         solveTheVictimComputer(player);
     else
         solveIn(player, "VICTIM_PC", Victim);
-    if (shelf == Shelf::Taken) {
-        solveTheFirstLookUps(player);
+    solveTheFirstLookUps(player);
+    if (shelf == Shelf::Taken)
         solveTheOtherNumbers(player);
-    } else {
-        solveIn(player, "SEARCH_PC", Searcher);
-    }
 }
 
 void solveComputersWithTheCards(CasePlayer& player) {
     solveIn(player, "PROFILE_PC", Profile);
     solveTheVictimComputer(player);
-    solveTheFirstLookUps(player);
     solveTheOtherNumbers(player);
 }
 

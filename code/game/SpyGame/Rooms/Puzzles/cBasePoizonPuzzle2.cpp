@@ -478,8 +478,7 @@ void cBasePoizonPuzzle2::PutPipetteBack() {
 void cBasePoizonPuzzle2::HandleCursorItemInput(f32 dt) {
     UpdatePuzzle(dt);
     const bool bigViewShown = IsShown(fillCandidate);
-    // A drag of the pipette let go over the vial or the dish does there what a click does.
-    if (LeftButtonChanged() && bigViewShown) {
+    if (LeftPressed() && bigViewShown) {
         CSpyItem* under = m_pItemUnderCursor;
         if (IsDishTarget(under) && pipetteInHand && filledFrom) {
             OnAddFromPipetkaToTarelka();
@@ -729,21 +728,6 @@ void cBasePoizonPuzzle2::Enter(const std::string& entryName, CSpyItem* entryItem
     PlayReactionSound(dishReaction.effect);
 }
 
-void cBasePoizonPuzzle2::Leave() {
-    if (IsActive())
-        PutHeldBack();
-    CRoomBase::Leave();
-}
-
-// What the hand holds goes back to its place, so that the bench reads the same on return: the pipette
-// to its stand, a lifted vial to its slot.
-void cBasePoizonPuzzle2::PutHeldBack() {
-    if (pipetteInHand)
-        PutPipetteBack();
-    if (PutBottleBack())
-        Disable(tablePipetteItem, true);
-}
-
 bool cBasePoizonPuzzle2::PutBottleBack() {
     if (fillCandidate != bigFsItem || !IsShown(bigFsItem))
         return false;
@@ -826,8 +810,7 @@ CSpyItem* cBasePoizonPuzzle2::LiftBottle(CSpyItem& bottle) {
     return bigFsItem;
 }
 
-// The solve: every bottle counts as dropped in order, which finishes the test. A test done needs the
-// rack in order: one left unsorted would send the player back to a finished bench.
+// The solve: every bottle counts as dropped in order, which finishes the test.
 bool cBasePoizonPuzzle2::ProcessAutoActions() {
     bool changed = false;
     if (!testDone && IsReadyForSample() && !m_pCursorItem) {
@@ -840,10 +823,6 @@ bool cBasePoizonPuzzle2::ProcessAutoActions() {
                     dishDrops.push_back(bottle);
             OnCheckResults(false, false);
             SetBenchShown(false);
-            // The checklist counts as handed in: its button goes, as a hand-in takes it.
-            Show(FindItem("SUBMIT"), false);
-            if (auto* rack = dynamic_cast<cCrimeLabButtles*>(bottleRoom))
-                rack->SortForFinishedBench();
             changed = true;
         }
     }

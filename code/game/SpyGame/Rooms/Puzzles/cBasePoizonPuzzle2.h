@@ -28,7 +28,6 @@ public:
     void AfterLoadInit() override;
     void Reset() override;
     void Enter(const std::string& entryName, CSpyItem* entryItem) override;
-    void Leave() override;
     u32 FrameMove(f32 dt, bool paused) override;
     void Render() override;
     void SetItemOnCursor(CSpyItem* item, CSpyItem* roomForm,
@@ -78,12 +77,6 @@ protected:
     virtual void OnNotTested() { ShowMessage("MESSAGE_NOTTESTEED"); }
     // A solve waits while the pipette is in hand: that is what it says it waits for.
     std::string StillNeededText() const override;
-    // The bench's places speak of the pipette when they refuse: another find gets the shared words.
-    std::string CarriedRefusalWords() const override {
-        const bool pipette =
-            m_pCursorItem && (m_pCursorItem == pipetteItem || m_pCursorItem == pipetteFullItem);
-        return pipette ? FocusedBadUse() : std::string();
-    }
 
     void LoadCellTable(const std::string& section, CellGrid& grid, std::list<std::string>& names,
                        std::vector<CellMark>& marks);
@@ -96,7 +89,6 @@ protected:
     void PlayReactionSound(u32 effect);
     void TakePipette();
     void PutPipetteBack();
-    void PutHeldBack();
     // The lifted bottle, shown in the big view, back in its slot; false when none is lifted.
     bool PutBottleBack();
     void HideCheckMarks();

@@ -7,8 +7,6 @@
 #include "game/SpyGame/ItemRefs.h"
 #include "game/SpyGame/Rooms/Puzzles/LabRoomData.h"
 
-#include <algorithm>
-
 namespace {
 
 struct GroupNames {
@@ -129,24 +127,10 @@ void cBaseVictimIdPuzzle::HandleInput(f32 dt) {
         Menu(screen).Update(m_pItemUnderCursor);
 }
 
-// The buttons look for the cards in the strip; a find carried onto one, clicked or dragged there,
-// goes back to the strip first, so the button answers as it answers an empty hand with the find held.
+// The screens' buttons answer an empty hand only: a click with something carried is the room's.
 void cBaseVictimIdPuzzle::HandleCursorItemInput(f32 dt) {
-    if (ClickedOrDropped() && !TakesCarriedItem() && PressEntryHoldingFind(m_pItemUnderCursor))
-        return;
     CRoomBase::HandleCursorItemInput(dt);
     UpdatePuzzle(dt);
-}
-
-bool cBaseVictimIdPuzzle::PressEntryHoldingFind(CSpyItem* item) {
-    const auto shown = std::find_if(m_Menus.begin(), m_Menus.end(), [item](const cMenu& menu) {
-        return menu.IsVisible() && menu.HasEntry(item);
-    });
-    if (shown == m_Menus.end() || !PutCarriedFindBack())
-        return false;
-    ClickItem(*item);
-    shown->Press(item);
-    return true;
 }
 
 void cBaseVictimIdPuzzle::SetItemOnCursor(CSpyItem* item, CSpyItem* roomForm,

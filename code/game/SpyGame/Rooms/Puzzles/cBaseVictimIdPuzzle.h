@@ -28,7 +28,6 @@ public:
     void SetItemOnCursor(CSpyItem* item, CSpyItem* roomForm,
                          std::optional<SpyPoint> grabOffset = std::nullopt) override;
     void HandleCursorItemInput(f32 dt) override;
-    bool WorksCarriedItem() const override { return TakesCarriedItem(); }
     void HandleInput(f32 dt) override;
 
 protected:
@@ -70,9 +69,6 @@ protected:
     virtual void ShowReportMenu();
     virtual void ShowMainMenu();
     virtual void HideAllMenus();
-    // Whether the screen itself takes what is carried, wherever it is clicked (the report put back on
-    // the screen it was printed on): its buttons then leave a carried find where it is.
-    virtual bool TakesCarriedItem() const { return m_pCursorItem && m_pCursorItem == m_pReport; }
 
     // A member handler that runs the operation and answers true.
     template <void (cBaseVictimIdPuzzle::*Operation)()> bool Fire(const GUI::EventArgs&) {
@@ -103,10 +99,6 @@ protected:
     // A key typed where no name can be entered counts as the name tried.
     void NoteEditboxDisabled();
     bool InventoryHas(const std::string& item) const;
-    // A click or drop on a shown menu's entry with a find carried: the find back in the strip, then
-    // the item clicked and the entry pressed as with an empty hand. False, with the find still
-    // carried, when the item is no entry of a shown menu or nothing carried is a find.
-    bool PressEntryHoldingFind(CSpyItem* item);
     // Out of the inventory, and off the cursor when it is carried.
     void TakeAway(const std::string& item);
     // One of the screen's sounds played once.

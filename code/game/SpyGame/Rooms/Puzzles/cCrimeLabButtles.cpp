@@ -53,10 +53,6 @@ void cCrimeLabButtles::ResetPuzzleState() {
         slot.bottleItem->SetHighlightOnMouseHover(true);
         slot.bottleItem->SetSmoothFlash(false);
     }
-    // The sign of a sorted rack goes with its sorting: a rack the bench shuffles for its next sample
-    // would otherwise show it while it stands out of order.
-    if (CSpyItem* sign = Sign())
-        sign->SetVisible(false);
     solved = 0;
     selectedSlot = nullptr;
 }
@@ -195,24 +191,12 @@ bool cCrimeLabButtles::OnClickUseItem() {
 }
 
 void cCrimeLabButtles::OnWin() {
-    MarkSorted();
-    if (CPersonage* personage = CurrentPersonage(); personage && linkedRoom)
-        personage->SetRoomText(linkedRoom->GetName(), "RoomTask", "ROOM_TASKAFTERSORT");
-    ShowMessage("MSG_WINORDER");
-    Play("buttles_win");
-}
-
-CSpyItem* cCrimeLabButtles::Sign() const {
-    return m_pRoomsManager && !itemToShow.empty() ? m_pRoomsManager->GetItemByFullName(itemToShow) : nullptr;
-}
-
-void cCrimeLabButtles::MarkSorted() {
-    if (CSpyItem* shown = Sign()) {
+    if (CSpyItem* shown = m_pRoomsManager ? m_pRoomsManager->GetItemByFullName(itemToShow) : nullptr) {
         shown->SetVisible(true);
-        // Sorted from the bench, a rack never entered has never had a frame to free its sign.
-        shown->FrameMove(0);
         shown->ClickUse();
     }
+    if (CPersonage* personage = CurrentPersonage(); personage && linkedRoom)
+        personage->SetRoomText(linkedRoom->GetName(), "RoomTask", "ROOM_TASKAFTERSORT");
     solved = 1;
     Unselect();
     for (ButtleSlot& slot : slots) {
@@ -221,13 +205,8 @@ void cCrimeLabButtles::MarkSorted() {
         slot.bottleItem->SetHighlightOnMouseHover(false);
         slot.bottleItem->SetSmoothFlash(true);
     }
-}
-
-void cCrimeLabButtles::SortForFinishedBench() {
-    if (solved)
-        return;
-    MarkSorted();
-    PutAllInPlace();
+    ShowMessage("MSG_WINORDER");
+    Play("buttles_win");
 }
 
 bool cCrimeLabButtles::ProcessAutoActions() {

@@ -36,9 +36,6 @@ public:
     void SetOrder(const std::vector<u16>& newOrder);
     // Bottles highlight on hover again, nothing pulses, nothing is selected, not solved.
     void ResetPuzzleState();
-    // The rack sorted for a bench whose test a solve has finished: won and in order as a sort leaves
-    // it, with no word sending the player back to the bench.
-    void SortForFinishedBench();
 
     const std::vector<ButtleSlot>& GetSlots() const { return slots; }
     bool IsOrderCorrect() const;
@@ -54,10 +51,6 @@ protected:
     void PutAllInPlace();
     void Shuffle();
     void OnWin();
-    // The rack's own marks of its win: its sign shown, every bottle pulsing, nothing selected.
-    void MarkSorted();
-    // The item "ItemToShow" names, shown once the rack is sorted; null when it names none.
-    CSpyItem* Sign() const;
     void Play(const char* sound) const;
 
     // From room.ini.

@@ -12,13 +12,8 @@ namespace {
 
 const std::string Information = "INFORMATION";
 const std::string PhoneNumber = "PHONE_NUMBER";
-// A solve's words: what its look-ups found (the name and the first number, or the other two numbers),
-// and what they wait for before the first look-ups and before the other two numbers.
-constexpr const char* SolvedLookUps = "MSG_SOLVEDLOOKUPS";
-constexpr const char* SolvedPhones = "MSG_SOLVEDPHONES";
-constexpr const char* NeedsTheCards = "SEARCHER_NEEDS";
+// What a solve that finds nothing new waits for, before the other two numbers.
 constexpr const char* NeedsThePhones = "SEARCHER_NEEDS_PHONES";
-constexpr const char* NeedsANumber = "MSG_NUMBERNEEDED";
 
 } // namespace
 
@@ -41,9 +36,6 @@ void cCrimeSearcherRoom::AfterLoadInit() {
     AddEntry(MessageWindow, "ESCAPE", MakeHandler(this, &cCrimeSearcherRoom::OnBackToMainMenu));
     m_pAnswer = GetItem("FIND_DLG");
     GrayEntry(MainMenu, "BTN_VICTIMID");
-    m_SolveCards.clear();
-    if (m_Ini.selectSection("Solve"))
-        m_Ini.getStringList(m_SolveCards, "cards");
 }
 
 void cCrimeSearcherRoom::Reset() {
@@ -78,15 +70,6 @@ bool cCrimeSearcherRoom::HasPhoneNumber() const {
            (IsChecked(LookPhone) && m_SecondFound && m_ThirdFound);
 }
 
-bool cCrimeSearcherRoom::HasTakenTheCards() const {
-    for (const std::string& name : m_SolveCards) {
-        const CSpyItem* card = ResolveFullName(name);
-        if (!card || !card->IsInInventory())
-            return false;
-    }
-    return true;
-}
-
 bool cCrimeSearcherRoom::OnBackToMainMenu(const GUI::EventArgs&) {
     ShowMainMenu();
     return true;
@@ -116,12 +99,6 @@ void cCrimeSearcherRoom::OnFindEscape() {
 }
 
 void cCrimeSearcherRoom::OnFindSubmit() {
-    // An empty number box looks nothing up: "not found" beside the number cards already found would
-    // read as their answer. The box stays open for the number.
-    if (m_PhoneMode && m_EditBox.GetText().empty()) {
-        ShowMessage(NeedsANumber);
-        return;
-    }
     if (m_PhoneMode)
         CheckPhone();
     else
@@ -183,10 +160,6 @@ void cCrimeSearcherRoom::PrintProfile() {
 
 void cCrimeSearcherRoom::OnFirstNumberFound() {
     ShowMessage("MSG_ABOUTPHONE");
-    OpenFirstNumber();
-}
-
-void cCrimeSearcherRoom::OpenFirstNumber() {
     HideAllMenus();
     Menu(MessageWindow).SetVisible(true);
     if (m_FirstFound)
@@ -235,32 +208,24 @@ void cCrimeSearcherRoom::TakeInformation() {
         TakeAway(Information);
 }
 
-// A Solve ends on the main menu, whose ticks show what it looked up: the name and the first number at
-// once, in the order the task lists them, under words that name her in full; or the other two numbers,
-// under words that name both.
+// A Solve makes the look-ups that the Phones card decides: without it the first number, with it the
+// two numbers it names. One that would find nothing new changes nothing.
 bool cCrimeSearcherRoom::ProcessAutoActions() {
-    if (!m_FirstFound) {
-        if (!HasTakenTheCards())
+    if (HasPhoneNumber()) {
+        if (m_SecondFound && m_ThirdFound)
             return false;
-        PrintProfile();
-        OpenFirstNumber();
-        ShowMainMenu();
-        ShowMessage(SolvedLookUps);
-        return true;
+        OnSecondNumberFound();
+        OnThirdNumberFound();
+    } else {
+        if (m_FirstFound)
+            return false;
+        OnFirstNumberFound();
     }
-    if ((m_SecondFound && m_ThirdFound) || !HasPhoneNumber())
-        return false;
-    OnSecondNumberFound();
-    OnThirdNumberFound();
     ShowMainMenu();
-    // Each look-up's words tell of its own number only: the last of them would be all the player reads.
-    ShowMessage(SolvedPhones);
     return true;
 }
 
 std::string cCrimeSearcherRoom::StillNeededText() const {
-    if (!m_FirstFound)
-        return NeedsTheCards;
     if (!m_SecondFound || !m_ThirdFound)
         return NeedsThePhones;
     return cBaseVictimIdPuzzle::StillNeededText();

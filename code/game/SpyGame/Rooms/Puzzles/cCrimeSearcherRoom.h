@@ -2,7 +2,6 @@
 #include "game/SpyGame/Rooms/Puzzles/cBaseVictimIdPuzzle.h"
 
 #include <string>
-#include <vector>
 
 // The police search terminal: the player looks up a person by name, which prints a ten-line profile,
 // or a telephone number. The first number opens an answer screen; two more, which only the evidence
@@ -22,8 +21,7 @@ public:
     void Enter(const std::string& entryName, CSpyItem* entryItem) override;
     void SetItemOnCursor(CSpyItem* item, CSpyItem* roomForm,
                          std::optional<SpyPoint> grabOffset = std::nullopt) override;
-    // A solve makes the look-ups the player could make: by name and the first number once the cards
-    // that give them are taken, the other two numbers with the Phones card in hand.
+    // Without the Phones card the first number, with it the two numbers it names.
     bool ProcessAutoActions() override;
 
 protected:
@@ -35,9 +33,6 @@ protected:
 
 private:
     bool HasPhoneNumber() const;
-    // Every card the solve's first look-ups start from taken from its shelf, in the strip still or
-    // used up since.
-    bool HasTakenTheCards() const;
     void OpenFindDialog(const char* caption, bool phone);
     // The typed text against the room's text of that id: exactly, or ignoring the case of A-Z. A text
     // the language lacks matches nothing, not even an empty line.
@@ -48,16 +43,11 @@ private:
     void PrintProfile();
     void ShowNotFound();
     void OnFirstNumberFound();
-    // The first number's answer screen, and what finding it counts for.
-    void OpenFirstNumber();
     void OnSecondNumberFound();
     void OnThirdNumberFound();
     void CheckBothNumbers();
     void TakeInformation();
     bool OnBackToMainMenu(const GUI::EventArgs&);
-
-    // From room.ini, not saved: the full names of the cards a solve's first look-ups start from.
-    std::vector<std::string> m_SolveCards;
 
     // Saved, in record order.
     CSpyItem* m_pAnswer = nullptr;

@@ -251,8 +251,7 @@ void cMicrofichePuzzleRoom::HandleCursorItemInput(f32 dt) {
 }
 
 bool cMicrofichePuzzleRoom::OnClickUseItem() {
-    if (SearchTakesWords())
-        m_Boxes.SelectByItem(m_pItemUnderCursor);
+    m_Boxes.SelectByItem(m_pItemUnderCursor);
     if (m_pItemUnderCursor && m_pItemUnderCursor == m_pSubmit)
         OnSubmit({});
     return CRoomBase::OnClickUseItem();
@@ -287,10 +286,8 @@ bool cMicrofichePuzzleRoom::HandleDrag(f32 dt) {
         if (!held)
             return false;
     }
-    // A film dragged within the room is let go where a second click would lay it.
-    CSpyItem* next = IsDrop()                            ? m_Moves.ProcessDrop(held, m_pItemUnderCursor)
-                     : LeftButtonState() == KEY_RELEASED ? m_Moves.ProcessRelease(held, m_pItemUnderCursor)
-                                                         : m_Moves.ProcessMouse(dt, held, m_pItemUnderCursor);
+    CSpyItem* next = IsDrop() ? m_Moves.ProcessDrop(held, m_pItemUnderCursor)
+                              : m_Moves.ProcessMouse(dt, held, m_pItemUnderCursor);
     if (next == held)
         return false;
     if (next && !m_Pairs.GetInventoryObject(next->GetName())) {
@@ -397,10 +394,6 @@ bool cMicrofichePuzzleRoom::OnFilmPut(const GUI::EventArgs&) {
     }
     if (target != Target) {
         PlayRoomSound(*this, "microfiche_put");
-        // The table takes a film on any cell, and a film on another's cell is set right by moving it:
-        // the player is told it does not belong there rather than left to find out.
-        if (!target.empty() && target != m_Moves.GetLastMoved()->GetName())
-            ShowMessage("MSG_WRONGCELL");
         return true;
     }
     PlayRoomSound(*this, "microfiche_charging");
@@ -444,7 +437,6 @@ bool cMicrofichePuzzleRoom::OnSubmit(const GUI::EventArgs&) {
     }
     if (m_pSubmit)
         m_pSubmit->SetDisabled(true);
-    m_Boxes.DropFocus();
     OnTrueSearch();
     return true;
 }
@@ -509,8 +501,6 @@ void cMicrofichePuzzleRoom::OnFilmFound() {
     if (m_pFinalReport)
         m_pFinalReport->SetVisible(true);
     m_Found = true;
-    // A Solve finds the film without a search: the fields, shown done from now on, stop taking words.
-    m_Boxes.DropFocus();
     if (CPersonage* personage = CurrentPersonage())
         for (const auto& [card, film] : m_Pairs.GetInventoryToScreen())
             personage->GetInventory().RemoveItem(card);
@@ -600,23 +590,9 @@ void cMicrofichePuzzleRoom::LoadIntoProjector(CSpyItem* film) {
     OnFilmPut({});
 }
 
-// The panel keeps Solve reachable while a card is carried. Its film, drawn as the cursor, would be
-// hidden again every frame and the found table would swallow every click: the card goes back to the
-// strip before the films are laid out.
-void cMicrofichePuzzleRoom::PutCarriedCardBack() {
-    CSpyItem* card = m_pCursorItem;
-    if (!card || !m_Pairs.GetScreenObject(card->GetName()))
-        return;
-    SetItemOnCursor(nullptr, nullptr);
-    if (CPersonage* personage = CurrentPersonage();
-        personage && !personage->GetInventory().HasItem(card->GetName()))
-        personage->GetInventory().AddItem(card);
-}
-
 bool cMicrofichePuzzleRoom::ProcessAutoActions() {
     if (m_Found)
         return false;
-    PutCarriedCardBack();
     EnableProjector(true);
     if (m_pSubmit)
         m_pSubmit->SetDisabled(false);

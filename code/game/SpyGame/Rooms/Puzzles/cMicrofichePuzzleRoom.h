@@ -57,10 +57,7 @@ private:
     CSpyItem* FilmOfYear(const std::string& year) const;
     const std::string* YearOf(const CSpyItem* film) const;
 
-    // Until a right search or the film found, a click gives a field the focus.
-    bool SearchTakesWords() const { return !m_SearchSolved && !m_Found; }
     bool HandleDrag(f32 dt);
-    void PutCarriedCardBack();
     void MarkFilm(CSpyItem* film, bool lock);
     void EnableProjector(bool on);
     bool CheckSorted();

@@ -1,7 +1,6 @@
 #include "game/SpyGame/Rooms/Puzzles/cVictimIdPuzzleRoom.h"
 
 #include "game/SaveLoadSystem.h"
-#include "game/SpyGame/CPersonage.h"
 #include "game/SpyGame/CSpyItem.h"
 #include "game/SpyGame/ItemRefs.h"
 #include "game/SpyGame/Rooms/Puzzles/LabRoomData.h"
@@ -118,12 +117,6 @@ void cVictimIdPuzzleRoom::PlaceFingerprintCard() {
 bool cVictimIdPuzzleRoom::WaitsForFingerprintCard() const {
     return m_pCursorItem && m_pCursorItem->GetName() == "FINGERPRINTS" &&
            Menu(FingerprintWindow).IsVisible() && IsShown(m_pEnterFingerprints);
-}
-
-// The whole fingerprint window takes the prints card: its OK lays it in the scanner as the slot does,
-// and its way out leaves it carried.
-bool cVictimIdPuzzleRoom::TakesCarriedItem() const {
-    return cBaseVictimIdPuzzle::TakesCarriedItem() || WaitsForFingerprintCard();
 }
 
 void cVictimIdPuzzleRoom::ShowReportMenu() {
@@ -305,10 +298,7 @@ bool cVictimIdPuzzleRoom::ProcessAutoActions() {
         return false;
     for (Check check : {EnterName, IdDataBase, MissingPersons})
         SetChecked(check);
-    // The prints went through the scanner, as the hand lays them there.
-    TakeAway("FINGERPRINTS");
     ShowSearchResult();
-    ReadReport();
     ShowFindDialog(false);
     Menu(ResultWindow).SetVisible(false);
     HideFingerprintWindow();
@@ -316,15 +306,6 @@ bool cVictimIdPuzzleRoom::ProcessAutoActions() {
     m_Features.SetAllEnabled(false);
     ShowMainMenu();
     return true;
-}
-
-// What a click on the printed report tells the player: the case waits for it to be read.
-void cVictimIdPuzzleRoom::ReadReport() {
-    CPersonage* personage = CurrentPersonage();
-    if (!m_pReport || !personage)
-        return;
-    personage->SetFocusedItem(m_pReport->GetName());
-    ShowMessage(personage->GetFocusedItemAbout());
 }
 
 u8* cVictimIdPuzzleRoom::SaveSelf(SaveLoadSystem& sys, u8* pos) {

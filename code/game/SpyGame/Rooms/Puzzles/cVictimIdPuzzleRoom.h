@@ -45,7 +45,6 @@ protected:
     void ShowSearchResult() override;
     void ShowReportMenu() override;
     void HideAllMenus() override;
-    bool TakesCarriedItem() const override;
 
 private:
     void ReadProgressInfo();
@@ -54,7 +53,6 @@ private:
     // The prints card is carried while the fingerprint window waits for it.
     bool WaitsForFingerprintCard() const;
     void HideFingerprintWindow();
-    void ReadReport();
     void ShowResultWindow(SearchState state, const char* entry);
     bool OnFingerprintStep(const GUI::EventArgs&);
     bool OnResultFlicker(const GUI::EventArgs&);

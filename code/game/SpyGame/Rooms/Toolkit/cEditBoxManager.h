@@ -35,8 +35,6 @@ public:
     void Render();
     // No focus, every box empty.
     void Reset();
-    // No box takes typing or shows its caret; the texts stay.
-    void DropFocus() { m_Focused = nullptr; }
 
     cEditBox* GetFocused() const { return m_Focused; }
     const std::list<cEditBox>& GetBoxes() const { return m_Boxes; }

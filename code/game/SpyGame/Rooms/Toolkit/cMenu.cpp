@@ -7,7 +7,6 @@
 #include "tk2v/input/aInputServer.h"
 #include "tk2v/sound/aSound.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -176,19 +175,6 @@ void cMenu::Update(CSpyItem* hovered) {
         entry.highlighted->SetVisible(true);
     }
     Fire(entry);
-}
-
-bool cMenu::Press(CSpyItem* item) {
-    Entry* entry = m_Shown && item ? Find(item) : nullptr;
-    if (!entry || entry->normal->IsLocked())
-        return false;
-    Fire(*entry);
-    return true;
-}
-
-bool cMenu::HasEntry(const CSpyItem* item) const {
-    return item && std::any_of(m_Entries.begin(), m_Entries.end(),
-                               [item](const Entry& entry) { return entry.normal == item; });
 }
 
 void cMenu::Fire(const Entry& entry) {

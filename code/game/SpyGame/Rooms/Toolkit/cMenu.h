@@ -42,10 +42,6 @@ public:
     void FrameMove(f32 dt);
     void Render();
     void Update(CSpyItem* hovered);
-    // The shown menu's enabled entry of that item answers as to a press on it, without its highlighted
-    // picture (the button is up already); false when the menu has no such entry.
-    bool Press(CSpyItem* item);
-    bool HasEntry(const CSpyItem* item) const;
 
 private:
     struct Entry {

@@ -13,7 +13,6 @@
 #include <bit>
 #include <cmath>
 #include <limits>
-#include <utility>
 
 namespace {
 
@@ -305,15 +304,6 @@ CSpyItem* cMoveItemsManager::ProcessDrop(CSpyItem* held, CSpyItem* under) {
     return m_pCarried ? DropCarried(held, under) : held;
 }
 
-CSpyItem* cMoveItemsManager::ProcessRelease(CSpyItem* held, CSpyItem* under) {
-    NoteCarried(held);
-    const std::string takenFrom = std::exchange(m_TakenFrom, std::string());
-    if (!m_pCarried || m_pCarried != m_pLastMoved || m_LastWasPut)
-        return held;
-    const auto target = TargetUnder(m_pCarried);
-    return target == m_Rects.end() || target->first == takenFrom ? held : DropCarried(held, under);
-}
-
 void cMoveItemsManager::NoteCarried(CSpyItem* held) {
     m_Drag.lastAction = ActionNone;
     m_pCarried = IsMovable(held, true) && !held->IsLocked() ? held : nullptr;
@@ -358,8 +348,6 @@ void cMoveItemsManager::Put(CSpyItem* item, const std::string& name, const Targe
 }
 
 void cMoveItemsManager::Take(CSpyItem* item) {
-    const auto from = TargetUnder(item);
-    m_TakenFrom = from == m_Rects.end() ? std::string() : from->first;
     m_Drag.rectName.clear();
     m_Drag.lastItem = item;
     m_Drag.displaced = nullptr;

@@ -107,10 +107,6 @@ public:
     // The held item let go here at the end of a drag that the owner knows began outside the room:
     // put as a press puts it. Returns the item to hold next.
     CSpyItem* ProcessDrop(CSpyItem* held, CSpyItem* under);
-    // The button let go with the held item: over another target than the one the item was last
-    // taken from in this press, it is put as a press there puts it (a drag within the room); else it
-    // stays held, as after a click. Returns the item to hold next.
-    CSpyItem* ProcessRelease(CSpyItem* held, CSpyItem* under);
     void Render(aGDI* gdi);
     // Draws the item in the preview colour even while it is hidden.
     void RenderItem(CSpyItem* item);
@@ -174,9 +170,6 @@ private:
     // The frame's held item while it is movable.
     CSpyItem* m_pCarried = nullptr;
     bool m_LastWasPut = false;
-    // The target the item of the last take lay in, kept until the button comes up: a release over it
-    // ends a click, over another target a drag. Not saved: no press outlives a save.
-    std::string m_TakenFrom;
     // The transform the targets' screen rectangles are mapped for, and that mapping's number.
     mutable SpyPoint m_MappedOffset, m_MappedDivisor;
     mutable u32 m_Mapping = 0;

@@ -90,8 +90,7 @@ protected:
                       "[ProgressInfo]\nmaintimer = 1.04\nrighttimer = 0.27\nlefttimer = 0.15\n",
                       "");
         writeComputer(
-            "zoom_CrimeSearcher",
-            "Class = CrimeSearcherRoom\n[Solve]\ncards = room_Lab:ID_CARD, room_Lab:INFORMATION\n",
+            "zoom_CrimeSearcher", "Class = CrimeSearcherRoom\n",
             "TRUE_PHONE1 = \"5551\"\nTRUE_PHONE2 = \"5552\"\nTRUE_PHONE3 = \"5553\"\n"
             "TRUE_NAME1 = \"Smith\"\nTRUE_NAME2 = \"Doe\"\nNameRes1 = \"Born here\"\nNameRes10 = \"Left\"\n"
             "MSG_PHONE2INFO = \"The docks\"\nMSG_PHONE3INFO = \"The tower\"\n");
@@ -331,6 +330,7 @@ TEST_F(LabComputersTest, TheIdentificationComputerRunsTheFingerprintSearchUnderI
     room->SetItemOnCursor(card, nullptr);
     press("ESCAPE");
     EXPECT_EQ(room->GetItemOnCursor(), card) << "not laid in over the way out";
+    EXPECT_EQ(messages(), std::vector<std::string>{"CARRIED_NOT_TAKEN"});
     // Laid in the scanner, the card starts the search in the same frame.
     frame(255, 105);
     clickAt(255, 105);
@@ -357,27 +357,28 @@ TEST_F(LabComputersTest, TheIdentificationComputerRunsTheFingerprintSearchUnderI
     EXPECT_EQ(messages(), (std::vector<std::string>{"MSG_NOMATCHFOUNDINDB", "MSG_NOFILLPHYSTABLE"}));
 }
 
-// The fingerprint window takes the prints card over its OK as over its slot; a card carried onto a
-// button elsewhere goes back to the strip and the button answers as to an empty hand.
-TEST_F(LabComputersTest, ThePrintsCardCarriedOntoTheWindowsOKIsLaidInTheScannerAndOntoAButtonGoesBack) {
+// The fingerprint window takes the prints card over its OK as over its slot; a button clicked with the
+// card carried is not pressed, and the card stays in hand with the words every room shares.
+TEST_F(LabComputersTest, ThePrintsCardCarriedOntoTheWindowsOKIsLaidInTheScannerAndOntoAButtonStaysInHand) {
     auto* room = open<cVictimIdPuzzleRoom>("zoom_VictimId");
     CSpyItem* card = give("FINGERPRINTS");
     ann->GetInventory().RemoveItem("FINGERPRINTS");
     room->SetItemOnCursor(card, nullptr);
+    messages();
     press("BTN_VICTIMID");
-    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
-    EXPECT_TRUE(ann->GetInventory().HasItem("FINGERPRINTS"));
-    EXPECT_TRUE(shown("BTN_CHECK_ID_DATA_BASE")) << "the report menu opened";
-    EXPECT_FALSE(shown("CHECK_EN")) << "the press opened the report and pressed nothing on it";
-    EXPECT_FALSE(at("BTN_ENTER_NAME").IsDisabled());
+    EXPECT_EQ(room->GetItemOnCursor(), card);
+    EXPECT_FALSE(shown("BTN_CHECK_ID_DATA_BASE")) << "the report menu stays shut";
+    EXPECT_EQ(messages(), std::vector<std::string>{"CARRIED_NOT_TAKEN"});
+    room->SetItemOnCursor(nullptr, nullptr);
+    press("BTN_VICTIMID");
     press("BTN_CHECK_ID_DATA_BASE");
     messages();
-    ann->GetInventory().RemoveItem("FINGERPRINTS");
     room->SetItemOnCursor(card, nullptr);
     press("SUBMIT");
     EXPECT_EQ(room->GetItemOnCursor(), nullptr);
     EXPECT_FALSE(ann->GetInventory().HasItem("FINGERPRINTS"));
     EXPECT_TRUE(shown("FINGERPRINTS_FIND"));
+    EXPECT_EQ(messages(), std::vector<std::string>{}) << "taken, not refused";
 }
 
 TEST_F(LabComputersTest, ThePrintsCardDraggedFromTheStripIsLaidInTheScanner) {
@@ -445,9 +446,9 @@ TEST_F(LabComputersTest, TheIdentificationComputerPrintsTheReportOnceBothChecksH
     give("FINGERPRINTS");
     EXPECT_TRUE(room->ProcessAutoActions());
     EXPECT_TRUE(shown("ID_REPORT"));
-    EXPECT_FALSE(ann->GetInventory().HasItem("FINGERPRINTS")) << "the prints went through the scanner";
-    EXPECT_GT(ann->GetItemTouchCount("zoom_VictimId", "ID_REPORT"), 0u)
-        << "the report read, as a click reads it";
+    EXPECT_TRUE(ann->GetInventory().HasItem("FINGERPRINTS")) << "a solve lays nothing in the scanner";
+    EXPECT_EQ(ann->GetItemTouchCount("zoom_VictimId", "ID_REPORT"), 0u) << "the report waits for a click";
+    EXPECT_EQ(messages(), std::vector<std::string>{});
     EXPECT_TRUE(shown("CHECK_VICKID"));
     EXPECT_TRUE(at("BTN_VICTIMID").IsDisabled()) << "printed: the report button is done";
     EXPECT_FALSE(room->ProcessAutoActions()) << "identified already";
@@ -493,9 +494,9 @@ TEST_F(LabComputersTest, TheSearchTerminalFindsTheNumbersInTheirOrder) {
     EXPECT_FALSE(ann->GetInventory().HasItem("PHONE_NUMBER"));
 }
 
-// The number box takes keys as soon as its screen opens. Its OK with nothing typed asks for a number
-// and leaves the box open, rather than "not found" beside the number card found earlier.
-TEST_F(LabComputersTest, TheSearchTerminalsEmptyNumberBoxAsksForANumberAndStaysOpen) {
+// The number box takes keys as soon as its screen opens; its OK looks up whatever was typed, nothing
+// included, which no number matches.
+TEST_F(LabComputersTest, TheSearchTerminalLooksUpAnEmptyNumberBoxAndFindsNothing) {
     open<cCrimeSearcherRoom>("zoom_CrimeSearcher");
     give("INFORMATION");
     press("BTN_LOOKPHONE");
@@ -506,44 +507,53 @@ TEST_F(LabComputersTest, TheSearchTerminalsEmptyNumberBoxAsksForANumberAndStaysO
     screen->Enter("Demo", nullptr);
     press("BTN_LOOKPHONE");
     messages();
+    sounds();
     enterText("");
-    EXPECT_EQ(messages(), std::vector<std::string>{"MSG_NUMBERNEEDED"});
-    EXPECT_FALSE(shown("PERSON_NOT_FOUND"));
-    EXPECT_TRUE(shown("CAPT_ENTER_PHONE") && shown("EDITBOXTEXT")) << "the box stays open";
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+    EXPECT_TRUE(shown("PERSON_NOT_FOUND"));
+    EXPECT_FALSE(shown("CAPT_ENTER_PHONE"));
+    EXPECT_EQ(sounds(), std::vector<std::string>{"pc_result_complete"});
+    press("PERSON_NOT_FOUND");
+    EXPECT_TRUE(shown("CHECK_LUN")) << "back on the main menu";
+    press("BTN_LOOKPHONE");
     enterText("5552");
     EXPECT_EQ(at("FIND_DLG").GetText(), L"The docks") << "typed straight into the box";
 }
 
-// A solve looks up what the cards it starts from give, once both are taken, and until then says so and
-// changes nothing. It finds the name and the first number at once and ends on the main menu with both
-// look-ups ticked, under words that name her in full; the other two numbers wait for the Phones card, and
-// say so, and are then found under words that name both.
-TEST_F(LabComputersTest, TheSearchTerminalsSolveAsksForTheCardsItsLookUpsStartFrom) {
+// A solve without the Phones card finds the first number, whichever cards are held, and with it the
+// two numbers the card names, leaving the note where it is; each ends on the main menu. A solve that
+// would find nothing new says what it waits for and changes nothing.
+TEST_F(LabComputersTest, TheSearchTerminalsSolveFindsTheFirstNumberWithoutThePhonesCardAndTheOtherTwoWithIt) {
     using Names = std::vector<std::string>;
     auto* room = open<cCrimeSearcherRoom>("zoom_CrimeSearcher");
-    give("INFORMATION");
-    EXPECT_FALSE(room->SolveRoom());
-    EXPECT_EQ(messages(), Names{"SEARCHER_NEEDS"});
-    EXPECT_FALSE(shown("PHONE1"));
-    EXPECT_TRUE(ann->GetInventory().HasItem("INFORMATION"));
-    // The ID card counts once taken, also when another computer has used it up since.
-    give("ID_CARD");
-    ann->GetInventory().RemoveItem("ID_CARD");
-    EXPECT_TRUE(room->SolveRoom());
-    EXPECT_EQ(messages(), Names{"MSG_SOLVEDLOOKUPS"});
+    EXPECT_TRUE(room->SolveRoom()) << "no card held";
+    EXPECT_EQ(messages(), Names{"MSG_ABOUTPHONE"});
     EXPECT_TRUE(shown("PHONE1"));
-    EXPECT_TRUE(shown("CHECK_LUN") && shown("CHECK_LUPN")) << "both look-ups ticked at once";
-    EXPECT_FALSE(shown("PROFILE_TITLE")) << "the main menu, not the number's answer screen";
-    EXPECT_EQ(at("FIND_DLG").GetText().substr(0, 10), L"1Born here") << "the name's profile printed";
-    EXPECT_FALSE(ann->GetInventory().HasItem("INFORMATION"));
+    EXPECT_TRUE(shown("CHECK_LUN") && shown("CHECK_LUPN")) << "the main menu, both look-ups ticked";
+    EXPECT_FALSE(shown("PROFILE_TITLE"));
+    EXPECT_EQ(at("FIND_DLG").GetText(), L"") << "no name looked up";
+    give("INFORMATION");
     EXPECT_FALSE(room->SolveRoom());
     EXPECT_EQ(messages(), Names{"SEARCHER_NEEDS_PHONES"});
     give("PHONE_NUMBER");
     EXPECT_TRUE(room->SolveRoom());
+    EXPECT_EQ(messages(), (Names{"MSG_ABOUTPHONE2", "MSG_ABOUTPHONE3"}));
     EXPECT_TRUE(shown("TWO_NUMBERS"));
-    EXPECT_EQ(messages().back(), "MSG_SOLVEDPHONES") << "the last words tell of both numbers";
+    EXPECT_TRUE(shown("CHECK_LUPN"));
+    EXPECT_FALSE(ann->GetInventory().HasItem("PHONE_NUMBER"));
+    EXPECT_TRUE(ann->GetInventory().HasItem("INFORMATION")) << "the note left where it is";
     EXPECT_FALSE(room->SolveRoom());
     EXPECT_EQ(messages(), Names{"SOLVE_NOTHING_LEFT"});
+
+    // The Phones card held from the start: its two numbers, the first left to look up by hand.
+    room->Reset();
+    room->Enter("Demo", nullptr);
+    give("PHONE_NUMBER");
+    messages();
+    EXPECT_TRUE(room->SolveRoom());
+    EXPECT_TRUE(shown("TWO_NUMBERS"));
+    EXPECT_FALSE(shown("PHONE1"));
+    EXPECT_TRUE(ann->GetInventory().HasItem("INFORMATION"));
 }
 
 TEST_F(LabComputersTest, TheSearchTerminalTakesNamesInAnyCaseButExactly) {

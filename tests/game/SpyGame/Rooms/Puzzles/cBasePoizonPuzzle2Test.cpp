@@ -216,42 +216,36 @@ TEST_F(Bench, ARightPressWithThePipetteOverTheBigViewPutsItBackAndDoesNothingEls
     EXPECT_EQ(played(), Names{});
 }
 
-// The pipette pressed on its stand and let go over the lifted vial fills there; the full pipette
-// pressed on the vial and let go over the dish pours there: each drag does what its click does.
-TEST_F(Bench, DragsOfThePipetteFillAndPourWhereTheyAreLetGo) {
+// The pipette acts where the button goes down: pressed on its stand and let go over the lifted vial,
+// it is taken and stays empty; a press on the vial fills it.
+TEST_F(Bench, APipetteLetGoOverTheVialIsNotFilledThere) {
     click(benchItem("B1"));
     const auto middle = [](CSpyItem& item) {
         return std::pair{i32(item.GetPos().x) + item.GetWidth() / 2,
                          i32(item.GetPos().y) + item.GetHeight() / 2};
     };
-    const auto drag = [&](CSpyItem& from, CSpyItem& to) {
-        const auto [fx, fy] = middle(from);
-        const auto [tx, ty] = middle(to);
-        frame(fx, fy, {.down = {0}});
-        frame(tx, ty);
-        frame(tx, ty, {.up = {0}});
-        frame(0, 299);
-    };
-    drag(benchItem("TABLE_PIPETKA"), benchItem("BIG_FS"));
+    const auto [sx, sy] = middle(benchItem("TABLE_PIPETKA"));
+    const auto [vx, vy] = middle(benchItem("BIG_FS"));
+    frame(sx, sy, {.down = {0}});
+    frame(vx, vy);
+    frame(vx, vy, {.up = {0}});
+    EXPECT_EQ(bench->GetItemOnCursor(), &benchItem("PIPETKA"));
+    EXPECT_FALSE(bench->filledFrom);
+    click(benchItem("BIG_FS"));
     EXPECT_EQ(bench->GetItemOnCursor(), &benchItem("PIPETKA_FULL"));
-    EXPECT_EQ(bench->filledFrom, &benchItem("B1"));
-    drag(benchItem("BIG_FS"), benchItem("DISH_NONE"));
-    EXPECT_FALSE(bench->GetItemOnCursor());
-    EXPECT_EQ(bench->dishDrops.size(), 1u);
-    EXPECT_TRUE(benchItem("TABLE_PIPETKA").IsVisible());
 }
 
-// The dish's words of a wrong use speak of the empty pipette: a find from the strip, clicked or
-// dropped there, stays in hand with the words every room shares.
-TEST_F(Bench, TheDishAnswersTheEmptyPipetteWithItsWordsAndAnotherFindWithTheSharedOnes) {
+// The dish answers what it does not take with its own words of a wrong use: the empty pipette, and a
+// find from the strip clicked or dropped there, which stays in hand.
+TEST_F(Bench, TheDishAnswersTheEmptyPipetteAndAnotherFindWithItsWords) {
     CSpyItem& find = *rack->GetItem("CLOTH");
     const SpyPoint dish = benchItem("DISH_NONE").GetPos();
     const i32 x = i32(dish.x) + 10, y = i32(dish.y) + 10;
     const struct {
         bool pipette, drop;
         const char* words;
-    } rows[] = {{false, false, "CARRIED_NOT_TAKEN"},
-                {false, true, "CARRIED_NOT_TAKEN"},
+    } rows[] = {{false, false, "DISH_PIPETTE_EMPTY"},
+                {false, true, "DISH_PIPETTE_EMPTY"},
                 {true, false, "DISH_PIPETTE_EMPTY"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.words + std::string(row.drop ? " dropped" : " clicked"));

@@ -105,7 +105,9 @@ TEST_F(Lab, SamplesOneAfterTheOtherThroughTheirResultScreensToTheReport) {
 // vials of the left and middle places are exchanged: back at the bench, the vial stands in its place
 // with the text of the vial that place holds now, the pipette on its stand, the hand free; a save
 // keeps the bench so.
-TEST_F(Lab, LeavingPutsTheLiftedVialAndThePipetteBackAndASaveKeepsThem) {
+// Left with the pipette in hand and a vial lifted, the bench keeps both; the rack moving another vial
+// to the lifted one's place meanwhile, the big view shows what the place holds on return.
+TEST_F(Lab, LeavingKeepsThePipetteInHandAndTheLiftedVialShowsWhatItsPlaceHoldsOnReturn) {
     click(benchItem("B1"));
     click(benchItem("TABLE_PIPETKA"));
     ASSERT_EQ(bench->GetItemOnCursor(), &benchItem("PIPETKA"));
@@ -118,19 +120,11 @@ TEST_F(Lab, LeavingPutsTheLiftedVialAndThePipetteBackAndASaveKeepsThem) {
     rack->Leave();
     ASSERT_NE(text("TB1"), lifted) << "the rack moved another vial to the left place";
     enterBench();
-    LabRooms fresh;
-    loadFresh(fresh, saveRooms());
-    for (LabProbe* room : {bench, dynamic_cast<LabProbe*>(fresh.GetRoom(Bench))}) {
-        EXPECT_FALSE(room->GetItem("BIG_FS")->IsVisible());
-        EXPECT_TRUE(room->GetItem("B1")->IsVisible());
-        EXPECT_TRUE(room->GetItem("TABLE_PIPETKA")->IsVisible());
-        EXPECT_FALSE(room->GetItemOnCursor());
-        EXPECT_FALSE(room->pipetteInHand);
-    }
-    click(benchItem("B1"));
-    EXPECT_EQ(text("BIG_FS"), text("B1")) << "lifted again, it shows what its place holds now";
-    click(benchItem("TABLE_PIPETKA"));
     EXPECT_EQ(bench->GetItemOnCursor(), &benchItem("PIPETKA"));
+    EXPECT_TRUE(bench->pipetteInHand);
+    EXPECT_TRUE(benchItem("BIG_FS").IsVisible());
+    EXPECT_EQ(text("BIG_FS"), text("B1"));
+    EXPECT_EQ(text("TBIG_FS"), text("TB1"));
 }
 
 TEST_F(Lab, AWrongChecklistOnTheSecondSampleStartsThatSampleAgain) {
@@ -167,7 +161,7 @@ TEST_F(Lab, AWrongChecklistOnTheSecondSampleStartsThatSampleAgain) {
 
 TEST_F(Lab, SolvingFinishesTheSampleUnderTestOnly) {
     bench->SolveRoom();
-    EXPECT_FALSE(benchItem("SUBMIT").IsVisible()) << "the checklist is handed in";
+    EXPECT_TRUE(benchItem("SUBMIT").IsVisible()) << "a solve hands nothing in";
     EXPECT_EQ(flow(), (Flow{1, 1, 1}));
     EXPECT_FALSE(benchItem("ROOMDOOR").IsVisible());
     EXPECT_EQ(bench->dishReaction.color, "GREEN");
@@ -182,7 +176,6 @@ TEST_F(Lab, SolvingFinishesTheSampleUnderTestOnly) {
     EXPECT_EQ(flow(), (Flow{0, 0, 1}));
     EXPECT_TRUE(benchItem("SUBMIT").IsVisible()) << "the next sample's checklist";
     bench->SolveRoom();
-    EXPECT_FALSE(benchItem("SUBMIT").IsVisible());
     frame(0, 299);
     click(benchItem("CONTINUE_ON"));
     EXPECT_TRUE(bench->testDone);
@@ -208,24 +201,19 @@ TEST_F(Lab, ASolveWithThePipetteInHandAsksForItBackThenSolves) {
     EXPECT_EQ(flow(), (Flow{1, 1, 1}));
 }
 
-// The bench solved before its rack, never entered, was sorted sorts the rack with it: won and in order,
-// without the rack's word that sends the player back to test the vials, or the bench's task of that
-// next step.
-TEST_F(Lab, ASolveOfTheBenchSortsItsRackWithoutSendingThePlayerBack) {
+// The bench solved before its rack was sorted leaves the rack as it stands; the rack's own Solve sorts
+// it. The next sample shuffles the rack again, which keeps its sign.
+TEST_F(Lab, ASolveOfTheBenchLeavesItsRackAsItStands) {
     ASSERT_FALSE(rack->IsOrderCorrect());
     bench->SolveRoom();
+    EXPECT_FALSE(rack->IsOrderCorrect());
+    EXPECT_FALSE(rack->GetItem("SORTED")->IsVisible());
+    EXPECT_TRUE(rack->SolveRoom());
     EXPECT_TRUE(rack->IsOrderCorrect());
-    EXPECT_TRUE(rack->GetItem("SORTED")->IsWin());
-    EXPECT_EQ(rack->shown, Names{});
-    EXPECT_EQ(ann->GetRoomInfo(Bench).m_RoomTask, "LAB_TASK");
-    EXPECT_FALSE(rack->SolveRoom()) << "nothing left to sort";
-    // The next sample shuffles the rack again: its sign goes with its order, and comes back with it.
+    EXPECT_EQ(rack->shown, Names{"MSG_WINORDER"});
     frame(0, 299);
     click(benchItem("CONTINUE_ON"));
     ASSERT_FALSE(rack->IsOrderCorrect());
-    EXPECT_FALSE(rack->GetItem("SORTED")->IsVisible());
-    bench->SolveRoom();
-    EXPECT_TRUE(rack->IsOrderCorrect());
     EXPECT_TRUE(rack->GetItem("SORTED")->IsVisible());
 }
 
