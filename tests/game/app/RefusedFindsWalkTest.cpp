@@ -1,6 +1,7 @@
 // A walk over the places of each demo case, and a spot of each room where no item lies, with a find
 // from elsewhere in hand: the find carried there from the strip by a click, and dragged there from the
-// strip. A place that leaves the find in hand says so in words; silence would leave the player guessing.
+// strip. A place that leaves the find in hand says so in words; silence would leave the player guessing,
+// except where a room's own rules keep such a find to themselves.
 #include "CaseWalkKit.h"
 #include "game/SpyGame/CDialogMessage.h"
 #include "game/SpyGame/CDialogSpyGamePanel.h"
@@ -126,6 +127,15 @@ private:
     const CaseData& m_data;
 };
 
+// Where a room's own rules keep a find brought to it to themselves: the word machine answers only a
+// click over its coin slot (its ends, and the lamps' panel around it, hold a find over the slot), as any
+// room answers it there, and nothing let go from a drag.
+bool keptQuiet(const std::string& room, const std::string& place, bool drag) {
+    static const std::set<std::string> slot{"MONEY_HOLE", "MONEY_HOLE_LEFT", "MONEY_HOLE_RIGHT",
+                                            "ENTER_TOKEN"};
+    return room == "zoom_CapOJoe" && (drag || !slot.count(place));
+}
+
 // The rooms of one case, or every `shards`-th of them from `shard` on.
 class RefusedFindsWalk : public casewalk::CaseTest, public testing::WithParamInterface<Shard> {
 protected:
@@ -135,8 +145,8 @@ protected:
     }
 
     // Each place of the room shown when the walk comes in, and a spot of it where no item lies, the
-    // find brought there as `drag` says: one that leaves the find in hand, in the room, says so. The
-    // number of places that did.
+    // find brought there as `drag` says: one that leaves the find in hand, in the room, says so, unless
+    // the room keeps it quiet. The number of places that said so.
     int walkRoom(Walk& walk, const std::string& room, const std::string& find, bool drag) {
         std::vector<std::string> places{""};
         const CSpyItemManager& items = walk.room()->GetItemManager();
@@ -165,6 +175,10 @@ protected:
             if (walk.roomName() != room ||
                 walk.room()->GetItemOnCursor() != &walk.item(m_data.finds.at(find)))
                 continue;
+            if (keptQuiet(room, name, drag)) {
+                EXPECT_EQ(walk.shownText(), "") << "the room keeps the find it does not take to itself";
+                continue;
+            }
             ++refusals;
             EXPECT_NE(walk.shownText(), "") << "the find stays in hand without a word";
         }
