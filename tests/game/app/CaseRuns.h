@@ -82,6 +82,9 @@ extern const RoomGroupSteps townWords;
 // letter's table laid out, and play left in the word machine with two letters bought and the coin
 // they paid taken.
 void playTownWordsMidway(CasePlayer& player);
+// From the town's hub: both tokens and the coin they paid spent in the word machine, the theme offered
+// as the last chance, its first hidden cell selected for typing.
+void openTheThemeOutOfTokens(CasePlayer& player);
 // From the hub: a piece of the torn letter, and a figure of the zodiac book, taken up in their rooms
 // and held over them.
 void carryALetterPiece(CasePlayer& player);

@@ -1,7 +1,7 @@
 // A walk over the places of each demo case, and a spot of each room where no item lies, with a find
 // from elsewhere in hand: the find carried there from the strip by a click, and dragged there from the
 // strip. A place that leaves the find in hand says so in words; silence would leave the player guessing,
-// unless the room there ignores what it does not take.
+// except where a room's own rules keep such a find to themselves.
 #include "CaseWalkKit.h"
 #include "game/SpyGame/CDialogMessage.h"
 #include "game/SpyGame/CDialogSpyGamePanel.h"
@@ -127,10 +127,16 @@ private:
     const CaseData& m_data;
 };
 
-// The places whose rooms take only their own things there and ignore any other find, in silence.
-bool ignoresFinds(const std::string& room, const std::string& place) {
-    static const std::set<Key> places{{"zoom_GardenRose", "LEAF"}};
-    return places.count({room, place}) > 0;
+// Where a room's own rules keep a find brought to it to themselves: the rose's leaf ignores whatever has
+// no place on it; the word machine answers only a click over its coin slot (its ends, and the lamps'
+// panel around it, hold a find over the slot), as any room answers it there, and nothing let go from a
+// drag.
+bool keptQuiet(const std::string& room, const std::string& place, bool drag) {
+    if (room == "zoom_GardenRose")
+        return place == "LEAF";
+    static const std::set<std::string> slot{"MONEY_HOLE", "MONEY_HOLE_LEFT", "MONEY_HOLE_RIGHT",
+                                            "ENTER_TOKEN"};
+    return room == "zoom_CapOJoe" && (drag || !slot.count(place));
 }
 
 // The rooms of one case, or every `shards`-th of them from `shard` on.
@@ -142,8 +148,8 @@ protected:
     }
 
     // Each place of the room shown when the walk comes in, and a spot of it where no item lies, the
-    // find brought there as `drag` says: one that leaves the find in hand, in the room, says so. The
-    // number of places that did.
+    // find brought there as `drag` says: one that leaves the find in hand, in the room, says so, unless
+    // the room keeps it quiet. The number of places that said so.
     int walkRoom(Walk& walk, const std::string& room, const std::string& find, bool drag) {
         std::vector<std::string> places{""};
         const CSpyItemManager& items = walk.room()->GetItemManager();
@@ -172,11 +178,12 @@ protected:
             if (walk.roomName() != room ||
                 walk.room()->GetItemOnCursor() != &walk.item(m_data.finds.at(find)))
                 continue;
+            if (keptQuiet(room, name, drag)) {
+                EXPECT_EQ(walk.shownText(), "") << "the room keeps the find it does not take to itself";
+                continue;
+            }
             ++refusals;
-            if (ignoresFinds(room, name))
-                EXPECT_EQ(walk.shownText(), "") << "a place that ignores a find says nothing";
-            else
-                EXPECT_NE(walk.shownText(), "") << "the find stays in hand without a word";
+            EXPECT_NE(walk.shownText(), "") << "the find stays in hand without a word";
         }
         return refusals;
     }

@@ -36,12 +36,14 @@ void waitUntil(CasePlayer& p, const std::string& name, double deadline, std::fun
     p.add(name, deadline, std::move(done));
 }
 
-// A letter of the row bought with a token from the strip, dropped on the slot and rolled in.
+// A letter of the row bought with a token or a coin from the strip, dropped on the slot and rolled
+// in; a token rolls drawn as the first coin.
 void buyWith(CasePlayer& p, const std::string& token, i32 cell) {
     p.takeFromStrip(token);
     clickRoom(p, kMachine, 340, 444);
-    waitUntil(p, token + " rolls", 5, [] { return item(kMachine, "MONEY1")->IsVisible(); });
-    waitUntil(p, token + " in", 10, [] { return !item(kMachine, "MONEY1")->IsVisible(); });
+    const std::string drawn = token.starts_with("TOKEN") ? "MONEY1" : token;
+    waitUntil(p, token + " rolls", 5, [drawn] { return item(kMachine, drawn)->IsVisible(); });
+    waitUntil(p, token + " in", 10, [drawn] { return !item(kMachine, drawn)->IsVisible(); });
     clickRoom(p, kMachine, cellX(70, cell), 346);
 }
 
@@ -324,6 +326,20 @@ void playTownWordsMidway(CasePlayer& p) {
         EXPECT_EQ(currentRoom(), kMachine);
         EXPECT_FALSE(item(kMachine, "TICKET")->IsVisible());
     });
+}
+
+// The coin the machine paid buys K, found in a word but not in the theme: nothing is left to pay with,
+// and the machine offers the theme as the last chance; its notice closed, the theme's first hidden F
+// selected.
+void openTheThemeOutOfTokens(CasePlayer& p) {
+    for (const char* find : {"TOKEN1", "TOKEN2"})
+        takeFind(p, find);
+    buyALetter(p);
+    buyWith(p, "MONEY2", 10);
+    waitUntil(p, "out of tokens", 10, [] { return item(kMachine, "TEXT_OUT_OF_TOKENS")->IsVisible(); });
+    clickRoom(p, kMachine, 600, 150);
+    waitUntil(p, "the notice closed", 5, [] { return !item(kMachine, "TEXT_OUT_OF_TOKENS")->IsVisible(); });
+    clickRoom(p, kMachine, cellX(230, 2), 254);
 }
 
 // The table opens once every piece is found, and one of them may lie in place from the start: the

@@ -12,7 +12,8 @@
 // the maximise button switches to full screen and another size is undone. A second copy says that the
 // game runs, and the first copy's window comes to the front; one on another display names the first
 // copy's display instead. At a first start's name box, Alt+Enter
-// pressed and let go in a moment switches the display every time and never reaches the box.
+// pressed and let go in a moment switches the display every time and never reaches the box. Capitals
+// typed with Shift reach the word machine's theme.
 //
 // With a window manager (openbox) and without one, in a puzzle room with an item carried, windowed
 // and full screen: the pointer moved by the X server in steps, the game's mouse follows every step
@@ -802,6 +803,28 @@ TEST(OnAnXServerWithoutAWindowManager, TheMouseFollowsThePointerWithTheTorchCarr
     if (!VirtualXServer::installed())
         GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs it)";
     carryOnTheXServer(kTorch, false);
+}
+
+// The word machine's theme, offered as the last chance once the tokens ran out, windowed with a window
+// manager: capitals typed as a player types them (Shift held, then the key) go into the cells as typed,
+// the second after the right arrow has moved the selection on.
+TEST(OnAnXServer, TheWordMachinesThemeTakesCapitalsTypedWithShift) {
+    if (!VirtualXServer::installed() || !VirtualXServer::installed("openbox"))
+        GTEST_SKIP() << "Xvfb or openbox is not installed (tools/setup.sh installs them)";
+    VirtualXServer x(1280, 800);
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    ASSERT_TRUE(x.startWindowManager()) << "openbox did not start";
+    ScenarioRun run(x, "theme-box", [](const std::string& dataHome) {
+        writeProfile(dataHome, false);
+        demo::writeCaseStartSave(GameHome::savesFolder(dataHome) + "RVH_Tester.save", "Town");
+    });
+    ASSERT_TRUE(run.waitForLine("step handed over", StartSeconds)) << run.lastLine();
+    ASSERT_EQ(run.latest("theme"), "CO  EE");
+    x.typeText("F", 12);
+    ASSERT_TRUE(run.waitForLatest("theme", "COF EE", MenuSeconds)) << run.lastLine();
+    x.typeKey(XK_Right);
+    x.typeText("F", 12);
+    EXPECT_TRUE(run.waitForLatest("theme", "COFFEE", MenuSeconds)) << run.lastLine();
 }
 
 } // namespace

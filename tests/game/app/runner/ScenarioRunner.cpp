@@ -26,6 +26,8 @@
 // name look-up and hands the input over there; it reports what the box shows ("search box <text>").
 // "pick-player" makes the player "bob" in the players' list, who is then the one in use, picks the
 // first player again, closes the list and waits at the menu until the game is ended from outside.
+// "theme-box" plays from the town's start to the word machine's theme, offered once the tokens ran
+// out, with its first hidden cell selected, and reports what the theme's line holds ("theme <text>").
 //
 // --progress FD         one line on the open descriptor FD for each step of the scenario as it is
 //                       done ("step <name>"), each point of every file write ("write <n> <point>",
@@ -42,6 +44,7 @@
 // the test's Game.ini and profile make it, sleeps every frame), so the game runs as fast as it can
 // draw; the scenario's deadlines are in real time.
 #include "game/SpyGame/CSpyMain.h"
+#include "game/SpyGame/Rooms/Puzzles/cCapOJoePuzzleRoom.h"
 #include "game/app/CasePlayer.h"
 #include "game/app/CaseRuns.h"
 #include "game/app/GameHome.h"
@@ -247,6 +250,28 @@ void searchBoxThenHandOver(CasePlayer& player) {
                                 }}});
 }
 
+// The word machine's board, which the room keeps to itself.
+struct MachineBoard : cCapOJoePuzzleRoom {
+    static constexpr cLetterBoard cCapOJoePuzzleRoom::*Board = &MachineBoard::m_Board;
+};
+
+// What a line of the word machine's board holds.
+std::string machineLine(const std::string& line) {
+    const auto* room =
+        dynamic_cast<const cCapOJoePuzzleRoom*>(Scenario::game().GetRoomsManager().GetRoom("zoom_CapOJoe"));
+    return room ? (room->*MachineBoard::Board).GetLineText(line) : "<none>";
+}
+
+// The word machine's theme, offered once the tokens ran out, with its first hidden cell selected.
+void themeBoxThenHandOver(CasePlayer& player) {
+    player.waitForState(CGameFlow::MAIN_MENU, 60);
+    player.clickOn("MainMenu", "Play");
+    player.waitForInvestigation(CInvestigation::OnMap, 120);
+    enterTheHub(player, townCase(), CaseStart::AtItsStart);
+    openTheThemeOutOfTokens(player);
+    handOverAndReport(player, {{"theme", [] { return machineLine("THEME"); }}});
+}
+
 // A first start, once it asks for the player's name.
 void nameBoxThenHandOver(Scenario& player) {
     player.waitForState(CGameFlow::PROFILES, 60);
@@ -336,6 +361,7 @@ const std::map<std::string, std::function<void(CasePlayer&)>> kScenarios = {
     {"name-box", nameBoxThenHandOver},
     {"search-box", searchBoxThenHandOver},
     {"pick-player", pickPlayer},
+    {"theme-box", themeBoxThenHandOver},
 };
 
 // Until the test closes the other end (or is gone).

@@ -762,42 +762,43 @@ void cCapOJoePuzzleRoom::UpdateRollingCoin(f32 dt) {
 
 // --- Input ----------------------------------------------------------------------------------------
 
+// A carried thing counts only as the button goes down with it over the slot, while the machine
+// sells letters: a coin or a token goes in, anything else is answered as a carried thing is in any
+// room. Elsewhere, at other times, or let go from a drag, it stays in hand without a word.
 void cCapOJoePuzzleRoom::HandleCursorItemInput(f32 dt) {
     if (m_pRollingCoin || m_MessageMenu.IsVisible() || m_bPausedCopy)
         return;
-    const bool open =
-        !m_bWon && !m_Timer.IsRunning() && ClickedOrDropped() && m_pMoneyHole && m_pMoneyHole->IsVisible();
-    if (open && m_pCursorItem && TakeCoin(*m_pCursorItem))
+    if (m_bWon || m_Timer.IsRunning() || !MousePressed() || !m_pMoneyHole || !m_pMoneyHole->IsVisible() ||
+        !m_pCursorItem || !OverTheSlot(*m_pCursorItem))
         return;
-    CRoomBase::HandleCursorItemInput(dt);
+    const std::string& name = m_pCursorItem->GetName();
+    if (name.starts_with("MONEY") || name.starts_with("TOKEN"))
+        RollIn(*m_pCursorItem);
+    else
+        CRoomBase::HandleCursorItemInput(dt);
 }
 
-// Coins and tokens go in where the slot's ends lie, whatever item is under the pointer.
-bool cCapOJoePuzzleRoom::WorksCarriedItem() const {
-    const std::string name = m_pCursorItem ? m_pCursorItem->GetName() : std::string();
-    return name.starts_with("MONEY") || name.starts_with("TOKEN");
-}
-
-bool cCapOJoePuzzleRoom::TakeCoin(CSpyItem& carried) {
+bool cCapOJoePuzzleRoom::OverTheSlot(const CSpyItem& carried) const {
     if (!m_pMoneyHoleLeft || !m_pMoneyHoleRight)
         return false;
     const SpyPoint at = carried.GetPos(), hole = m_pMoneyHole->GetPos();
     const f32 w = f32(carried.GetWidth()), h = f32(carried.GetHeight());
     const f32 left = m_pMoneyHoleLeft->GetPos().x;
     const f32 right = m_pMoneyHoleRight->GetPos().x + f32(m_pMoneyHoleRight->GetWidth());
-    const bool over = at.y >= hole.y - h && at.y <= hole.y + f32(m_pMoneyHole->GetHeight()) &&
-                      at.x >= left - w && at.x <= right;
-    const std::string& name = carried.GetName();
-    if (!over || !(name.starts_with("MONEY") || name.starts_with("TOKEN")))
-        return false;
+    return at.y >= hole.y - h && at.y <= hole.y + f32(m_pMoneyHole->GetHeight()) && at.x >= left - w &&
+           at.x <= right;
+}
+
+void cCapOJoePuzzleRoom::RollIn(CSpyItem& carried) {
     m_bGoingIn = true;
     m_pRollingCoin = &carried;
-    const f32 centre = at.x + w / 2, slotCentre = hole.x + f32(m_pMoneyHole->GetWidth()) / 2;
+    const SpyPoint at = carried.GetPos(), hole = m_pMoneyHole->GetPos();
+    const f32 centre = at.x + f32(carried.GetWidth()) / 2,
+              slotCentre = hole.x + f32(m_pMoneyHole->GetWidth()) / 2;
     m_bFromLeft = m_pItemUnderCursor == m_pMoneyHoleLeft || centre < slotCentre;
     SetItemOnCursor(nullptr, nullptr);
     if (CSpyItem* drawn = RollingDrawn())
         StartRolling(*drawn, m_bFromLeft ? m_pMoneyHoleLeft : m_pMoneyHoleRight);
-    return true;
 }
 
 void cCapOJoePuzzleRoom::HandleInput(f32 dt) {

@@ -38,7 +38,6 @@ public:
     u32 FrameMove(f32 dt, bool paused) override;
     bool ProcessAutoActions() override;
     void HandleCursorItemInput(f32 dt) override;
-    bool WorksCarriedItem() const override;
     void HandleInput(f32 dt) override;
     void RenderItems() override;
 
@@ -103,7 +102,8 @@ protected:
     void JudgeTypedLetter(const cLetterBoard::Typed& typed);
     void HandleSolveButton();
     void PickFromRow();
-    bool TakeCoin(CSpyItem& carried);
+    bool OverTheSlot(const CSpyItem& carried) const;
+    void RollIn(CSpyItem& carried);
     void TakeBackPaidOutCoins();
     void StartRolling(CSpyItem& drawn, CSpyItem* end);
     const u8* LoadTests(SaveLoadSystem& sys, const u8* pos);

@@ -22,10 +22,6 @@ public:
     void Reset();
     void Update(f32 dt);
     bool IsKeyFired(u8 key);
-    // The key went down: it acts now and is the one tracked.
-    void Press(u8 key);
-    // The tracked key acts again: it is held and both countdowns have run out.
-    bool Repeats();
 
     f32 GetBlinkPhase() const { return m_BlinkPhase; }
     // -1 for none.
@@ -35,6 +31,10 @@ private:
     // The edit box keeps these fields in a record of its own.
     friend class cEditBox;
 
+    // The key went down: it acts now and is the one tracked.
+    void Press(u8 key);
+    // The tracked key acts again: it is held and both countdowns have run out.
+    bool Repeats();
     void Fire(u8 key);
 
     f32 m_Limit;

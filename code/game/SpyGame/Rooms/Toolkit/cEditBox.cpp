@@ -25,6 +25,8 @@ enum : u8 {
     KeyEnd = 207,
     KeyDelete = 211,
 };
+// The scan for typed characters stops short of the last code.
+constexpr u32 LastScannedKey = 254;
 
 bool Typeable(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '.';
@@ -102,67 +104,69 @@ void cEditBox::Update(f32 dt) {
         return;
     const std::string before = m_Text;
     m_Keys.Update(dt);
-    for (const platform::KeyPress& key : FiredKeys()) {
-        if (!m_Editable) {
-            m_OnRefuse.Call();
-        } else if (key.code == KeyEnter || key.code == KeyPadEnter) {
-            Show(before);
-            // The handler may reset or rebind this box: nothing of it is touched afterwards.
+    if (!Edit()) {
+        if (IsKeyFired(KeyEnter) || IsKeyFired(KeyPadEnter)) {
+            // The handler may replace the box's own cell while it runs.
             const cHandlerCell handler = m_OnEnter;
             handler.Call();
-            return;
-        } else if (!Edit(key.code)) {
-            Type(key);
+        } else {
+            TypeScanned();
         }
     }
     Show(before);
 }
 
-std::vector<platform::KeyPress> cEditBox::FiredKeys() {
-    std::vector<platform::KeyPress> fired;
-    const aInputServer* input = aApplication::inputServer();
-    if (!input)
-        return fired;
-    const u8 modifiers = u8(input->modifiers());
-    if (m_Keys.Repeats())
-        fired.push_back({u8(m_Keys.GetTrackedKey()), modifiers});
-    // A key that reads pressed without a press on record (after a failed poll) still acts, after them.
-    input->forEachKey(modifiers, [&](const platform::KeyPress& key, bool recorded) {
-        if (recorded || input->keyStates[key.code] == KEY_PRESSED) {
-            fired.push_back(key);
-            m_Keys.Press(key.code);
-        }
-    });
-    return fired;
+bool cEditBox::IsKeyFired(u8 key) {
+    if (!m_Keys.IsKeyFired(key))
+        return false;
+    if (m_Editable)
+        return true;
+    m_OnRefuse.Call();
+    return false;
 }
 
-bool cEditBox::Edit(u8 key) {
+bool cEditBox::Edit() {
     const i32 length = i32(m_Text.size());
-    switch (key) {
-    case KeyRight:
+    if (IsKeyFired(KeyRight)) {
         m_Caret = std::min(m_Caret + 1, length);
-        break;
-    case KeyLeft:
+    } else if (IsKeyFired(KeyLeft)) {
         m_Caret = std::max(m_Caret - 1, 0);
-        break;
-    case KeyHome:
+    } else if (IsKeyFired(KeyHome)) {
         m_Caret = 0;
-        break;
-    case KeyEnd:
+    } else if (IsKeyFired(KeyEnd)) {
         m_Caret = length;
-        break;
-    case KeyBackspace:
+    } else if (IsKeyFired(KeyBackspace)) {
         if (m_Caret > 0 && m_Caret <= length)
             m_Text.erase(size_t(--m_Caret), 1);
-        break;
-    case KeyDelete:
+    } else if (IsKeyFired(KeyDelete)) {
         if (m_Caret >= 0 && m_Caret < length)
             m_Text.erase(size_t(m_Caret), 1);
-        break;
-    default:
+    } else {
         return false;
     }
     return true;
+}
+
+// Every key of the scan that fires puts its character in, not only the first: typed faster than the
+// frames come, a frame holds several letters, which go in as they were typed, each with the Shift it
+// came with. A held key's repeat carries on what was typed before this frame's presses.
+void cEditBox::TypeScanned() {
+    bool fired[256] = {};
+    for (u32 code = 0; code <= LastScannedKey; ++code)
+        fired[code] = IsKeyFired(u8(code));
+    const aInputServer* input = aApplication::inputServer();
+    if (!input)
+        return;
+    std::vector<platform::KeyPress> keys;
+    input->forEachKey(u8(GetKeyModifiers()), [&](const platform::KeyPress& key, bool) {
+        if (fired[key.code])
+            keys.push_back(key);
+    });
+    std::stable_partition(keys.begin(), keys.end(), [input](const platform::KeyPress& key) {
+        return input->keyStates[key.code] == KEY_HELD;
+    });
+    for (const platform::KeyPress& key : keys)
+        Type(key);
 }
 
 void cEditBox::Type(const platform::KeyPress& key) {

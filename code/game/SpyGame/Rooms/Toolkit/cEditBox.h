@@ -15,9 +15,10 @@ class SaveLoadSystem;
 
 // A one-line text field of a puzzle screen, shown through the text of a room item and typed into
 // straight from the keyboard: letters, digits, the blank and the full stop up to its length, the caret
-// moved with the arrows, Home and End, Backspace and Delete, Enter for its handler. Every key pressed
-// acts, in the order pressed, with what was held as it went down; held keys repeat. A box that is not
-// editable calls its refusal handler for every key instead.
+// moved with the arrows, Home and End, Backspace and Delete, Enter for its handler. A frame acts on the
+// first of these keys that fires, or else types: every letter pressed goes in, in the order pressed,
+// with what was held as it went down; held keys repeat. A box that is not editable calls its refusal
+// handler for every key that fires instead, each time it is tested.
 class cEditBox {
 public:
     static constexpr f32 OwnFontSize = -1.0f;
@@ -52,10 +53,13 @@ public:
     void Render();
 
 private:
-    // The keys that act this frame, in order: the held key's repeat, then the presses as they came.
-    std::vector<platform::KeyPress> FiredKeys();
-    // The caret moves and deletions; false for any other key.
-    bool Edit(u8 key);
+    // The key fires as the key repeater has it; in a box that is not editable it calls the refusal
+    // handler instead and reads as not fired.
+    bool IsKeyFired(u8 key);
+    // The first of the caret moves and deletions that fires acts; false when none fires.
+    bool Edit();
+    // The characters of the keys that fire in a scan over the key codes.
+    void TypeScanned();
     // The key's character goes in at the caret when it is allowed and the box has room.
     void Type(const platform::KeyPress& key);
     // A text changed since `before` is shown and sounds.

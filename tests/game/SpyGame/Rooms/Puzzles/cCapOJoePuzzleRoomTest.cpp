@@ -235,14 +235,47 @@ TEST_F(Machine, ATokenBuysALetterThatShowsWhereverTheWordsHoldIt) {
     EXPECT_EQ(shown(), Names{"MSG_NotFindSymbols"});
 }
 
-TEST_F(Machine, ATokenDraggedFromTheStripGoesInAsAClickPutsIt) {
+// A thing carried counts only as the button goes down with it over the slot while the machine sells
+// letters: a coin or a token goes in, anything else gets the words every room has for a find it does not
+// take. During the shuffle, clicked anywhere else, or let go from a drag, it stays in hand and nothing
+// is said.
+TEST_F(Machine, ACarriedThingCountsOnlyAsAClickOverTheSlotWhileLettersAreForSale) {
+    const auto carry = [&](const std::string& name) {
+        inventory().RemoveItem(name);
+        room->SetItemOnCursor(&hallItem(name), nullptr);
+    };
+    const auto expectIgnored = [&](const std::string& name, const char* how) {
+        EXPECT_EQ(room->GetItemOnCursor(), &hallItem(name)) << how;
+        EXPECT_EQ(room->m_pRollingCoin, nullptr) << how;
+        EXPECT_EQ(shown(), Names{}) << how;
+        Names sounds = machineSounds();
+        std::erase(sounds, "cupojoe_shuffling_letters");
+        EXPECT_EQ(sounds, Names{}) << how;
+    };
+    carry("TOKEN1");
+    click(175, 252);
+    expectIgnored("TOKEN1", "during the shuffle");
+    room->SetItemOnCursor(nullptr, nullptr);
+    inventory().AddItem(&hallItem("TOKEN1"));
     shuffle();
     quiet();
-    dropToken("TOKEN1", true);
+    dropAt(175, 252, [&] { carry("TOKEN1"); });
+    expectIgnored("TOKEN1", "let go over the slot from a drag");
+    click(300, 100);
+    expectIgnored("TOKEN1", "clicked away from the slot");
+    click(175, 252);
+    for (int i = 0; i < 30 && room->m_pRollingCoin; ++i)
+        frame(5, 5);
     EXPECT_EQ(room->GetItemOnCursor(), nullptr);
     EXPECT_EQ(room->m_LettersToPick, 1);
     EXPECT_EQ(machineSounds(), Names{"cupojoe_token_putting"});
     EXPECT_FALSE(hallItem("TOKEN1").IsVisible());
+    carry("CUP");
+    click(300, 100);
+    expectIgnored("CUP", "anything else clicked away from the slot");
+    click(175, 252);
+    EXPECT_EQ(room->GetItemOnCursor(), &hallItem("CUP"));
+    EXPECT_EQ(shown(), Names{"CARRIED_NOT_TAKEN"}) << "anything else over the slot";
 }
 
 TEST_F(Machine, TheThemeTypedRightWinsAndTheTicketSlidesOut) {

@@ -118,6 +118,25 @@ TEST_F(LetterBoard, TypingGoesIntoTheSelectedHiddenCellOnly) {
     EXPECT_EQ(tap({KEY_A}).letter, 0);
 }
 
+// Capitals as a tool types them, Shift held around each key, two within one frame: each goes into the
+// cell in a frame of its own, in the order typed.
+TEST_F(LetterBoard, CapitalsTypedWithShiftWithinAFrameEachGoIn) {
+    clickCell(1);
+    std::vector<char> letters;
+    letters.push_back(step(0, 0, [&] {
+                          for (u8 key : {KEY_B, KEY_C}) {
+                              input.keyDown(SHIFT);
+                              input.tapKey(key);
+                              input.keyUp(SHIFT);
+                          }
+                      }).letter);
+    for (int frame = 0; frame < 3; ++frame)
+        letters.push_back(step(0, 0).letter);
+    std::erase(letters, '\0');
+    EXPECT_EQ(letters, (std::vector<char>{'B', 'C'}));
+    EXPECT_EQ(board.GetLineText("W"), "ACB ");
+}
+
 TEST_F(LetterBoard, ArrowsMoveTheSelectionOverCellsThatTakeTyping) {
     clickCell(1);
     tap({RIGHT});

@@ -40,6 +40,11 @@ TEST_F(EditBoxes, AHeldKeyTypesAtOnceThenRepeatsAfterTheFirstDelay) {
     EXPECT_EQ(typed, (std::vector<int>{1, 13, 14, 15, 16}));
     EXPECT_EQ(item("BOX1").GetText(), L"aaaaa");
     EXPECT_EQ(toolkitSounds(), Names{"type_key"});
+    // A key pressed in a frame where the held one repeats comes after that repeat, and stops it.
+    input.tapKey(KEY_B);
+    frame(300, 280, {.dt = dt});
+    frame(300, 280, {.dt = dt});
+    EXPECT_EQ(text(), "aaaaaab");
 }
 
 TEST_F(EditBoxes, ShiftCapsLockAndTheKeypadTypeAsOnAKeyboard) {
@@ -54,16 +59,16 @@ TEST_F(EditBoxes, ShiftCapsLockAndTheKeypadTypeAsOnAKeyboard) {
     EXPECT_EQ(text(), "AAa10 .");
 }
 
-TEST_F(EditBoxes, EveryKeyOfAFrameActsInTheOrderPressedWithItsOwnShift) {
-    // Fast typing: four letters and a caret move within one frame, Shift held for the first only.
+TEST_F(EditBoxes, EveryLetterOfAFrameGoesInInTheOrderPressedWithItsOwnShift) {
+    // Fast typing: four letters within one frame, Shift held for the first only.
     input.keyDown(SHIFT);
     input.tapKey(KEY_B);
     input.keyUp(SHIFT);
-    for (u8 key : {KEY_A, MINUS, KEY_C, LEFT, KEY_D})
+    for (u8 key : {KEY_A, MINUS, KEY_D, KEY_C})
         input.tapKey(key);
     frame(300, 280, Input{});
     EXPECT_EQ(text(), "Badc");
-    EXPECT_EQ(focused().GetCaret(), 3);
+    EXPECT_EQ(focused().GetCaret(), 4);
     EXPECT_EQ(item("BOX1").GetText(), L"Badc");
     // One typing sound for the frame.
     EXPECT_EQ(toolkitSounds(), Names{"type_key"});
@@ -73,21 +78,42 @@ TEST_F(EditBoxes, EveryKeyOfAFrameActsInTheOrderPressedWithItsOwnShift) {
     EXPECT_EQ(text(), "Badccccccccc");
 }
 
+// The caret keys, the deletions and Enter are tried in that order before any letter: the first that
+// fires is all the frame does, whatever else was pressed with it.
+TEST_F(EditBoxes, AFrameActsOnTheFirstEditingKeyThatFiresAlone) {
+    struct Case {
+        std::vector<u8> taps;
+        std::string text;
+        i32 caret;
+        Names calls;
+    } cases[] = {
+        {{END, RIGHT}, "abc", 1, {}},
+        {{END, HOME}, "abc", 0, {}},
+        {{DEL, BACK}, "abc", 0, {}},
+        {{KEY_D, DEL}, "bc", 0, {}},
+        {{ENTER, LEFT}, "abc", 0, {}},
+        {{KEY_D, ENTER}, "abc", 0, {"enter"}},
+        {{KEY_D, PAD_ENTER}, "abc", 0, {"enter"}},
+    };
+    for (const Case& c : cases) {
+        focused().SetText("abc");
+        room->calls.clear();
+        for (u8 key : c.taps)
+            input.tapKey(key);
+        frame(300, 280, Input{});
+        frame(300, 280, Input{});
+        EXPECT_EQ(text(), c.text) << c.taps[0] << " " << c.taps[1];
+        EXPECT_EQ(focused().GetCaret(), c.caret) << c.taps[0] << " " << c.taps[1];
+        EXPECT_EQ(room->calls, c.calls) << c.taps[0] << " " << c.taps[1];
+    }
+}
+
 TEST_F(EditBoxes, AKeyThatReadsPressedAgainAfterAFailedPollTypesAgain) {
     frame(300, 280, {.keysDown = {KEY_A}});
     input.failNextPoll(platform::InputDevice::Keyboard, platform::DIERR_INPUTLOST);
     frame(300, 280, Input{});
     frame(300, 280, Input{});
     EXPECT_EQ(text(), "aa");
-}
-
-TEST_F(EditBoxes, EnterWithinAFrameComesAfterTheKeysBeforeItAndEndsTheFrame) {
-    for (u8 key : {KEY_A, KEY_B, ENTER, KEY_C})
-        input.tapKey(key);
-    frame(300, 280, Input{});
-    EXPECT_EQ(room->calls, Names{"enter"});
-    EXPECT_EQ(text(), "ab");
-    EXPECT_EQ(item("BOX1").GetText(), L"ab");
 }
 
 TEST_F(EditBoxes, TheCaretMovesAndDeletesWithinTheText) {
@@ -118,18 +144,26 @@ TEST_F(EditBoxes, EnterCallsItsHandlerForEveryFireAndLeavesTheText) {
     EXPECT_EQ(room->calls, (Names{"enter", "enter"}));
 }
 
-TEST_F(EditBoxes, ABoxThatIsNotEditableRefusesEveryKey) {
+// Every test of a key that fires is refused: an editing key fires once by its name and once more in
+// the scan for letters, a letter only there, and a held key's repeat once.
+TEST_F(EditBoxes, ABoxThatIsNotEditableRefusesEveryKeyEachTimeItFires) {
     type({KEY_A});
     focused().SetEditable(false);
-    room->calls.clear();
     quiet();
-    type({KEY_B});
-    EXPECT_EQ(room->calls, Names{"refuse"});
+    const std::pair<u8, size_t> refusals[] = {{KEY_B, 1}, {RIGHT, 2}, {LEFT, 2},
+                                              {BACK, 2},  {ENTER, 2}, {PAD_ENTER, 2}};
+    for (auto [key, count] : refusals) {
+        room->calls.clear();
+        type({key});
+        EXPECT_EQ(room->calls, Names(count, "refuse")) << int(key);
+    }
     room->calls.clear();
-    type({LEFT});
-    type({ENTER});
-    EXPECT_EQ(room->calls, (Names{"refuse", "refuse"}));
+    frame(300, 280, {.keysDown = {RIGHT}, .dt = 0.5f});
+    frame(300, 280, {.dt = 0.5f});
+    frame(300, 280, {.dt = 0.5f});
+    EXPECT_EQ(room->calls, Names(3, "refuse")) << "pressed, then repeating";
     EXPECT_EQ(text(), "a");
+    EXPECT_EQ(focused().GetCaret(), 1);
     EXPECT_EQ(toolkitSounds(), Names{});
 }
 
