@@ -16,6 +16,7 @@ class aImage;
 class aSound;
 class CDialogBase;
 class CDialogSpyGamePanel;
+class CInGameDialog;
 class CPersonage;
 class CPersonagesManager;
 class CResManager;
@@ -183,7 +184,7 @@ private:
     void RunEventForItem();
     void RunEventForComics();
     void RunMagicStarsChanger();
-    void RunFinishDialog(CDialogBase& dialog, const std::string& textId, u32 state);
+    void RunFinishDialog(CInGameDialog& dialog, const std::string& textId, u32 state);
     void RunLocationFinish();
     void RunInvestigationWin();
     void RunInvestigationClose();

@@ -204,8 +204,10 @@ void CInvestigation::RunMagicStarsChanger() {
             item->SetMagicStars(event->GetShowStars());
 }
 
-void CInvestigation::RunFinishDialog(CDialogBase& dialog, const std::string& textId, u32 state) {
-    if (auto* search = dynamic_cast<CDialogSearchFinish*>(&dialog))
+void CInvestigation::RunFinishDialog(CInGameDialog& dialog, const std::string& textId, u32 state) {
+    if (textId.empty())
+        dialog.ClearText();
+    else if (auto* search = dynamic_cast<CDialogSearchFinish*>(&dialog))
         search->SetText(textId, m_name);
     else if (auto* location = dynamic_cast<CDialogLocFinish*>(&dialog))
         location->SetText(textId, m_name);

@@ -640,6 +640,27 @@ TEST_F(Investigation, EachEventClassActsAndItsDialogReturnsToTheSavedState) {
     }
 }
 
+// A finish event without a text id shows its notice with no words, also after one that had some.
+TEST_F(Investigation, AFinishNoticeWithoutATextIdShowsNoWords) {
+    for (const auto& [event, window] :
+         {std::pair{"SearchFinish", "SearchFinish"}, std::pair{"LocationFinish", "LocFinish"}}) {
+        SCOPED_TRACE(event);
+        rooms.Clear();
+        addRoom("_GlobalMap");
+        addRoom("room_Hall");
+        const std::string kind = std::string("[") + event + "]\nIsGoToMap = 0\n";
+        start("StartRoom = room_Hall", kind + "TextId = words\n" + kind);
+        const GUI::Widget* text = find(window)->FindChild("text", true);
+        EXPECT_EQ(text->GetText(), L"String 'words' not found!");
+        answer(window, "Ok");
+        frame();
+        EXPECT_TRUE(inv.ProcessEvents());
+        EXPECT_TRUE(find(window)->IsVisible(true));
+        EXPECT_EQ(text->GetText(), L"");
+        inv.Close();
+    }
+}
+
 // After a solve, a greeting of the room the player is in, changed while it is up, shows its new words;
 // without a solve, other words up, and changes of other texts or rooms leave the message as it is.
 TEST_F(Investigation, AGreetingLeftUpByASolveShowsItsNewWordsWhenItChanges) {
