@@ -26,8 +26,6 @@ public:
     void Hide() override;
     // Also while the box slides in.
     bool IsVisible() const override;
-    // Up with the text of that key.
-    bool Shows(const std::string& key) const { return !key.empty() && IsVisible() && m_key == key; }
 
     // Nothing when the box already shows the key.
     void ShowText(const std::string& key, const std::string& section);

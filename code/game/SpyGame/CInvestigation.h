@@ -179,8 +179,6 @@ private:
     void RunChangePersonages();
     void RunNpcItemIdent();
     void RunChangePersonageInfo();
-    // The message box shows the room's greeting, first or usual, left up by a solve in this visit.
-    bool IsSolveLeftGreetingUp(const CPersonage& personage, const std::string& room) const;
     void RunEventForItem();
     void RunEventForComics();
     void RunMagicStarsChanger();
@@ -220,8 +218,6 @@ private:
     CRoomsManager* m_pRooms = nullptr;
     std::string m_currentLocation;
     CRoomBase* m_pCurrentRoom = nullptr;
-    // The room solved through the panel in the visit going on; none once another room is entered.
-    std::string m_solvedRoom;
     CSpyEventsManager m_events;
     std::vector<CRoomBase*> m_history;
     CPersonagesManager* m_pPersonages = nullptr;
