@@ -22,9 +22,8 @@ public:
     void Create() override;
     // Starts the slide in from below the screen.
     void Show() override;
-    // Also stops a slide, so a box hidden while it came in counts as hidden.
-    void Hide() override;
-    // Also while the box slides in.
+    // Also while the box slides in, hidden or not: a box hidden on its way in still counts as up
+    // until it has come all the way.
     bool IsVisible() const override;
 
     // Nothing when the box already shows the key.
