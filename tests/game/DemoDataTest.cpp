@@ -2012,13 +2012,19 @@ TEST_F(DemoRooms, EveryFindsWordsFitThePickUpDialog) {
 }
 
 // What the message box at the bottom of the screen shows is read whole there: it has no scroll, and a
-// line below its text widget is never seen. Every text that reaches it, laid out in that widget's font
-// and width, fits the widget's height.
+// line below its text widget is never seen. The box, once it has slid in, stands inside the picture
+// with its text widget inside it, and every text that reaches it, laid out in that widget's font and
+// width, fits the widget's height.
 TEST_F(DemoRooms, EveryTextTheMessageBoxShowsFitsIt) {
     testGraphServer();
     setAssigns();
     const std::unique_ptr<TextWidget> widget = textWidgetOf("Message");
     ASSERT_TRUE(widget);
+    const aRect box = ParseRect(gui.prop(gui.find("Message")[0], "AreaRect"));
+    EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.w <= SCREEN_WIDTH && box.y + box.h <= SCREEN_HEIGHT)
+        << box.x << "," << box.y << " " << box.w << "x" << box.h;
+    EXPECT_TRUE(widget->area.x >= 0 && widget->area.y >= 0 && widget->area.x + widget->area.w <= box.w &&
+                widget->area.y + widget->area.h <= box.h);
     const std::vector<Shown> shown = messageBoxTexts();
     for (const Shown& s : shown) {
         const std::wstring* text = texts.findString(s.key, s.section);

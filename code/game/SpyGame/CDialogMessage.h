@@ -22,12 +22,9 @@ public:
     void Create() override;
     // Starts the slide in from below the screen.
     void Show() override;
-    // Also stops a slide, so a box hidden while it came in counts as hidden.
-    void Hide() override;
-    // Also while the box slides in.
+    // Also while the box slides in, hidden or not: a box hidden on its way in still counts as up
+    // until it has come all the way.
     bool IsVisible() const override;
-    // Up with the text of that key.
-    bool Shows(const std::string& key) const { return !key.empty() && IsVisible() && m_key == key; }
 
     // Nothing when the box already shows the key.
     void ShowText(const std::string& key, const std::string& section);

@@ -2,6 +2,7 @@
 
 #include "game/SpyGame/DialogText.h"
 #include "tk2v/gui/StaticImage.h"
+#include "tk2v/gui/Widget.h"
 
 CInGameDialog::CInGameDialog(std::string windowName, std::vector<Button> buttons)
     : m_windowName(std::move(windowName)), m_buttons(std::move(buttons)) {}
@@ -17,6 +18,11 @@ void CInGameDialog::Create() {
 
 void CInGameDialog::SetTextByKey(const std::string& key, const std::string& section) {
     SetDialogText(FindControl("text"), key, section);
+}
+
+void CInGameDialog::ClearText() {
+    if (GUI::Widget* text = FindControl("text"))
+        text->SetText(L"");
 }
 
 void CInGameDialog::SetImageOf(const std::string& widgetName, const aImage* image) {

@@ -20,6 +20,8 @@ public:
     CInGameDialog(std::string windowName, std::vector<Button> buttons);
 
     void Create() override;
+    // The "text" widget shows no words.
+    void ClearText();
 
 protected:
     // The text of the key on the dialog's "text" widget, looked up each time.

@@ -238,7 +238,6 @@ void CInvestigation::Close() {
         m_pPersonages->Clear();
     if (m_pPanel)
         m_pPanel->ClearTasks();
-    m_solvedRoom.clear();
     if (aLocaleServer* locale = m_pRes ? m_pRes->getLocaleServer() : nullptr) {
         if (file_exists(INV_COMMON_TEXT_FILE))
             locale->unloadFile(INV_COMMON_TEXT_FILE, m_name);
@@ -517,7 +516,6 @@ CPersonage* CInvestigation::CurrentPersonage() const {
 }
 
 void CInvestigation::EnterRoom(CRoomBase* room) {
-    m_solvedRoom.clear();
     m_pCurrentRoom = room;
     if (room)
         room->Enter(m_name, nullptr);

@@ -16,6 +16,7 @@ class aImage;
 class aSound;
 class CDialogBase;
 class CDialogSpyGamePanel;
+class CInGameDialog;
 class CPersonage;
 class CPersonagesManager;
 class CResManager;
@@ -178,12 +179,10 @@ private:
     void RunChangePersonages();
     void RunNpcItemIdent();
     void RunChangePersonageInfo();
-    // The message box shows the room's greeting, first or usual, left up by a solve in this visit.
-    bool IsSolveLeftGreetingUp(const CPersonage& personage, const std::string& room) const;
     void RunEventForItem();
     void RunEventForComics();
     void RunMagicStarsChanger();
-    void RunFinishDialog(CDialogBase& dialog, const std::string& textId, u32 state);
+    void RunFinishDialog(CInGameDialog& dialog, const std::string& textId, u32 state);
     void RunLocationFinish();
     void RunInvestigationWin();
     void RunInvestigationClose();
@@ -219,8 +218,6 @@ private:
     CRoomsManager* m_pRooms = nullptr;
     std::string m_currentLocation;
     CRoomBase* m_pCurrentRoom = nullptr;
-    // The room solved through the panel in the visit going on; none once another room is entered.
-    std::string m_solvedRoom;
     CSpyEventsManager m_events;
     std::vector<CRoomBase*> m_history;
     CPersonagesManager* m_pPersonages = nullptr;

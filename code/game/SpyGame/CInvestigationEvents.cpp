@@ -141,28 +141,12 @@ void CInvestigation::RunChangePersonageInfo() {
     SplitFullItemName(event->GetItem(), room, item);
     if (!personage)
         return;
-    const bool here = m_pCurrentRoom && m_pCurrentRoom->GetName() == room;
-    const bool greetingUp = here && item == "ROOM" && event->GetTypeInfo() == "EnterToRoom" &&
-                            personage == CurrentPersonage() && IsSolveLeftGreetingUp(*personage, room);
     if (item == "ROOM")
         personage->SetRoomText(room, event->GetTypeInfo(), event->GetNewInfo());
     else
         personage->SetItemText({room, item}, event->GetTypeInfo(), event->GetNewInfo());
-    if (here)
+    if (m_pCurrentRoom && m_pCurrentRoom->GetName() == room)
         m_pCurrentRoom->RefreshForPersonage();
-    // The words that greeted the player tell of the room as it was before the solve: when its greeting
-    // changes while they are up, they give way to the new one. A change in play by hand, such as the
-    // greeting of later visits, leaves the first words up.
-    if (greetingUp)
-        m_pPanel->ShowMessage(event->GetNewInfo(), room, true);
-}
-
-bool CInvestigation::IsSolveLeftGreetingUp(const CPersonage& personage, const std::string& room) const {
-    const CPersonage::CRoomInfo* info = personage.FindRoomInfo(room);
-    if (!info || room != m_solvedRoom || !m_pPanel)
-        return false;
-    const CDialogMessage& message = m_pPanel->GetMessage();
-    return message.Shows(info->m_FirstEnter) || message.Shows(info->m_EnterToRoom);
 }
 
 void CInvestigation::RunEventForItem() {
@@ -204,8 +188,10 @@ void CInvestigation::RunMagicStarsChanger() {
             item->SetMagicStars(event->GetShowStars());
 }
 
-void CInvestigation::RunFinishDialog(CDialogBase& dialog, const std::string& textId, u32 state) {
-    if (auto* search = dynamic_cast<CDialogSearchFinish*>(&dialog))
+void CInvestigation::RunFinishDialog(CInGameDialog& dialog, const std::string& textId, u32 state) {
+    if (textId.empty())
+        dialog.ClearText();
+    else if (auto* search = dynamic_cast<CDialogSearchFinish*>(&dialog))
         search->SetText(textId, m_name);
     else if (auto* location = dynamic_cast<CDialogLocFinish*>(&dialog))
         location->SetText(textId, m_name);
@@ -446,9 +432,8 @@ void CInvestigation::AnswerDialog(CDialogBase& dialog, i32 word) {
         ShowBackdrop(false);
         return;
     }
-    if (state == SolveConfirm && word == CInGameDialog::CMD_YES && m_pCurrentRoom &&
-        m_pCurrentRoom->SolveRoom())
-        m_solvedRoom = m_pCurrentRoom->GetName();
+    if (state == SolveConfirm && word == CInGameDialog::CMD_YES && m_pCurrentRoom)
+        m_pCurrentRoom->SolveRoom();
     CloseDialog(dialog);
     OnDialogClosed(state);
 }

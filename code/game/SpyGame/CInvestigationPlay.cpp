@@ -139,7 +139,6 @@ void CInvestigation::OnZoomRoomRequested(CRoomBase* from) {
     }
     EnableButton("Map", false);
     m_history.push_back(from);
-    m_solvedRoom.clear();
     m_pCurrentRoom = room;
     if (!room->GetEntrySound())
         PlaySound(m_pZoomInSound);

@@ -640,46 +640,53 @@ TEST_F(Investigation, EachEventClassActsAndItsDialogReturnsToTheSavedState) {
     }
 }
 
-// After a solve, a greeting of the room the player is in, changed while it is up, shows its new words;
-// without a solve, other words up, and changes of other texts or rooms leave the message as it is.
-TEST_F(Investigation, AGreetingLeftUpByASolveShowsItsNewWordsWhenItChanges) {
-    struct Case {
-        const char* up;
-        const char* change;
-        const char* after;
-        bool solved = true;
-    };
-    const Case cases[] = {
-        {"HALL_FIRST", "room_Hall:ROOM\nTypeInfo = EnterToRoom", "HALL_DONE"},
-        {"HALL_ENTER", "room_Hall:ROOM\nTypeInfo = EnterToRoom", "HALL_DONE"},
-        {"HALL_FIRST", "room_Hall:ROOM\nTypeInfo = EnterToRoom", "HALL_FIRST", false},
-        {"OTHER", "room_Hall:ROOM\nTypeInfo = EnterToRoom", "OTHER"},
-        {"HALL_ENTER", "room_Hall:ROOM\nTypeInfo = RoomTask", "HALL_ENTER"},
-        {"HALL_ENTER", "room_Yard:ROOM\nTypeInfo = EnterToRoom", "HALL_ENTER"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.up) + " " + c.change + (c.solved ? ", solved" : ""));
+// A finish event without a text id shows its notice with no words, also after one that had some.
+TEST_F(Investigation, AFinishNoticeWithoutATextIdShowsNoWords) {
+    for (const auto& [event, window] :
+         {std::pair{"SearchFinish", "SearchFinish"}, std::pair{"LocationFinish", "LocFinish"}}) {
+        SCOPED_TRACE(event);
         rooms.Clear();
         addRoom("_GlobalMap");
         addRoom("room_Hall");
-        addRoom("room_Yard");
+        const std::string kind = std::string("[") + event + "]\nIsGoToMap = 0\n";
+        start("StartRoom = room_Hall", kind + "TextId = words\n" + kind);
+        const GUI::Widget* text = find(window)->FindChild("text", true);
+        EXPECT_EQ(text->GetText(), L"String 'words' not found!");
+        answer(window, "Ok");
+        frame();
+        EXPECT_TRUE(inv.ProcessEvents());
+        EXPECT_TRUE(find(window)->IsVisible(true));
+        EXPECT_EQ(text->GetText(), L"");
+        inv.Close();
+    }
+}
+
+// A change of a personage's texts changes what later visits and clicks show, not the words up now:
+// a greeting up while the room's greeting changes stays as it is, after a confirmed solve too.
+TEST_F(Investigation, AChangedGreetingLeavesTheWordsUpAsTheyAre) {
+    for (const bool solved : {false, true}) {
+        SCOPED_TRACE(solved ? "solved" : "not solved");
+        rooms.Clear();
+        addRoom("_GlobalMap");
+        addRoom("room_Hall");
         start("StartRoom = room_Hall", "[EventBase]\n");
-        CPersonage::CRoomInfo& hall = personages.GetPersonage("Ann")->GetRoomInfo("room_Hall");
-        hall.m_FirstEnter = "HALL_FIRST";
-        hall.m_EnterToRoom = "HALL_ENTER";
-        panel.ShowMessage(c.up, "room_Hall", true);
-        if (c.solved) {
+        CPersonage& ann = *personages.GetPersonage("Ann");
+        ann.GetRoomInfo("room_Hall").m_EnterToRoom = "HALL_ENTER";
+        panel.ShowMessage("HALL_ENTER", "room_Hall", true);
+        if (solved) {
             click(find("SolveBtnPanel")->FindChild("Solve", true));
             frame();
             answer("SolveConfirm", "Yes");
             frame();
         }
-        // The change comes once the solve is done, as the case's events see it.
-        dir.write("Demo/more.ini",
-                  std::string("[ChangePersonageInfo]\nItem = ") + c.change + "\nNewInfo = HALL_DONE\n");
+        dir.write(
+            "Demo/more.ini",
+            "[ChangePersonageInfo]\nItem = room_Hall:ROOM\nTypeInfo = EnterToRoom\nNewInfo = HALL_DONE\n");
         inv.GetEventsManager().AddEvents(dir.file("Demo/more.ini"));
         EXPECT_TRUE(inv.ProcessEvents());
-        EXPECT_TRUE(panel.GetMessage().Shows(c.after));
+        EXPECT_EQ(ann.GetRoomInfo("room_Hall").m_EnterToRoom, "HALL_DONE");
+        EXPECT_TRUE(panel.GetMessage().IsVisible());
+        EXPECT_EQ(find("Message")->FindChild("text", true)->GetText(), L"String 'HALL_ENTER' not found!");
         inv.Close();
     }
 }

@@ -133,7 +133,10 @@ void CaseGame::frameOfTheAct(bool) {
 }
 
 void CaseGame::hideMessage() {
-    m_game->game().GetPanel().GetMessage().Hide();
+    CDialogMessage& message = m_game->game().GetPanel().GetMessage();
+    message.Hide();
+    // A box hidden on its way in counts as up until it would have come all the way.
+    message.Update(1.0f / CDialogMessage::SLIDE_SPEED);
 }
 
 std::string CaseGame::shownText() {

@@ -619,7 +619,9 @@ public:
         waitForInvestigation(CInvestigation::Completion, 10);
         check("the end on the map", [] {
             EXPECT_EQ(currentRoom(), "_GlobalMap");
-            EXPECT_FALSE(Scenario::game().GetPanel().GetMessage().IsVisible());
+            // The box's words went with the box: hidden on their way in, they do not show.
+            const GUI::Widget* message = GUI::Server::getSingleton()->GetRoot()->FindChild("Message", true);
+            EXPECT_FALSE(message && message->IsVisible());
             const auto* win = dynamic_cast<const SpyEvents::EInvestigationWin*>(
                 investigation().GetEventsManager().FindEvent("CaseSolved"));
             ASSERT_NE(win, nullptr);
