@@ -1101,7 +1101,6 @@ protected:
          {"MSG_EditboxDisabled", "MSG_NOFILLPHYSTABLE", "MSG_NOFINGERPRINTS", "MSG_NOMATCHFOUNDINDB",
           "MSG_NOMISSINGPERSONMTD", "MSG_WRONGPHYSTABLE"}},
         {"zoom_VictimId2", {"MSG_ENTERWRONGNAME", "MSG_EditboxDisabled"}},
-        {"zoom_ZodiacBook", {"ZODIAC_WRONG_PLACE"}},
     };
     // The ids a text file defines.
     static std::vector<std::string> textIds(const std::string& file) {

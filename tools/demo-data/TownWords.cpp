@@ -112,6 +112,16 @@ std::vector<uint8_t> click(float freq, float seconds = 0.12f) {
     return s.wav();
 }
 
+// A knock, then two low notes falling: a thing set where it does not belong.
+std::vector<uint8_t> misfit() {
+    Synth s(0.5f);
+    s.noiseBurst(0, 0.02f, 0.5f);
+    s.note(0, 0.2f, 294, 0.5f, Synth::Wave::Triangle, 0.005f, 262);
+    s.note(0.22f, 0.28f, 196, 0.5f, Synth::Wave::Triangle, 0.005f, 147);
+    s.normalize(0.5f);
+    return s.wav();
+}
+
 std::vector<uint8_t> slide(float from, float to, float seconds) {
     Synth s(seconds);
     s.noiseBurst(0, seconds * 0.8f, 0.3f);
@@ -360,7 +370,7 @@ void writeZodiacBook(DataWriter& out, const std::string& room, PictureFonts& fon
     files.picture("clasp_open", clasp(true));
     files.picture("fotos", photos());
     files.wave("zodiak_item_right", chime({988, 1319}, 0.08f, 0.5f));
-    files.wave("zodiak_item_wrong", click(220, 0.25f));
+    files.wave("zodiak_item_wrong", misfit());
     files.wave("zodiak_book_open", slide(300, 150, 0.7f));
 }
 
