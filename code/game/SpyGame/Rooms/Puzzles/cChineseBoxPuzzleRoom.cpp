@@ -234,8 +234,7 @@ bool cChineseBoxPuzzleRoom::ProcessAutoActions() {
         return false;
     if (CPersonage* personage = CurrentPersonage())
         for (const std::string& name : m_PartNames)
-            if (personage->GetInventory().RemoveItem(name))
-                SetPartIn(name);
+            personage->GetInventory().RemoveItem(name);
     OpenBox();
     return true;
 }
@@ -245,16 +244,6 @@ CSpyItem* cChineseBoxPuzzleRoom::PartOf(const std::string& name) const {
         return nullptr;
     CSpyItem* element = m_ElementPlaces.Find(name);
     return element ? element : m_DiskPlaces.Find(name);
-}
-
-// A part the solve takes from the player is set in upright, as the player would have turned it, for
-// the lid to fade with it in its place.
-void cChineseBoxPuzzleRoom::SetPartIn(const std::string& name) {
-    CSpyItem* part = PartOf(name);
-    if (!part || part->IsVisible())
-        return;
-    part->SetRotation(0);
-    part->SetVisible(true);
 }
 
 void cChineseBoxPuzzleRoom::StopAmbient() {

@@ -259,25 +259,20 @@ TEST_F(Box, TheSolveTakesThePiecesAndOpensTheBox) {
     EXPECT_FALSE(inventory().HasItem("PIN"));
     EXPECT_TRUE(inventory().HasItem("CUP"));
     EXPECT_TRUE(room->IsBoxOpen());
-    for (const char* part : {"DISK2", "ELEMENT2"}) {
-        EXPECT_TRUE(item(part).IsVisible()) << part << " set in";
-        EXPECT_TRUE(upright(part)) << part;
-    }
+    for (const char* part : {"DISK2", "ELEMENT2"})
+        EXPECT_FALSE(item(part).IsVisible()) << part << ": taken from the strip, not set into the lid";
     EXPECT_FALSE(room->ProcessAutoActions());
     for (int f = 0; f < 3; ++f)
         frame(300, 250, {.dt = 0.25f});
     EXPECT_TRUE(item("BOXISOPEN").IsVisible());
 }
 
-// A piece the player has not got does not hold the solve back: the box opens with the pieces held set
-// in, and the socket of the missing one stays empty.
+// A piece the player has not got does not hold the solve back.
 TEST_F(Box, TheSolveWithoutAPieceStillOpensTheBox) {
     inventory().RemoveItem("JADE");
     EXPECT_TRUE(room->ProcessAutoActions());
     EXPECT_TRUE(room->IsBoxOpen());
     EXPECT_FALSE(inventory().HasItem("PIN"));
-    EXPECT_TRUE(item("ELEMENT2").IsVisible());
-    EXPECT_FALSE(item("DISK2").IsVisible());
 }
 
 TEST_F(Box, AGameSavedMidPopAndMidFadeReloadsToTheSameBytes) {
