@@ -2369,6 +2369,35 @@ TEST_F(DemoRooms, TheDiarysPencilRubsALineWholeAndTakesThePageOnceBothLinesRead)
     EXPECT_LT(share({1}), win);
 }
 
+// The writing found shows over the band the pencil rubs, as rubbing the band all over shows it: the
+// text counts as found before the rubbing reaches the ends of both lines, and a Solve finds it with
+// little or nothing rubbed, yet the band then reads both lines whole.
+TEST_F(DemoRooms, TheDiarysWritingFoundStandsWholeOverTheRubbedBand) {
+    testGraphServer();
+    setAssigns();
+    const DemoCase& town = cases()[2];
+    ASSERT_EQ(town.name, "Town");
+    const std::string dir = folder(town) + "zoom_AppointmentBook/";
+    aOptionsFile ini(dir + "room.ini");
+    ASSERT_TRUE(ini.selectSection("TeraPaint"));
+    const aRect band = ParseRect(ini.getString("pagerect"));
+    const aOptionsFile items(dir + "items.ini"), objects(dir + "objects.ini");
+    const std::string found = items.getValue("HIDDEN_TEXT", "Object");
+    EXPECT_EQ(std::atoi(objects.getValue(found, "X").c_str()), band.x);
+    EXPECT_EQ(std::atoi(objects.getValue(found, "Y").c_str()), band.y);
+    const aImage rubbed(dir + "Images/hidden_text_ontable.png", platform::FMT_A8R8G8B8,
+                        platform::FMT_A8R8G8B8);
+    const aImage shown(dir + "Images/" + objects.getValue(found, "Image") + ".png", platform::FMT_A8R8G8B8,
+                       platform::FMT_A8R8G8B8);
+    ASSERT_GE(shown.getWidth(), band.w);
+    ASSERT_GE(shown.getHeight(), band.h);
+    int differing = 0;
+    for (int y = 0; y < band.h; ++y)
+        for (int x = 0; x < band.w; ++x)
+            differing += shown.getPixel(x, y) != rubbed.getPixel(x, y) || rubbed.getPixel(x, y) >> 24 != 0xFF;
+    EXPECT_EQ(differing, 0) << "pixels of the band that do not show it rubbed whole";
+}
+
 namespace {
 
 // The torn letter's scraps, each at its home on the table, in their order down the letter.
