@@ -341,7 +341,8 @@ void playCloseUps(CasePlayer& p) {
 }
 
 // Solved with the lamps in hand, one of them set by hand into the other's hole first, the lamps go
-// home, each alone in its own hole; the lamp table opens only with them.
+// home, each burning in its own hole, over the lamp set there by hand; the lamp table opens only with
+// them.
 void solveLamps(CasePlayer& p) {
     enterRoom(p, "LAMPS", kLamps, "LAMPS_FIRST_ENTER");
     takeFromStrip(p, "LAMP02");
@@ -353,7 +354,16 @@ void solveLamps(CasePlayer& p) {
     p.check("the lamps set home", [] {
         EXPECT_TRUE(item(kLamps, "1_IN_1")->IsVisible());
         EXPECT_TRUE(item(kLamps, "2_IN_2")->IsVisible());
-        EXPECT_FALSE(item(kLamps, "2_IN_1")->IsVisible() || item(kLamps, "1_IN_2")->IsVisible());
+        EXPECT_TRUE(item(kLamps, "2_IN_1")->IsVisible()) << "left where it was set";
+        EXPECT_FALSE(item(kLamps, "1_IN_2")->IsVisible());
+        const CSpyItemManager& items = investigation().GetCurrentRoomPtr()->GetItemManager();
+        auto drawnAt = [&items](const std::string& name) {
+            size_t n = 0;
+            while (n < items.GetItemCount() && items.GetItemAt(n)->GetName() != name)
+                ++n;
+            return n;
+        };
+        EXPECT_GT(drawnAt("1_IN_1"), drawnAt("2_IN_1")) << "hole 1's own lamp is drawn over the other";
         EXPECT_FALSE(holds("LAMP01") || holds("LAMP02"));
     });
     backToTheSquare(p);
