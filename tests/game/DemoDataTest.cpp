@@ -1790,6 +1790,59 @@ TEST_F(DemoRooms, TheTilesAndTheDeskHoldWhatTheirClassesLookUp) {
     EXPECT_EQ(logs.messages(), std::vector<std::string>());
 }
 
+// The dark desk finds the print under the pointer, while the player sees the torch's light: wherever
+// the beam's light falls on the print, the pointer's point finds it, so a sweep of the light across
+// the desk over the print shows it. Lit: the beam at a quarter of its brightest or more; the print:
+// its ink.
+TEST_F(DemoRooms, TheDesksTorchFindsThePrintWhereverItsLightFallsOnIt) {
+    testGraphServer();
+    setAssigns();
+    const DemoCase& town = cases()[2];
+    ASSERT_EQ(town.name, "Town");
+    const std::string dir = folder(town) + "zoom_Table/";
+    const aOptionsFile room(dir + "room.ini"), items(dir + "items.ini"), objects(dir + "objects.ini");
+    auto picture = [&](const std::string& item) {
+        const std::string object = items.getValue(room.getValue("OPTIONS", item), "Object");
+        return std::make_unique<aImage>(dir + "Images/" + objects.getValue(object, "Image") + ".png",
+                                        platform::FMT_A8R8G8B8, platform::FMT_A8R8G8B8);
+    };
+    const std::unique_ptr<aImage> beam = picture("ItemOnCursor.roomName"), print = picture("ItemOnTable");
+    const std::string printObject = items.getValue(room.getValue("OPTIONS", "ItemOnTable"), "Object");
+    const int printX = std::atoi(objects.getValue(printObject, "X").c_str()),
+              printY = std::atoi(objects.getValue(printObject, "Y").c_str());
+    const int grabX = std::atoi(room.getValue("OPTIONS", "ItemOnCursor.dx").c_str()),
+              grabY = std::atoi(room.getValue("OPTIONS", "ItemOnCursor.dy").c_str());
+    ASSERT_EQ(objects.getValue(printObject, "AlphaClick"), "") << "the print's hit test is its alpha";
+    u32 brightest = 0;
+    for (int y = 0; y < beam->getHeight(); ++y)
+        for (int x = 0; x < beam->getWidth(); ++x)
+            brightest = std::max(brightest, beam->getPixel(x, y) >> 24);
+    auto alpha = [](const aImage& image, int x, int y) {
+        return x >= 0 && y >= 0 && x < image.getWidth() && y < image.getHeight() ? image.getPixel(x, y) >> 24
+                                                                                 : 0u;
+    };
+    std::vector<std::pair<int, int>> ink;
+    for (int y = 0; y < print->getHeight(); y += 2)
+        for (int x = 0; x < print->getWidth(); x += 2)
+            if (alpha(*print, x, y) >= 0x80)
+                ink.push_back({printX + x, printY + y});
+    ASSERT_FALSE(ink.empty());
+    // Pointer points (room pixels) whose light falls on the print's ink, on a grid of 3.
+    int lit = 0, missed = 0;
+    for (int py = printY + grabY; py < printY + print->getHeight() - grabY; py += 3)
+        for (int px = printX + grabX; px < printX + print->getWidth() - grabX; px += 3) {
+            const bool falls = std::any_of(ink.begin(), ink.end(), [&](const std::pair<int, int>& at) {
+                return alpha(*beam, at.first - px - grabX, at.second - py - grabY) * 4 >= brightest;
+            });
+            if (!falls)
+                continue;
+            ++lit;
+            missed += alpha(*print, px - printX, py - printY) == 0;
+        }
+    EXPECT_GT(lit, 0);
+    EXPECT_EQ(missed, 0) << "of " << lit << " points whose light shows the print";
+}
+
 // The tiles' shuffle swaps any two cells, so it lays out every order of the tiles, half of them out
 // of the slides' reach of the other half: the data must ask for a win that each half holds. With
 // the gap at each tile the shuffle may hide, every layout is walked back from the wins by slides.

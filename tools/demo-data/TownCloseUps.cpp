@@ -555,10 +555,11 @@ Canvas deskBackground() {
     return c;
 }
 
-// A narrower, warmer beam than the shower room's: the desk is darker.
+// A warmer beam than the shower room's, and wider: the desk is darker and larger than the drain.
+constexpr int kDeskBeam = 320;
 Canvas deskBeam() {
-    Canvas c(200, 200, 0);
-    c.radialGlow(100, 100, 100, 0x90FFE8A0);
+    Canvas c(kDeskBeam, kDeskBeam, 0);
+    c.radialGlow(kDeskBeam / 2.0f, kDeskBeam / 2.0f, kDeskBeam / 2.0f, 0x90FFE8A0);
     return c;
 }
 
@@ -569,6 +570,18 @@ Canvas fingerprint(Canvas::Color ink) {
     c.fillCircle(40, 50, 38, (ink & 0x00FFFFFF) | 0xA0000000);
     for (float r = 36; r > 4; r -= 6)
         c.fillRing(40, 50, r, r - 2.5f, ink);
+    return c;
+}
+
+// The print in the dust of the desk, in the middle of a clear patch that reaches as far from it as
+// the beam's light does from the pointer: the light found anywhere on the print finds it (a hit test
+// looks at the picture's alpha, and the patch's is the least there is).
+constexpr int kDustReach = 280;
+Canvas printInDust() {
+    Canvas c(kDustReach, kDustReach, 0);
+    c.fillCircle(kDustReach / 2.0f, kDustReach / 2.0f, kDustReach / 2.0f - 2, 0x01D8D0C0);
+    const Canvas print = fingerprint(0xFFD8D0C0);
+    c.draw(print, (kDustReach - print.width()) / 2, (kDustReach - print.height()) / 2);
     return c;
 }
 
@@ -591,7 +604,7 @@ void writeTable(DataWriter& out, const std::string& room) {
     RoomFolder files(out, room);
     files.picture("background", deskBackground());
     files.picture("beam", deskBeam());
-    files.picture("print", fingerprint(0xFFD8D0C0));
+    files.picture("print", printInDust());
     files.picture("print2", liftedPrint());
     files.wave("flashlight_turn", switchClick());
 }

@@ -311,16 +311,22 @@ void expectPrintFound() {
     EXPECT_EQ(investigation().GetCurrentRoomPtr()->GetItemOnCursor(), nullptr);
 }
 
-// The torch carried over the print on the desk (80 x 100 at room (300, 220)).
-void playTable(CasePlayer& p) {
-    enterRoom(p, "TABLE", kTable, "TABLE_FIRST_ENTER");
+// The torch carried over the desk, its light swept across it above the print (whose middle is at room
+// (340, 270)), till the light falls on it.
+void lightThePrint(CasePlayer& p) {
     takeFromStrip(p, "TORCH");
-    p.pointAtRoom(kTable, 340, 270);
+    for (i32 x = 100; x <= 340; x += 40)
+        p.pointAtRoom(kTable, x, 190);
     p.add("the print found", 5, [] { return item(kTable, "PRINT")->IsVisible(); });
     // The lift is taken up as soon as it shows, its card read before the message.
     takeToTheBoard(p, "PRINT2");
     p.closeMessage("MSG_FOUND", kTable);
     p.check("the print lifted and the torch spent", expectPrintFound);
+}
+
+void playTable(CasePlayer& p) {
+    enterRoom(p, "TABLE", kTable, "TABLE_FIRST_ENTER");
+    lightThePrint(p);
     backToTheSquare(p);
 }
 
@@ -376,9 +382,9 @@ void solveCloseUps(CasePlayer& p, Shelf shelf) {
     p.solveRoom(kBox);
     p.add("the box open", 10, [] { return item(kBox, "BOXISOPEN")->IsVisible(); });
     p.closeMessage("BOX_OPEN", "Town");
-    p.check("the jade disk not in hand", [shelf] {
+    p.check("the jade disk not in hand", [] {
         EXPECT_FALSE(holds("JADE"));
-        EXPECT_EQ(item(kBox, "DISK2")->IsVisible(), shelf == Shelf::Taken) << "the disk held is set in";
+        EXPECT_FALSE(item(kBox, "DISK2")->IsVisible()) << "the solve sets no part into the lid";
     });
     // The disk still on the shelf then has no socket left: the player is told it goes from there.
     if (shelf == Shelf::Left)
@@ -430,11 +436,11 @@ void solveCloseUps(CasePlayer& p, Shelf shelf) {
     p.add("the box open and its card shown", 10, [] { return item(kTiles, "CARD")->IsVisible(); });
     p.closeMessage("TILES_OPEN", "Town");
     backToTheSquare(p);
-    // With the torch in hand the desk's solve finds the print and spends the torch.
+    // The desk's solve leaves the print to the torch's light, and says so.
     enterRoom(p, "TABLE", kTable, "TABLE_FIRST_ENTER");
     p.solveRoom(kTable);
-    p.closeMessage("MSG_FOUND", kTable);
-    p.check("the print lifted", expectPrintFound);
+    p.closeMessage("TABLE_NEEDS", kTable);
+    lightThePrint(p);
     backToTheSquare(p);
     // Its solve turns the handle as a click would, but leaves the player by the door: the note shows,
     // and is told of there. Last, so that with the note read it is the last place of the case.
