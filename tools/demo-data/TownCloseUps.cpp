@@ -415,12 +415,12 @@ Canvas beam() {
     return c;
 }
 
-// Playing, its dial lit; switched off, the dial dark.
-Canvas radio(TextRenderer& font, bool playing) {
+// Playing, its dial lit.
+Canvas radio(TextRenderer& font) {
     Canvas c(140, 90, 0);
     c.fillRoundRect(0, 0, 140, 90, 10, 0xFF6A4A2A);
     c.fillCircle(40, 45, 26, 0xFF2A1A10);
-    c.fillRoundRect(80, 20, 48, 24, 4, playing ? 0xFFE0C880 : 0xFF3A3428);
+    c.fillRoundRect(80, 20, 48, 24, 4, 0xFFE0C880);
     font.draw(c, 84, 54, "FM", kCream);
     return c;
 }
@@ -456,8 +456,7 @@ void writeShower(DataWriter& out, const std::string& room, PictureFonts& fonts) 
     RoomFolder files(out, room);
     files.picture("background", showerBackground());
     files.picture("beam", beam());
-    files.picture("radio", radio(fonts.body, true));
-    files.picture("radio_off", radio(fonts.body, false));
+    files.picture("radio", radio(fonts.body));
     files.picture("door", showerDoor(fonts.body));
     files.picture("torch", torch());
     files.picture("torch_icon", stripIcon(torch()));

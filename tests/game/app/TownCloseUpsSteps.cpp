@@ -207,10 +207,8 @@ void playShower(CasePlayer& p) {
     enterShower(p);
     p.add("the radio playing", 5, radioPlays);
     p.clickItem(kShower, "RADIO");
-    p.add("the radio switched off", 5,
-          [] { return !radioPlays() && item(kShower, "RADIO_OFF")->IsVisible(); });
-    p.clickItem(kShower, "RADIO_OFF");
-    p.add("the radio on again", 5, radioPlays);
+    p.add("the radio's words", 5, [] { return messageShows("RADIO_ABOUT", kShower, false); });
+    p.check("the radio playing on", [] { EXPECT_TRUE(radioPlays()); });
     p.clickItem(kShower, "DRAIN");
     p.add("the drain too dark", 5, [] { return messageShows("DRAIN_DARK", kShower, false); });
     takeTheTorch(p);
