@@ -147,8 +147,7 @@ void cChineseBoxPuzzleRoom::Validate(CSpyItem* part, f32 peak) {
 void cChineseBoxPuzzleRoom::HandleInput(f32 dt) {
     CRoomBase::HandleInput(dt);
     CSpyItem* under = m_pItemUnderCursor;
-    if (LeftButtonState() != KEY_PRESSED || !m_Elements.IsEnabled() || !m_Elements.HasItem(under) ||
-        IsItemAngleZero(under))
+    if (LeftButtonState() != KEY_PRESSED || !m_Elements.HasItem(under) || IsItemAngleZero(under))
         return;
     m_Elements.RotateStep(under);
     PlayRoomSound(*this, "chinbox_clickitem");

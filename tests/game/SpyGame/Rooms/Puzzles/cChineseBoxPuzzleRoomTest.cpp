@@ -203,6 +203,17 @@ TEST_F(Box, ElementsTurnAStepPerClickAndPopWhenUpright) {
     EXPECT_EQ(heard(), Names{}) << "an upright element does not turn";
 }
 
+// Once the box opens its elements turn no more: a click on one left askew by a Solve sounds the click
+// and turns nothing.
+TEST_F(Box, AnElementOfTheOpenedBoxOnlyClicks) {
+    item("ELEMENT1").SetRotation(Quarter);
+    ASSERT_TRUE(room->ProcessAutoActions());
+    heard();
+    click(55, 155);
+    EXPECT_FLOAT_EQ(angle("ELEMENT1"), Quarter);
+    EXPECT_EQ(heard(), Names{"chinbox_clickitem"});
+}
+
 TEST_F(Box, TheBoxOpensOnceTheButtonIsUpAndTheLidFadesAway) {
     item("ELEMENT1").SetRotation(3 * Quarter);
     allButPin();
