@@ -1953,10 +1953,20 @@ TEST_F(DemoRooms, TheLampTableShowsALampBurningOnlyInItsOwnHole) {
     };
     const int lamps = std::stoi(aOptionsFile(room + "room.ini").getValue("Table", "count"));
     ASSERT_GE(lamps, 2);
+    // A Solve leaves a lamp set by hand into another's hole where it stands: the hole's own lamp is
+    // drawn over it (items are drawn in the order of their objects).
+    std::vector<std::string> drawn;
+    for (objects.first(); !objects.isEnd(); objects.nextSection())
+        drawn.push_back(objects.getSectionName());
+    const auto drawnAt = [&](int lamp, int hole) {
+        EXPECT_TRUE(items.selectSection(std::to_string(lamp) + "_IN_" + std::to_string(hole)));
+        return std::find(drawn.begin(), drawn.end(), items.getString("Object")) - drawn.begin();
+    };
     for (int lamp = 1; lamp <= lamps; ++lamp)
         for (int hole = 1; hole <= lamps; ++hole)
             if (hole != lamp) {
                 EXPECT_GT(lightOf(lamp, lamp), 2.0 * lightOf(lamp, hole)) << lamp << " in " << hole;
+                EXPECT_GT(drawnAt(hole, hole), drawnAt(lamp, hole)) << lamp << " in " << hole;
             }
 }
 
