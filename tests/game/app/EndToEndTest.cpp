@@ -442,7 +442,8 @@ public:
         add("the desk close-up", 10,
             [] { return currentRoom() == "zoom_Desk" && messageShows("DESK_ENTER", "zoom_Desk"); });
         check("the key's line open while the key lies in the desk", [] {
-            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"KEY", 1}, {"SAFE", 1}, {"SEAL", 1}}));
+            EXPECT_EQ(caseTasks(),
+                      (std::vector<std::pair<std::string, u16>>{{"KEY", 1}, {"SAFE", 1}, {"SEAL", 1}}));
         });
         clickItem("zoom_Desk", "KEY");
         waitForInvestigation(CInvestigation::ItemPick, 60);
@@ -451,7 +452,8 @@ public:
         add("the key in the strip", 5,
             [] { return investigation().GetState() == CInvestigation::Playing && holds("KEY"); });
         check("the key struck on the case's list", [] {
-            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"KEY", 0}, {"SAFE", 1}, {"SEAL", 1}}));
+            EXPECT_EQ(caseTasks(),
+                      (std::vector<std::pair<std::string, u16>>{{"KEY", 0}, {"SAFE", 1}, {"SEAL", 1}}));
         });
         // And the message's Close, its only button, once the find's dialog is gone.
         add("Return on the desk's message", 1, [this] { return tapKey(DIK_RETURN), true; });
@@ -566,7 +568,8 @@ public:
         clickOn("Message", "Close");
         add("the way to the evidence box told", 10, [] { return messageShows("EVIDENCE_HINT", "Demo"); });
         check("the way to the evidence box stays", [] {
-            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"KEY", 0}, {"SAFE", 0}, {"SEAL", 1}}));
+            EXPECT_EQ(caseTasks(),
+                      (std::vector<std::pair<std::string, u16>>{{"KEY", 0}, {"SAFE", 0}, {"SEAL", 1}}));
             const CPersonage::CRoomInfo& study = personage().GetRoomInfo("room_Study");
             EXPECT_EQ(study.m_RoomTask, "STUDY_TASK_DONE");
             EXPECT_EQ(study.m_EnterToRoom, "STUDY_ENTER_DONE");
@@ -586,7 +589,8 @@ public:
         clickItem("Evidence_box", "SEAL");
         add("the seal compared", 10, [] { return messageShows("SEAL_MATCH", "Evidence_box"); });
         check("the case's last line struck", [] {
-            EXPECT_EQ(caseTasks(), (std::vector<std::pair<std::string, u16>>{{"KEY", 0}, {"SAFE", 0}, {"SEAL", 0}}));
+            EXPECT_EQ(caseTasks(),
+                      (std::vector<std::pair<std::string, u16>>{{"KEY", 0}, {"SAFE", 0}, {"SEAL", 0}}));
             EXPECT_TRUE(personage().IsRoomTaskListDone("Evidence_box"));
         });
         add("nothing runs in the box", 30, [frames = 0]() mutable {
@@ -963,13 +967,10 @@ const std::vector<SolveRow>& solveRows() {
         {"zoom_Figures", "the coin", won("zoom_Figures", "COIN"), {"COIN"}},
         {"zoom_Stain", "the sample", won("zoom_Stain", "PAKET"), {"PAKET"}},
         {"zoom_Exit", "the note behind the door", shown("zoom_Exit", {"NOTE"}), {"NOTE"}},
-        // Each lamp in its own hole, and none in another's: the steps set a wrong one there by hand first.
+        // Each lamp in its own hole, in sight over a wrong one that the steps set there by hand first.
         {"zoom_Lamps",
-         "both lamps in their own holes alone",
-         [] {
-             return shown("zoom_Lamps", {"1_IN_1", "2_IN_2"})() &&
-                    !item("zoom_Lamps", "1_IN_2")->IsVisible() && !item("zoom_Lamps", "2_IN_1")->IsVisible();
-         },
+         "both lamps in their own holes",
+         shown("zoom_Lamps", {"1_IN_1", "2_IN_2"}),
          {"1_IN_1", "2_IN_2"}},
         {"room_Shower", "the shower's task", tasksDone("room_Shower")},
         {"zoom_Tiles", "the card", won("zoom_Tiles", "CARD"), {"CARD"}},

@@ -310,11 +310,11 @@ void expectPrintFound() {
 }
 
 // The torch carried over the desk, its light swept across it above the print (whose middle is at room
-// (340, 270)), till the light falls on it.
+// (480, 360)), till the light falls on it.
 void lightThePrint(CasePlayer& p) {
     takeFromStrip(p, "TORCH");
-    for (i32 x = 100; x <= 340; x += 40)
-        p.pointAtRoom(kTable, x, 190);
+    for (i32 x = 100; x <= 480; x += 40)
+        p.pointAtRoom(kTable, x, 280);
     p.add("the print found", 5, [] { return item(kTable, "PRINT")->IsVisible(); });
     // The lift is taken up as soon as it shows, its card read before the message.
     takeToTheBoard(p, "PRINT2");
