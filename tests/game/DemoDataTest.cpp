@@ -1103,7 +1103,6 @@ protected:
          {"MSG_EditboxDisabled", "MSG_NOFILLPHYSTABLE", "MSG_NOFINGERPRINTS", "MSG_NOMATCHFOUNDINDB",
           "MSG_NOMISSINGPERSONMTD", "MSG_WRONGPHYSTABLE"}},
         {"zoom_VictimId2", {"MSG_ENTERWRONGNAME", "MSG_EditboxDisabled"}},
-        {"zoom_ZodiacBook", {"ZODIAC_WRONG_PLACE"}},
     };
     // The ids a text file defines.
     static std::vector<std::string> textIds(const std::string& file) {
@@ -1793,6 +1792,59 @@ TEST_F(DemoRooms, TheTilesAndTheDeskHoldWhatTheirClassesLookUp) {
     EXPECT_EQ(logs.messages(), std::vector<std::string>());
 }
 
+// The dark desk finds the print under the pointer, while the player sees the torch's light: wherever
+// the beam's light falls on the print, the pointer's point finds it, so a sweep of the light across
+// the desk over the print shows it. Lit: the beam at a quarter of its brightest or more; the print:
+// its ink.
+TEST_F(DemoRooms, TheDesksTorchFindsThePrintWhereverItsLightFallsOnIt) {
+    testGraphServer();
+    setAssigns();
+    const DemoCase& town = cases()[2];
+    ASSERT_EQ(town.name, "Town");
+    const std::string dir = folder(town) + "zoom_Table/";
+    const aOptionsFile room(dir + "room.ini"), items(dir + "items.ini"), objects(dir + "objects.ini");
+    auto picture = [&](const std::string& item) {
+        const std::string object = items.getValue(room.getValue("OPTIONS", item), "Object");
+        return std::make_unique<aImage>(dir + "Images/" + objects.getValue(object, "Image") + ".png",
+                                        platform::FMT_A8R8G8B8, platform::FMT_A8R8G8B8);
+    };
+    const std::unique_ptr<aImage> beam = picture("ItemOnCursor.roomName"), print = picture("ItemOnTable");
+    const std::string printObject = items.getValue(room.getValue("OPTIONS", "ItemOnTable"), "Object");
+    const int printX = std::atoi(objects.getValue(printObject, "X").c_str()),
+              printY = std::atoi(objects.getValue(printObject, "Y").c_str());
+    const int grabX = std::atoi(room.getValue("OPTIONS", "ItemOnCursor.dx").c_str()),
+              grabY = std::atoi(room.getValue("OPTIONS", "ItemOnCursor.dy").c_str());
+    ASSERT_EQ(objects.getValue(printObject, "AlphaClick"), "") << "the print's hit test is its alpha";
+    u32 brightest = 0;
+    for (int y = 0; y < beam->getHeight(); ++y)
+        for (int x = 0; x < beam->getWidth(); ++x)
+            brightest = std::max(brightest, beam->getPixel(x, y) >> 24);
+    auto alpha = [](const aImage& image, int x, int y) {
+        return x >= 0 && y >= 0 && x < image.getWidth() && y < image.getHeight() ? image.getPixel(x, y) >> 24
+                                                                                 : 0u;
+    };
+    std::vector<std::pair<int, int>> ink;
+    for (int y = 0; y < print->getHeight(); y += 2)
+        for (int x = 0; x < print->getWidth(); x += 2)
+            if (alpha(*print, x, y) >= 0x80)
+                ink.push_back({printX + x, printY + y});
+    ASSERT_FALSE(ink.empty());
+    // Pointer points (room pixels) whose light falls on the print's ink, on a grid of 3.
+    int lit = 0, missed = 0;
+    for (int py = printY + grabY; py < printY + print->getHeight() - grabY; py += 3)
+        for (int px = printX + grabX; px < printX + print->getWidth() - grabX; px += 3) {
+            const bool falls = std::any_of(ink.begin(), ink.end(), [&](const std::pair<int, int>& at) {
+                return alpha(*beam, at.first - px - grabX, at.second - py - grabY) * 4 >= brightest;
+            });
+            if (!falls)
+                continue;
+            ++lit;
+            missed += alpha(*print, px - printX, py - printY) == 0;
+        }
+    EXPECT_GT(lit, 0);
+    EXPECT_EQ(missed, 0) << "of " << lit << " points whose light shows the print";
+}
+
 // The tiles' shuffle swaps any two cells, so it lays out every order of the tiles, half of them out
 // of the slides' reach of the other half: the data must ask for a win that each half holds. With
 // the gap at each tile the shuffle may hide, every layout is walked back from the wins by slides.
@@ -1903,10 +1955,20 @@ TEST_F(DemoRooms, TheLampTableShowsALampBurningOnlyInItsOwnHole) {
     };
     const int lamps = std::stoi(aOptionsFile(room + "room.ini").getValue("Table", "count"));
     ASSERT_GE(lamps, 2);
+    // A Solve leaves a lamp set by hand into another's hole where it stands: the hole's own lamp is
+    // drawn over it (items are drawn in the order of their objects).
+    std::vector<std::string> drawn;
+    for (objects.first(); !objects.isEnd(); objects.nextSection())
+        drawn.push_back(objects.getSectionName());
+    const auto drawnAt = [&](int lamp, int hole) {
+        EXPECT_TRUE(items.selectSection(std::to_string(lamp) + "_IN_" + std::to_string(hole)));
+        return std::find(drawn.begin(), drawn.end(), items.getString("Object")) - drawn.begin();
+    };
     for (int lamp = 1; lamp <= lamps; ++lamp)
         for (int hole = 1; hole <= lamps; ++hole)
             if (hole != lamp) {
                 EXPECT_GT(lightOf(lamp, lamp), 2.0 * lightOf(lamp, hole)) << lamp << " in " << hole;
+                EXPECT_GT(drawnAt(hole, hole), drawnAt(lamp, hole)) << lamp << " in " << hole;
             }
 }
 
@@ -2429,6 +2491,35 @@ TEST_F(DemoRooms, TheDiarysPencilRubsALineWholeAndTakesThePageOnceBothLinesRead)
     EXPECT_GT(share({0, 1}), win + 0.1f);
     EXPECT_LT(share({0}), win);
     EXPECT_LT(share({1}), win);
+}
+
+// The writing found shows over the band the pencil rubs, as rubbing the band all over shows it: the
+// text counts as found before the rubbing reaches the ends of both lines, and a Solve finds it with
+// little or nothing rubbed, yet the band then reads both lines whole.
+TEST_F(DemoRooms, TheDiarysWritingFoundStandsWholeOverTheRubbedBand) {
+    testGraphServer();
+    setAssigns();
+    const DemoCase& town = cases()[2];
+    ASSERT_EQ(town.name, "Town");
+    const std::string dir = folder(town) + "zoom_AppointmentBook/";
+    aOptionsFile ini(dir + "room.ini");
+    ASSERT_TRUE(ini.selectSection("TeraPaint"));
+    const aRect band = ParseRect(ini.getString("pagerect"));
+    const aOptionsFile items(dir + "items.ini"), objects(dir + "objects.ini");
+    const std::string found = items.getValue("HIDDEN_TEXT", "Object");
+    EXPECT_EQ(std::atoi(objects.getValue(found, "X").c_str()), band.x);
+    EXPECT_EQ(std::atoi(objects.getValue(found, "Y").c_str()), band.y);
+    const aImage rubbed(dir + "Images/hidden_text_ontable.png", platform::FMT_A8R8G8B8,
+                        platform::FMT_A8R8G8B8);
+    const aImage shown(dir + "Images/" + objects.getValue(found, "Image") + ".png", platform::FMT_A8R8G8B8,
+                       platform::FMT_A8R8G8B8);
+    ASSERT_GE(shown.getWidth(), band.w);
+    ASSERT_GE(shown.getHeight(), band.h);
+    int differing = 0;
+    for (int y = 0; y < band.h; ++y)
+        for (int x = 0; x < band.w; ++x)
+            differing += shown.getPixel(x, y) != rubbed.getPixel(x, y) || rubbed.getPixel(x, y) >> 24 != 0xFF;
+    EXPECT_EQ(differing, 0) << "pixels of the band that do not show it rubbed whole";
 }
 
 namespace {

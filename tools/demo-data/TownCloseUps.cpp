@@ -415,12 +415,12 @@ Canvas beam() {
     return c;
 }
 
-// Playing, its dial lit; switched off, the dial dark.
-Canvas radio(TextRenderer& font, bool playing) {
+// Playing, its dial lit.
+Canvas radio(TextRenderer& font) {
     Canvas c(140, 90, 0);
     c.fillRoundRect(0, 0, 140, 90, 10, 0xFF6A4A2A);
     c.fillCircle(40, 45, 26, 0xFF2A1A10);
-    c.fillRoundRect(80, 20, 48, 24, 4, playing ? 0xFFE0C880 : 0xFF3A3428);
+    c.fillRoundRect(80, 20, 48, 24, 4, 0xFFE0C880);
     font.draw(c, 84, 54, "FM", kCream);
     return c;
 }
@@ -456,8 +456,7 @@ void writeShower(DataWriter& out, const std::string& room, PictureFonts& fonts) 
     RoomFolder files(out, room);
     files.picture("background", showerBackground());
     files.picture("beam", beam());
-    files.picture("radio", radio(fonts.body, true));
-    files.picture("radio_off", radio(fonts.body, false));
+    files.picture("radio", radio(fonts.body));
     files.picture("door", showerDoor(fonts.body));
     files.picture("torch", torch());
     files.picture("torch_icon", stripIcon(torch()));
@@ -555,10 +554,11 @@ Canvas deskBackground() {
     return c;
 }
 
-// A narrower, warmer beam than the shower room's: the desk is darker.
+// A warmer beam than the shower room's, and wider: the desk is darker and larger than the drain.
+constexpr int kDeskBeam = 320;
 Canvas deskBeam() {
-    Canvas c(200, 200, 0);
-    c.radialGlow(100, 100, 100, 0x90FFE8A0);
+    Canvas c(kDeskBeam, kDeskBeam, 0);
+    c.radialGlow(kDeskBeam / 2.0f, kDeskBeam / 2.0f, kDeskBeam / 2.0f, 0x90FFE8A0);
     return c;
 }
 
@@ -569,6 +569,18 @@ Canvas fingerprint(Canvas::Color ink) {
     c.fillCircle(40, 50, 38, (ink & 0x00FFFFFF) | 0xA0000000);
     for (float r = 36; r > 4; r -= 6)
         c.fillRing(40, 50, r, r - 2.5f, ink);
+    return c;
+}
+
+// The print in the dust of the desk, in the middle of a clear patch that reaches as far from it as
+// the beam's light does from the pointer: the light found anywhere on the print finds it (a hit test
+// looks at the picture's alpha, and the patch's is the least there is).
+constexpr int kDustReach = 280;
+Canvas printInDust() {
+    Canvas c(kDustReach, kDustReach, 0);
+    c.fillCircle(kDustReach / 2.0f, kDustReach / 2.0f, kDustReach / 2.0f - 2, 0x01D8D0C0);
+    const Canvas print = fingerprint(0xFFD8D0C0);
+    c.draw(print, (kDustReach - print.width()) / 2, (kDustReach - print.height()) / 2);
     return c;
 }
 
@@ -591,7 +603,7 @@ void writeTable(DataWriter& out, const std::string& room) {
     RoomFolder files(out, room);
     files.picture("background", deskBackground());
     files.picture("beam", deskBeam());
-    files.picture("print", fingerprint(0xFFD8D0C0));
+    files.picture("print", printInDust());
     files.picture("print2", liftedPrint());
     files.wave("flashlight_turn", switchClick());
 }

@@ -120,6 +120,16 @@ std::vector<uint8_t> click(float freq, float seconds = 0.12f) {
     return s.wav();
 }
 
+// A knock, then two low notes falling: a thing set where it does not belong.
+std::vector<uint8_t> misfit() {
+    Synth s(0.5f);
+    s.noiseBurst(0, 0.02f, 0.5f);
+    s.note(0, 0.2f, 294, 0.5f, Synth::Wave::Triangle, 0.005f, 262);
+    s.note(0.22f, 0.28f, 196, 0.5f, Synth::Wave::Triangle, 0.005f, 147);
+    s.normalize(0.5f);
+    return s.wav();
+}
+
 std::vector<uint8_t> slide(float from, float to, float seconds) {
     Synth s(seconds);
     s.noiseBurst(0, seconds * 0.8f, 0.3f);
@@ -373,7 +383,7 @@ void writeZodiacBook(DataWriter& out, const std::string& room, PictureFonts& fon
     files.picture("clasp_open", clasp(true));
     files.picture("fotos", photos());
     files.wave("zodiak_item_right", chime({988, 1319}, 0.08f, 0.5f));
-    files.wave("zodiak_item_wrong", click(220, 0.25f));
+    files.wave("zodiak_item_wrong", misfit());
     files.wave("zodiak_book_open", slide(300, 150, 0.7f));
 }
 
@@ -411,6 +421,8 @@ constexpr int kTip = kStroke / 2;
 
 // The entry the pen pressed in, under the day's heading on the page: it names no day of its own.
 const std::vector<std::string> kEntry = {"Mr. Grey, room 12, at nine", "o'clock. Paid in cash."};
+// How far below the band's top the entry copied out stands.
+constexpr int kCopyBelow = 108;
 
 // What rubbing shows: graphite everywhere, the pressed-in writing left light.
 Canvas imprint(TextRenderer& small) {
@@ -435,6 +447,17 @@ Canvas fridayPage(const Band& page) {
     for (int y = kPressedIn.y - kTip - page.y; y < kPressedIn.y + kPressedIn.h - page.y; ++y)
         for (int x = kPressedIn.x - kTip - page.x; x < kPressedIn.x + kPressedIn.w - page.x; ++x)
             c.set(x, y, 0);
+    return c;
+}
+
+// The page once the writing is found, from the band's corner: the band as rubbing all over shows it,
+// so that the lines stand whole there however far the rubbing had gone, and the entry copied out
+// below it.
+Canvas foundEntry(TextRenderer& small) {
+    const Canvas copy = writing(small, kEntry, kPressedIn.w, 0xFF1A2A6A);
+    Canvas c(kPressedIn.w, kCopyBelow + copy.height(), 0);
+    c.draw(imprint(small), 0, 0);
+    c.draw(copy, 0, kCopyBelow);
     return c;
 }
 
@@ -468,7 +491,7 @@ void writeAppointmentBook(DataWriter& out, const std::string& room, PictureFonts
     files.picture("page_zone", rubbingZone());
     files.picture("friday_page", fridayPage({366, 74, 290, 392}));
     files.picture("page29", label(fonts.body, "29", 0xFF3A4A6A));
-    files.picture("hidden_text", writing(fonts.body, kEntry, 264, 0xFF1A2A6A));
+    files.picture("hidden_text", foundEntry(fonts.body));
     files.picture("pen", penAtPointer());
     Synth scratch(0.5f, true);
     scratch.wind(0.5f, 0.2f);

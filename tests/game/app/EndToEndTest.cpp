@@ -978,13 +978,10 @@ const std::vector<SolveRow>& solveRows() {
         {"zoom_Figures", "the coin", won("zoom_Figures", "COIN"), {"COIN"}},
         {"zoom_Stain", "the sample", won("zoom_Stain", "PAKET"), {"PAKET"}},
         {"zoom_Exit", "the note behind the door", shown("zoom_Exit", {"NOTE"}), {"NOTE"}},
-        // Each lamp in its own hole, and none in another's: the steps set a wrong one there by hand first.
+        // Each lamp in its own hole, in sight over a wrong one that the steps set there by hand first.
         {"zoom_Lamps",
-         "both lamps in their own holes alone",
-         [] {
-             return shown("zoom_Lamps", {"1_IN_1", "2_IN_2"})() &&
-                    !item("zoom_Lamps", "1_IN_2")->IsVisible() && !item("zoom_Lamps", "2_IN_1")->IsVisible();
-         },
+         "both lamps in their own holes",
+         shown("zoom_Lamps", {"1_IN_1", "2_IN_2"}),
          {"1_IN_1", "2_IN_2"}},
         {"room_Shower", "the shower's task", tasksDone("room_Shower")},
         {"zoom_Tiles", "the card", won("zoom_Tiles", "CARD"), {"CARD"}},

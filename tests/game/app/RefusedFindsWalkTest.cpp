@@ -7,6 +7,7 @@
 #include "game/SpyGame/CDialogSpyGamePanel.h"
 #include "game/SpyGame/CInventory.h"
 #include "game/SpyGame/CPersonage.h"
+#include "game/SpyGame/Rooms/Puzzles/cDilaryLightsPuzzle.h"
 #include "tk2v/file/aOptionsFile.h"
 
 #include <gtest/gtest.h>
@@ -131,12 +132,16 @@ private:
 // no place on it; the word machine answers only a click over its coin slot (its ends, and the lamps'
 // panel around it, hold a find over the slot), as any room answers it there, and nothing let go from a
 // drag.
-bool keptQuiet(const std::string& room, const std::string& place, bool drag) {
-    if (room == "zoom_GardenRose")
+bool keptQuiet(const CRoomBase& room, const std::string& place, bool drag) {
+    // The lamp table takes every click on its items and leaves a find that is none of its own in hand
+    // there; over no item it answers as every room does.
+    if (!place.empty() && room.GetClassName() == cDilaryLightsPuzzle::GetClassStaticName())
+        return true;
+    if (room.GetName() == "zoom_GardenRose")
         return place == "LEAF";
     static const std::set<std::string> slot{"MONEY_HOLE", "MONEY_HOLE_LEFT", "MONEY_HOLE_RIGHT",
                                             "ENTER_TOKEN"};
-    return room == "zoom_CapOJoe" && (drag || !slot.count(place));
+    return room.GetName() == "zoom_CapOJoe" && (drag || !slot.count(place));
 }
 
 // The rooms of one case, or every `shards`-th of them from `shard` on.
@@ -178,7 +183,7 @@ protected:
             if (walk.roomName() != room ||
                 walk.room()->GetItemOnCursor() != &walk.item(m_data.finds.at(find)))
                 continue;
-            if (keptQuiet(room, name, drag)) {
+            if (keptQuiet(*walk.room(), name, drag)) {
                 EXPECT_EQ(walk.shownText(), "") << "the room keeps the find it does not take to itself";
                 continue;
             }

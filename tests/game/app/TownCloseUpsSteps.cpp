@@ -207,10 +207,8 @@ void playShower(CasePlayer& p) {
     enterShower(p);
     p.add("the radio playing", 5, radioPlays);
     p.clickItem(kShower, "RADIO");
-    p.add("the radio switched off", 5,
-          [] { return !radioPlays() && item(kShower, "RADIO_OFF")->IsVisible(); });
-    p.clickItem(kShower, "RADIO_OFF");
-    p.add("the radio on again", 5, radioPlays);
+    p.add("the radio's words", 5, [] { return messageShows("RADIO_ABOUT", kShower, false); });
+    p.check("the radio playing on", [] { EXPECT_TRUE(radioPlays()); });
     p.clickItem(kShower, "DRAIN");
     p.add("the drain too dark", 5, [] { return messageShows("DRAIN_DARK", kShower, false); });
     takeTheTorch(p);
@@ -311,16 +309,22 @@ void expectPrintFound() {
     EXPECT_EQ(investigation().GetCurrentRoomPtr()->GetItemOnCursor(), nullptr);
 }
 
-// The torch carried over the print on the desk (80 x 100 at room (300, 220)).
-void playTable(CasePlayer& p) {
-    enterRoom(p, "TABLE", kTable, "TABLE_FIRST_ENTER");
+// The torch carried over the desk, its light swept across it above the print (whose middle is at room
+// (480, 360)), till the light falls on it.
+void lightThePrint(CasePlayer& p) {
     takeFromStrip(p, "TORCH");
-    p.pointAtRoom(kTable, 340, 270);
+    for (i32 x = 100; x <= 480; x += 40)
+        p.pointAtRoom(kTable, x, 280);
     p.add("the print found", 5, [] { return item(kTable, "PRINT")->IsVisible(); });
     // The lift is taken up as soon as it shows, its card read before the message.
     takeToTheBoard(p, "PRINT2");
     p.closeMessage("MSG_FOUND", kTable);
     p.check("the print lifted and the torch spent", expectPrintFound);
+}
+
+void playTable(CasePlayer& p) {
+    enterRoom(p, "TABLE", kTable, "TABLE_FIRST_ENTER");
+    lightThePrint(p);
     backToTheSquare(p);
 }
 
@@ -341,7 +345,8 @@ void playCloseUps(CasePlayer& p) {
 }
 
 // Solved with the lamps in hand, one of them set by hand into the other's hole first, the lamps go
-// home, each alone in its own hole; the lamp table opens only with them.
+// home, each burning in its own hole, over the lamp set there by hand; the lamp table opens only with
+// them.
 void solveLamps(CasePlayer& p) {
     enterRoom(p, "LAMPS", kLamps, "LAMPS_FIRST_ENTER");
     takeFromStrip(p, "LAMP02");
@@ -353,7 +358,16 @@ void solveLamps(CasePlayer& p) {
     p.check("the lamps set home", [] {
         EXPECT_TRUE(item(kLamps, "1_IN_1")->IsVisible());
         EXPECT_TRUE(item(kLamps, "2_IN_2")->IsVisible());
-        EXPECT_FALSE(item(kLamps, "2_IN_1")->IsVisible() || item(kLamps, "1_IN_2")->IsVisible());
+        EXPECT_TRUE(item(kLamps, "2_IN_1")->IsVisible()) << "left where it was set";
+        EXPECT_FALSE(item(kLamps, "1_IN_2")->IsVisible());
+        const CSpyItemManager& items = investigation().GetCurrentRoomPtr()->GetItemManager();
+        auto drawnAt = [&items](const std::string& name) {
+            size_t n = 0;
+            while (n < items.GetItemCount() && items.GetItemAt(n)->GetName() != name)
+                ++n;
+            return n;
+        };
+        EXPECT_GT(drawnAt("1_IN_1"), drawnAt("2_IN_1")) << "hole 1's own lamp is drawn over the other";
         EXPECT_FALSE(holds("LAMP01") || holds("LAMP02"));
     });
     backToTheSquare(p);
@@ -366,9 +380,9 @@ void solveCloseUps(CasePlayer& p, Shelf shelf) {
     p.solveRoom(kBox);
     p.add("the box open", 10, [] { return item(kBox, "BOXISOPEN")->IsVisible(); });
     p.closeMessage("BOX_OPEN", "Town");
-    p.check("the jade disk not in hand", [shelf] {
+    p.check("the jade disk not in hand", [] {
         EXPECT_FALSE(holds("JADE"));
-        EXPECT_EQ(item(kBox, "DISK2")->IsVisible(), shelf == Shelf::Taken) << "the disk held is set in";
+        EXPECT_FALSE(item(kBox, "DISK2")->IsVisible()) << "the solve sets no part into the lid";
     });
     // The disk still on the shelf then has no socket left: the player is told it goes from there.
     if (shelf == Shelf::Left)
@@ -420,11 +434,11 @@ void solveCloseUps(CasePlayer& p, Shelf shelf) {
     p.add("the box open and its card shown", 10, [] { return item(kTiles, "CARD")->IsVisible(); });
     p.closeMessage("TILES_OPEN", "Town");
     backToTheSquare(p);
-    // With the torch in hand the desk's solve finds the print and spends the torch.
+    // The desk's solve leaves the print to the torch's light, and says so.
     enterRoom(p, "TABLE", kTable, "TABLE_FIRST_ENTER");
     p.solveRoom(kTable);
-    p.closeMessage("MSG_FOUND", kTable);
-    p.check("the print lifted", expectPrintFound);
+    p.closeMessage("TABLE_NEEDS", kTable);
+    lightThePrint(p);
     backToTheSquare(p);
     // Its solve turns the handle as a click would, but leaves the player by the door: the note shows,
     // and is told of there. Last, so that with the note read it is the last place of the case.

@@ -183,7 +183,10 @@ void playRegister(CasePlayer& p) {
     p.clickOn("PickItem", "Continue");
     p.waitForInvestigation(CInvestigation::Playing, 10);
     p.closeMessage("REGISTER_GUEST", "Town");
-    p.check("the card found", [] { EXPECT_TRUE(personage().IsRoomTaskListDone(kRegister)); });
+    p.check("the card found", [] {
+        EXPECT_TRUE(personage().IsRoomTaskListDone(kRegister));
+        EXPECT_FALSE(item(kRegister, "BACK")->HasMagicStars()) << "the pages have nothing left to give";
+    });
     backToTheSquare(p);
 }
 

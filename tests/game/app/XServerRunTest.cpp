@@ -726,7 +726,8 @@ struct CarriedItem {
     Point from, step;
 };
 const CarriedItem kPipette{"carry-pipette", "PIPETKA", "Lab", {512, 420}, {0, 5}};
-const CarriedItem kTorch{"carry-torch", "TORCH", "Town", {600, 300}, {5, 2}};
+// Along the desk's top left, clear of the reach of the torch's light round the print.
+const CarriedItem kTorch{"carry-torch", "TORCH", "Town", {300, 250}, {5, 2}};
 
 // The runner played, windowed, to the puzzle room with the item carried.
 std::unique_ptr<ScenarioRun> carryUpToTheHandOver(VirtualXServer& x, const CarriedItem& item) {

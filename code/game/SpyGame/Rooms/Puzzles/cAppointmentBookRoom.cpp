@@ -171,8 +171,6 @@ bool cAppointmentBookRoom::ProcessAutoActions() {
     CPersonage* personage = CurrentPersonage();
     if (m_bFound || !personage || !personage->GetInventory().HasItem(Pencil))
         return changed;
-    // The writing shows whole, however little of the page had been rubbed.
-    m_PaintLayer.PaintAll();
     FindText();
     return true;
 }

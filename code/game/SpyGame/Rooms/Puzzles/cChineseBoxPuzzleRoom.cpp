@@ -147,8 +147,7 @@ void cChineseBoxPuzzleRoom::Validate(CSpyItem* part, f32 peak) {
 void cChineseBoxPuzzleRoom::HandleInput(f32 dt) {
     CRoomBase::HandleInput(dt);
     CSpyItem* under = m_pItemUnderCursor;
-    if (LeftButtonState() != KEY_PRESSED || !m_Elements.IsEnabled() || !m_Elements.HasItem(under) ||
-        IsItemAngleZero(under))
+    if (LeftButtonState() != KEY_PRESSED || !m_Elements.HasItem(under) || IsItemAngleZero(under))
         return;
     m_Elements.RotateStep(under);
     PlayRoomSound(*this, "chinbox_clickitem");
@@ -234,8 +233,7 @@ bool cChineseBoxPuzzleRoom::ProcessAutoActions() {
         return false;
     if (CPersonage* personage = CurrentPersonage())
         for (const std::string& name : m_PartNames)
-            if (personage->GetInventory().RemoveItem(name))
-                SetPartIn(name);
+            personage->GetInventory().RemoveItem(name);
     OpenBox();
     return true;
 }
@@ -245,16 +243,6 @@ CSpyItem* cChineseBoxPuzzleRoom::PartOf(const std::string& name) const {
         return nullptr;
     CSpyItem* element = m_ElementPlaces.Find(name);
     return element ? element : m_DiskPlaces.Find(name);
-}
-
-// A part the solve takes from the player is set in upright, as the player would have turned it, for
-// the lid to fade with it in its place.
-void cChineseBoxPuzzleRoom::SetPartIn(const std::string& name) {
-    CSpyItem* part = PartOf(name);
-    if (!part || part->IsVisible())
-        return;
-    part->SetRotation(0);
-    part->SetVisible(true);
 }
 
 void cChineseBoxPuzzleRoom::StopAmbient() {

@@ -47,7 +47,6 @@ protected:
     CSpyItem* PartCarriedAs(const CSpyItem* item, bool& element) const;
     // The part the inventory item of that name becomes; null for a name that is none.
     CSpyItem* PartOf(const std::string& name) const;
-    void SetPartIn(const std::string& name);
     // Drawn as the part, held by the middle of its left edge.
     void CarryPart(CSpyItem* item, CSpyItem* part);
     // The part pops and its sound plays.

@@ -24,15 +24,9 @@ void cCursorRoomShower::AfterLoadInit() {
 }
 
 u32 cCursorRoomShower::FrameMove(f32 dt, bool paused) {
-    // The sound belongs to the item: started again once it has ended for as long as the item shows,
-    // and silent once the item is gone (a radio switched off), not only once the player leaves.
-    if (m_pWatched && m_pLoopSound) {
-        const bool shown = m_pWatched->IsVisible();
-        if (shown && !m_pLoopSound->isPlaying())
-            m_pLoopSound->play(true, aSound::KEEP_VOLUME, aSound::KEEP_PAN);
-        else if (!shown && m_pLoopSound->isPlaying())
-            m_pLoopSound->stop();
-    }
+    // Started again once it has ended, for as long as the item shows; it stops as the player leaves.
+    if (m_pWatched && m_pLoopSound && m_pWatched->IsVisible() && !m_pLoopSound->isPlaying())
+        m_pLoopSound->play(true, aSound::KEEP_VOLUME, aSound::KEEP_PAN);
     return CRoomBase::FrameMove(dt, paused);
 }
 

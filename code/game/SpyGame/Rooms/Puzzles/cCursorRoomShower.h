@@ -5,9 +5,8 @@
 #include <string>
 
 // An ordinary room with two touches: some inventory items carried over it show a room item of their
-// own in their place (a torch becomes its beam), held by its middle, and while a chosen item shows a
-// sound loops, until the item hides or the player leaves. Nothing is won here beyond the room's own
-// finds.
+// own in their place (a torch becomes its beam), held by its middle, and a sound loops once a chosen
+// item shows, until the player leaves. Nothing is won here beyond the room's own finds.
 class cCursorRoomShower : public CRoomBase {
 public:
     static const char* GetClassStaticName() { return "CursorRoomShower"; }

@@ -192,9 +192,6 @@ bool cDilaryLightsPuzzle::ProcessTableInput(f32 dt) {
         return false;
     CSpyItem* under = m_pItemUnderCursor;
     CSpyItem* held = m_pCursorItem;
-    // A find that is none of the table's lamps is used or refused as in any room.
-    if (held && !IndexOf(m_Lamps, held))
-        return false;
     CSpyItem* lamp = GetLampOfPicture(under);
     if (!lamp) {
         // An occupied hole takes clicks only on its picture.
@@ -203,12 +200,8 @@ bool cDilaryLightsPuzzle::ProcessTableInput(f32 dt) {
             return true;
     }
     CSpyItem* next = IsDrop() ? m_pMoves->ProcessDrop(held, lamp) : m_pMoves->ProcessMouse(dt, held, lamp);
-    if (next == held) {
-        // A lamp put where no hole takes it stays in hand, and the player is told so.
-        if (held && (button == KEY_PRESSED || IsDrop()))
-            RefuseLampAt(*under);
+    if (next == held)
         return true;
-    }
     if (next && lamp && !m_pMoves->GetDragState().displaced) {
         // Lifted out of its hole: the lamp travels, its picture goes.
         lamp->SetVisible(true);
@@ -217,12 +210,6 @@ bool cDilaryLightsPuzzle::ProcessTableInput(f32 dt) {
     }
     SetItemOnCursor(next, nullptr, SpyPoint{0, 0});
     return true;
-}
-
-void cDilaryLightsPuzzle::RefuseLampAt(const CSpyItem& place) {
-    if (m_pPersonage)
-        m_pPersonage->SetFocusedItem(place.GetName());
-    RefuseCarriedItem(CarriedRefusalWords());
 }
 
 void cDilaryLightsPuzzle::SetItemOnCursor(CSpyItem* item, CSpyItem* roomForm,
@@ -255,24 +242,12 @@ bool cDilaryLightsPuzzle::OnLampPut(const GUI::EventArgs&) {
             old->SetVisible(false);
     }
     PlayRoomSound(*this, "bulb_setup");
-    if (IndexOf(m_Lamps, lamp) != IndexOf(m_Holes, hole))
-        SayWrongHole(*hole);
     for (cAnimateItems* pulse : {&m_FirstPulse, &m_SecondPulse}) {
         pulse->Finish();
         pulse->Clear();
     }
     m_bSolved = LockRightLamps();
     return true;
-}
-
-// A lamp in another's hole stays dark, which alone tells the player nothing: the hole says so in its
-// bad-use words, as it does to a find that it does not take.
-void cDilaryLightsPuzzle::SayWrongHole(const CSpyItem& hole) {
-    const CPersonage* personage = CurrentPersonage();
-    const CPersonage::CItemInfo* info =
-        personage ? personage->FindItemInfo({m_Name, hole.GetName()}) : nullptr;
-    if (info && !info->m_BadUse.empty())
-        ShowMessage(info->m_BadUse);
 }
 
 bool cDilaryLightsPuzzle::LockRightLamps() {
@@ -319,25 +294,16 @@ u32 cDilaryLightsPuzzle::FrameMove(f32 dt, bool paused) {
 bool cDilaryLightsPuzzle::ProcessAutoActions() {
     if (m_bSolved)
         return CRoomBase::ProcessAutoActions();
-    ShowSolvedTable();
-    m_bSolved = true;
-    return true;
-}
-
-// Every lamp ends in its own hole: a lamp set by hand into another hole leaves it, so that each hole
-// shows its own lamp alone.
-void cDilaryLightsPuzzle::ShowSolvedTable() {
     CPersonage* personage = CurrentPersonage();
     for (i32 i = 1; i <= m_LampCount; ++i) {
         if (personage)
             personage->GetInventory().RemoveItem(LampName(i));
-        for (i32 j = 1; j <= m_LampCount; ++j) {
-            // Without a table the pictures are found by their names.
-            CSpyItem* picture = m_bTableNeedsBuilding ? FindRoomItem(PictureName(i, j)) : Picture(i, j);
-            if (picture)
-                picture->SetVisible(i == j);
-        }
+        // Without a table the pictures are found by their names.
+        if (CSpyItem* picture = m_bTableNeedsBuilding ? FindRoomItem(PictureName(i, i)) : Picture(i, i))
+            picture->SetVisible(true);
     }
+    m_bSolved = true;
+    return true;
 }
 
 u8* cDilaryLightsPuzzle::SaveSelf(SaveLoadSystem& sys, u8* pos) {

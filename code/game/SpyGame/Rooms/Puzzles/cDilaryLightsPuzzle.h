@@ -56,15 +56,11 @@ protected:
     // The table's part of a frame with the button pressed or released: false when it leaves the
     // frame to the room.
     bool ProcessTableInput(f32 dt);
-    // The carried lamp refused by the place under the mouse.
-    void RefuseLampAt(const CSpyItem& place);
     bool OnLampPut(const GUI::EventArgs& args);
     // Pictures standing in their own holes lock and pulse; false while one does not stand there.
     bool LockRightLamps();
-    void SayWrongHole(const CSpyItem& hole);
     // A lamp dropped on a place that is no hole goes back to the strip.
     void ReturnToInventory(CSpyItem* lamp);
-    void ShowSolvedTable();
 
     CSpyItem* GetPictureFor(const CSpyItem* lamp, const CSpyItem* hole) const;
     CSpyItem* GetLampOfPicture(const CSpyItem* item) const;

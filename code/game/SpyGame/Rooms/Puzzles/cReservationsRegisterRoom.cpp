@@ -1,7 +1,6 @@
 #include "game/SpyGame/Rooms/Puzzles/cReservationsRegisterRoom.h"
 
 #include "game/SaveLoadSystem.h"
-#include "game/SpyGame/CPersonage.h"
 #include "game/SpyGame/CSpyItem.h"
 #include "game/SpyGame/ItemRefs.h"
 #include "game/SpyGame/Rooms/CRoomsManager.h"
@@ -36,7 +35,6 @@ void cReservationsRegisterRoom::AfterLoadInit() {
     if (m_Ini.selectSection("GAME")) {
         m_PageCount = i16(m_Ini.getInt("pagesCount"));
         m_bShowAfterReset = m_Ini.getInt("showAfterReset") != 0;
-        m_SolvedPage = m_Ini.hasKey("solvedPage") ? i16(m_Ini.getInt("solvedPage")) : 0;
     }
     m_FadeOut.SetParams(FadeTime, Opaque, Clear);
     m_FadeIn.SetParams(FadeTime, Clear, Opaque);
@@ -75,33 +73,7 @@ void cReservationsRegisterRoom::Reset() {
 u32 cReservationsRegisterRoom::FrameMove(f32 dt, bool paused) {
     m_FadeOut.Update(dt);
     m_FadeIn.Update(dt);
-    const u32 state = CRoomBase::FrameMove(dt, paused);
-    // A turn lights the buttons again; once the task is done, they stay dark.
-    if (IsActive() && IsTaskDone())
-        for (CSpyItem* button : {m_pBack, m_pNext})
-            if (button)
-                button->SetMagicStars(false);
-    return state;
-}
-
-bool cReservationsRegisterRoom::IsTaskDone() const {
-    const CPersonage* personage = CurrentPersonage();
-    return personage && personage->FindRoomInfo(m_Name) && personage->IsRoomTaskListDone(m_Name);
-}
-
-// The words of a solve name whose room the card is for: the page that says so is the one shown.
-bool cReservationsRegisterRoom::ProcessAutoActions() {
-    const bool changed = CRoomBase::ProcessAutoActions();
-    if (changed && m_SolvedPage >= 1 && m_SolvedPage <= m_PageCount && m_SolvedPage != m_CurrentPage)
-        TurnTo(m_SolvedPage);
-    return changed;
-}
-
-void cReservationsRegisterRoom::TurnTo(i16 page) {
-    SetupPageFade(m_FadeOut);
-    ShowPage(page);
-    EnableButton(m_pBack, page > 1);
-    EnableButton(m_pNext, page < m_PageCount);
+    return CRoomBase::FrameMove(dt, paused);
 }
 
 void cReservationsRegisterRoom::HandleInput(f32 dt) {

@@ -10,9 +10,8 @@ class EventArgs;
 
 // A register book of numbered pages ("PAGE1", "PAGE2", ...) that the player leafs through with the
 // buttons "BACK" and "NEXT": the buttons and the page fade out while the next page fades in. A page
-// may hold the item "TARGET" the story asks for; the book itself is never won. A solve opens the page
-// the found card is about ("solvedPage"), and once the room's task is done the buttons stop sparkling:
-// the pages have nothing left to give. The lamp table builds its puzzle on top of this paging.
+// may hold the item "TARGET" the story asks for; the book itself is never won. The lamp table builds
+// its puzzle on top of this paging.
 class cReservationsRegisterRoom : public CRoomBase {
 public:
     static const char* GetClassStaticName() { return "ReservationsRegisterRoom"; }
@@ -27,7 +26,6 @@ public:
     void Reset() override;
     u32 FrameMove(f32 dt, bool paused) override;
     void HandleInput(f32 dt) override;
-    bool ProcessAutoActions() override;
 
 protected:
     static constexpr f32 FadeTime = 0.75f;
@@ -41,9 +39,6 @@ protected:
     void ShowPage(i16 page);
     CSpyItem* PageItem(i16 page);
     void EnableButton(CSpyItem* button, bool enabled);
-    // Turns to the page with the fades of a turn, the buttons as that page leaves them.
-    void TurnTo(i16 page);
-    bool IsTaskDone() const;
 
     // Where the room is drawn, for the fades.
     cRoomTransform m_Transform{&m_Origin, &m_Scale};
@@ -58,6 +53,4 @@ protected:
     i16 m_CurrentPage = 0;
     i16 m_PageCount = 0;
     bool m_bShowAfterReset = false;
-    // Data only, not in the record: the page a solve opens; 0 leaves the book where it is.
-    i16 m_SolvedPage = 0;
 };

@@ -80,11 +80,7 @@ u32 cTanPheisRoom::FrameMove(f32 dt, bool paused) {
                 turn->play(false, aSound::KEEP_VOLUME, aSound::KEEP_PAN);
         }
     }
-    const u32 state = CRoomBase::FrameMove(dt, paused);
-    // The stars invite the lift; once the lifted copy is taken the find has nothing left to give.
-    if (m_pTableItem && m_pTableItem2 && m_pTableItem2->IsInInventory())
-        m_pTableItem->SetMagicStars(false);
-    return state;
+    return CRoomBase::FrameMove(dt, paused);
 }
 
 bool cTanPheisRoom::IsTableItemLit() const {
@@ -115,24 +111,9 @@ void cTanPheisRoom::RevealTableItem() {
         ShowMessage(m_WinMessage);
     if (!m_bHideOnWin)
         return;
-    // A solve may come while something else is carried: that stays in hand.
-    if (IsFlashlight(m_pCursorItem))
-        SetItemOnCursor(nullptr, nullptr, SpyPoint{0, 0});
+    SetItemOnCursor(nullptr, nullptr, SpyPoint{0, 0});
     if (CPersonage* personage = CurrentPersonage())
         personage->GetInventory().RemoveItem(m_CursorItemName);
-}
-
-bool cTanPheisRoom::ProcessAutoActions() {
-    const bool found = m_pTableItem && !IsTableItemLit() && HoldsFlashlight();
-    if (found)
-        RevealTableItem();
-    const bool changed = CRoomBase::ProcessAutoActions();
-    return changed || found;
-}
-
-bool cTanPheisRoom::HoldsFlashlight() const {
-    CPersonage* personage = CurrentPersonage();
-    return IsFlashlight(m_pCursorItem) || (personage && personage->GetInventory().HasItem(m_CursorItemName));
 }
 
 u8* cTanPheisRoom::SaveSelf(SaveLoadSystem& sys, u8* pos) {

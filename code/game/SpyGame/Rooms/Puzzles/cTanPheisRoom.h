@@ -21,9 +21,6 @@ public:
     void SetItemOnCursor(CSpyItem* item, CSpyItem* roomForm,
                          std::optional<SpyPoint> grabOffset = std::nullopt) override;
     void HandleCursorItemInput(f32 dt) override;
-    // With the flashlight at hand, the table item is found as if the light had passed over it, and
-    // the light is spent as it would be.
-    bool ProcessAutoActions() override;
 
     bool IsLightInside() const { return m_bLightInside; }
     CSpyItem* GetTableItem() const { return m_pTableItem; }
@@ -31,8 +28,6 @@ public:
 protected:
     void CarryLoadedItem(CSpyItem* item) override;
     bool IsFlashlight(const CSpyItem* item) const;
-    // Carried, or in the current personage's inventory.
-    bool HoldsFlashlight() const;
     // Lit: shown in its full colour.
     bool IsTableItemLit() const;
     void RevealTableItem();

@@ -167,23 +167,7 @@ bool cVentMazePuzzleRoom::ProcessAutoActions() {
     SeeDragon();
     SeeExit();
     m_bBothSeen = true;
-    CrawlOutAtOnce();
     return true;
-}
-
-// The figure ends at the way out, on the corner of the cell there as a walk would leave it, its light
-// still turned the way it last crawled; the next frame lays it to rest.
-void cVentMazePuzzleRoom::CrawlOutAtOnce() {
-    m_Path.Clear();
-    m_Trajectory.clear();
-    CGridPath::Cell cell;
-    if (!m_pExit || !ScreenToCell(GetItemCenter(m_pExit), cell))
-        return;
-    const SpyPoint corner = m_Overlay.CellToScreen(m_Transform, cell);
-    m_Figure.SetPos(f32(Round(corner.x)), f32(Round(corner.y)));
-    m_Figure.ShiftToCorner();
-    if (m_pLight)
-        UpdateLight(-LightAngleAhead - double(m_pLight->GetRotation()));
 }
 
 bool cVentMazePuzzleRoom::ScreenToCell(SpyPoint point, CGridPath::Cell& cell) const {

@@ -60,7 +60,6 @@ private:
     void CheckSightings(i32 x, i32 y);
     void SeeDragon();
     void SeeExit();
-    void CrawlOutAtOnce();
     void See(bool& seen, bool otherSeen, const char* photo, const char* firstMessage,
              const char* secondMessage);
 

@@ -21,8 +21,6 @@
 namespace {
 
 constexpr u8 PreviewAlpha = 160;
-// Said when a figure is set on a place not its own: the sound alone left players thinking it took.
-constexpr const char* WrongPlaceWords = "ZODIAC_WRONG_PLACE";
 constexpr u8 Opaque = 255;
 // A saved centre: an empty reference and two floats; a saved table entry: three empty references.
 constexpr u32 SavedCenterSize = 1 + 8;
@@ -157,17 +155,6 @@ i32 cZodiacBookPuzzleRoom::SlotIndex(const CSpyItem* item) const {
     return -1;
 }
 
-// A figure set on a place is drawn over it and may cover it whole: a click on the figure is a click
-// on its place, or a figure set wrong could never be taken back.
-i32 cZodiacBookPuzzleRoom::SlotClicked(const CSpyItem* item) const {
-    if (const i32 slot = SlotIndex(item); slot >= 0)
-        return slot;
-    for (const auto& [index, entry] : m_SlotTable)
-        if (item && entry.placed == item && m_Slots[index] && m_Slots[index]->IsVisible())
-            return i32(index);
-    return -1;
-}
-
 void cZodiacBookPuzzleRoom::ClearHover() {
     m_pHoveredSlot = nullptr;
     m_pHoveredFigure = nullptr;
@@ -245,7 +232,6 @@ void cZodiacBookPuzzleRoom::PlaceFigure(size_t slot) {
             OpenBook();
     } else {
         PlaySound("zodiak_item_wrong");
-        ShowMessage(WrongPlaceWords);
     }
     for (CSpyItem* item : {m_pHoveredFigure, m_pHoveredSlot}) {
         item->SetVisible(true);
@@ -259,7 +245,7 @@ void cZodiacBookPuzzleRoom::PlaceFigure(size_t slot) {
 }
 
 void cZodiacBookPuzzleRoom::HandleInput(f32 dt) {
-    const i32 slot = SlotClicked(m_pItemUnderCursor);
+    const i32 slot = SlotIndex(m_pItemUnderCursor);
     if (m_bBookOpen || !LeftPressed() || m_pCursorItem || slot < 0) {
         CRoomBase::HandleInput(dt);
         return;

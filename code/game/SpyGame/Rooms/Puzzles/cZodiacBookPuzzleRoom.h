@@ -50,8 +50,6 @@ protected:
     void ReadCenters();
     // The place's index among the slots; -1 for any other item.
     i32 SlotIndex(const CSpyItem* item) const;
-    // The place a click on this item is for: the place itself or the figure set on it; -1 for none.
-    i32 SlotClicked(const CSpyItem* item) const;
     void ClearHover();
     void ShowPreview(size_t slot, i32 figureNumber);
     f32 PreviewZoom(const CSpyItem& slot) const;

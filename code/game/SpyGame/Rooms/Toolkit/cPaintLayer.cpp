@@ -65,19 +65,6 @@ void cPaintLayer::Reset() {
     Clear();
 }
 
-void cPaintLayer::PaintAll() {
-    ResetLastPoint();
-    if (m_Alphas.empty())
-        return;
-    u64 gained = 0;
-    for (u8& alpha : m_Alphas) {
-        gained += alpha < m_AlphaLimit ? u32(m_AlphaLimit - alpha) : 0;
-        alpha = std::max(alpha, m_AlphaLimit);
-    }
-    m_Painted += f32(gained);
-    MarkDirty(0, 0, m_Page.w, m_Page.h);
-}
-
 void cPaintLayer::Clear() {
     m_Dirty[0] = m_Dirty[2] = 0;
     u32* bits = nullptr;

@@ -31,8 +31,6 @@ public:
     // Nothing painted, no stroke; every texel clear in its colour.
     void Reset();
     void ResetLastPoint() { m_LastX = m_LastY = -1; }
-    // Every texel raised to the limit, as a page rubbed all over; the gain counts as painted.
-    void PaintAll();
     // Paints while the left button is down; true when a spot fell on the page.
     bool Update(f32 strength);
     void Render();

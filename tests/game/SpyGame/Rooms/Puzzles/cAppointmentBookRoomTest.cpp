@@ -218,24 +218,26 @@ TEST_F(AppointmentBookDrawn, TheRubbedWritingShowsThroughThePage) {
     EXPECT_TRUE(matchesGolden("appointment_book_rubbed", drawn()));
 }
 
-// Solved with a patch rubbed and the pencil in hand, the page is left as rubbing it all over leaves it:
-// no bare paper, the writing in its ink, the pencil back in the strip until the book is left.
-TEST_F(AppointmentBookDrawn, SolvingHalfRubbedShowsThePageRubbedAllOver) {
+// Solved with a patch rubbed and the pencil in hand, the text is found and the page keeps the rubbing
+// as the pencil left it; the pencil is back in the strip until the book is left.
+TEST_F(AppointmentBookDrawn, SolvingHalfRubbedFindsTheTextAndLeavesTheRubbingAsItWas) {
     inventory().AddItem(&hallItem("STAKANSKARAND"));
     carry("STAKANSKARAND");
     frame(108, 104, {.down = {0}});
     frame(125, 112, {.up = {0}});
-    ASSERT_GT(painted(), 0);
+    const f32 rubbed = painted();
+    ASSERT_GT(rubbed, 0);
     ASSERT_TRUE(room->SolveRoom());
     EXPECT_TRUE(found());
     EXPECT_EQ(shown(), Names{"MSG_ONFINDTEXT"});
-    EXPECT_EQ(painted(), 64 * 32 * 255);
+    EXPECT_EQ(painted(), rubbed);
     const RgbaImage image = drawn();
     std::set<u32> page;
     for (u32 y = 4; y < 36; ++y)
         for (u32 x = 4; x < 68; ++x)
             page.insert(image.pixel(x, y));
-    EXPECT_EQ(page, (std::set<u32>{0xC8C0A8FF, 0x202080FF})) << "paper rubbed over, and the ink";
+    EXPECT_TRUE(page.count(0x000000FF)) << "bare where the pencil did not go";
+    EXPECT_TRUE(page.count(0xC8C0A8FF)) << "rubbed where it went";
     EXPECT_EQ(room->GetItemOnCursor(), nullptr);
     EXPECT_FALSE(item("PEN").IsVisible());
     EXPECT_TRUE(inventory().HasItem("STAKANSKARAND"));

@@ -203,6 +203,17 @@ TEST_F(Box, ElementsTurnAStepPerClickAndPopWhenUpright) {
     EXPECT_EQ(heard(), Names{}) << "an upright element does not turn";
 }
 
+// Once the box opens its elements turn no more: a click on one left askew by a Solve sounds the click
+// and turns nothing.
+TEST_F(Box, AnElementOfTheOpenedBoxOnlyClicks) {
+    item("ELEMENT1").SetRotation(Quarter);
+    ASSERT_TRUE(room->ProcessAutoActions());
+    heard();
+    click(55, 155);
+    EXPECT_FLOAT_EQ(angle("ELEMENT1"), Quarter);
+    EXPECT_EQ(heard(), Names{"chinbox_clickitem"});
+}
+
 TEST_F(Box, TheBoxOpensOnceTheButtonIsUpAndTheLidFadesAway) {
     item("ELEMENT1").SetRotation(3 * Quarter);
     allButPin();
@@ -259,25 +270,20 @@ TEST_F(Box, TheSolveTakesThePiecesAndOpensTheBox) {
     EXPECT_FALSE(inventory().HasItem("PIN"));
     EXPECT_TRUE(inventory().HasItem("CUP"));
     EXPECT_TRUE(room->IsBoxOpen());
-    for (const char* part : {"DISK2", "ELEMENT2"}) {
-        EXPECT_TRUE(item(part).IsVisible()) << part << " set in";
-        EXPECT_TRUE(upright(part)) << part;
-    }
+    for (const char* part : {"DISK2", "ELEMENT2"})
+        EXPECT_FALSE(item(part).IsVisible()) << part << ": taken from the strip, not set into the lid";
     EXPECT_FALSE(room->ProcessAutoActions());
     for (int f = 0; f < 3; ++f)
         frame(300, 250, {.dt = 0.25f});
     EXPECT_TRUE(item("BOXISOPEN").IsVisible());
 }
 
-// A piece the player has not got does not hold the solve back: the box opens with the pieces held set
-// in, and the socket of the missing one stays empty.
+// A piece the player has not got does not hold the solve back.
 TEST_F(Box, TheSolveWithoutAPieceStillOpensTheBox) {
     inventory().RemoveItem("JADE");
     EXPECT_TRUE(room->ProcessAutoActions());
     EXPECT_TRUE(room->IsBoxOpen());
     EXPECT_FALSE(inventory().HasItem("PIN"));
-    EXPECT_TRUE(item("ELEMENT2").IsVisible());
-    EXPECT_FALSE(item("DISK2").IsVisible());
 }
 
 TEST_F(Box, AGameSavedMidPopAndMidFadeReloadsToTheSameBytes) {

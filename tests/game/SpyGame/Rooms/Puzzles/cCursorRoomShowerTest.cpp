@@ -49,7 +49,9 @@ TEST_F(Shower, AnItemWithAFormShowsItHeldByItsMiddle) {
     EXPECT_EQ(item("BEAM").GetPos(), (SpyPoint{120, 130})) << "centred on the pointer";
 }
 
-TEST_F(Shower, TheSoundLoopsWhileTheItemShowsAndStopsWhenItHidesOrThePlayerLeaves) {
+// The sound is the item's to start, and the room's to stop: it plays on once the item hides, until
+// the player leaves.
+TEST_F(Shower, TheSoundLoopsOnceTheItemShowsUntilThePlayerLeaves) {
     frame(300, 250);
     EXPECT_FALSE(radio().isPlaying());
     item("RADIO").SetVisible(true);
@@ -61,10 +63,12 @@ TEST_F(Shower, TheSoundLoopsWhileTheItemShowsAndStopsWhenItHidesOrThePlayerLeave
     EXPECT_TRUE(radio().isPlaying());
     item("RADIO").SetVisible(false);
     frame(300, 250);
-    EXPECT_FALSE(radio().isPlaying()) << "the radio switched off";
+    EXPECT_TRUE(radio().isPlaying()) << "hidden, the item starts nothing and stops nothing";
+    radio().stop();
+    frame(300, 250);
+    EXPECT_FALSE(radio().isPlaying()) << "not started again while the item is hidden";
     item("RADIO").SetVisible(true);
     frame(300, 250);
-    EXPECT_TRUE(radio().isPlaying()) << "and on again";
     room->Leave();
     EXPECT_FALSE(radio().isPlaying());
 }

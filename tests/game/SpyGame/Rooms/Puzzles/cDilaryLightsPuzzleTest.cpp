@@ -13,17 +13,12 @@ namespace {
 struct LampsProbe : cDilaryLightsPuzzle {
     using cDilaryLightsPuzzle::m_FirstPulse;
     using cDilaryLightsPuzzle::m_SecondPulse;
-    // A room of this kind whose places word their refusal of a find otherwise; none: the table's own.
-    std::string refusal;
-    std::string CarriedRefusalWords() const override {
-        return refusal.empty() ? cDilaryLightsPuzzle::CarriedRefusalWords() : refusal;
-    }
 };
 
 // A table of three holes, HOLE1 to HOLE3, 20 x 20 at x = 50, 150, 250 and y = 100; the picture of
 // lamp i in hole j ("i_IN_j", hidden) lies over hole j, drawn in lamp i's colour. Ann carries
-// LAMP01 to LAMP03 from the hall in her inventory; lamp 2 stood there where this room has its NEXT
-// button.
+// LAMP01 to LAMP03 from the hall in her inventory, and a CUP that is none of the table's; lamp 2
+// stood there where this room has its NEXT button.
 class Lamps : public CloseUpTest<LampsProbe> {
 protected:
     static constexpr i32 Count = 3;
@@ -45,11 +40,12 @@ protected:
                 items += "[" + name + "]\nObject = pic" + name + "\nVisible = 0\nIsWinItem = EXAMINE\n";
             }
         }
-        // Each hole says a lamp not its own stays dark there.
+        // Each hole has words for what it does not take.
         std::string annScript = "[ROOM]\n";
         for (i32 j = 1; j <= Count; ++j)
             annScript += "[HOLE" + n(j) + "]\nBadUse = NOT_ITS_HOLE\n";
-        std::string hallObjects, hallItems;
+        std::string hallObjects = image("cup", "dot", 10, 10),
+                    hallItems = "[CUP]\nObject = cup\nIsQuestItem = 1\n";
         for (i32 i = 1; i <= Count; ++i) {
             hallObjects +=
                 image("lamp" + n(i), "dot", i == 2 ? lamp2At[0] : 100 * i, i == 2 ? lamp2At[1] : 260);
@@ -130,55 +126,52 @@ TEST_F(Lamps, PutLiftSwapAndLock) {
     }
 }
 
-// A lamp put into a hole not its own, also by a swap, is answered with the hole's words; one put into
-// its own hole is not.
-TEST_F(Lamps, ALampInAnotherLampsHoleIsAnsweredWithTheHolesWords) {
+// A lamp put into a hole not its own, also by a swap, stays dark there: the table says nothing of it,
+// the holes' words included.
+TEST_F(Lamps, ALampInAnotherLampsHoleGetsNoWords) {
     struct Step {
         const char* what;
         i32 carried, hole;
-        bool words;
-    } steps[] = {{"lamp 2 into hole 3", 2, 3, true},
-                 {"lamp 1 into hole 1", 1, 1, false},
-                 {"lamp 2 lifted out of hole 3", 0, 3, false},
-                 {"lamp 2 into hole 2", 0, 2, false}};
+    } steps[] = {{"lamp 2 into hole 3", 2, 3},
+                 {"lamp 1 into hole 1", 1, 1},
+                 {"lamp 2 lifted out of hole 3", 0, 3},
+                 {"lamp 2 into hole 2", 0, 2}};
     for (const Step& s : steps) {
         room->shown.clear();
         if (s.carried)
             carry(lamp(s.carried));
         clickHole(s.hole);
-        EXPECT_EQ(room->shown, s.words ? Names{"NOT_ITS_HOLE"} : Names{}) << s.what;
+        EXPECT_EQ(room->shown, Names{}) << s.what;
     }
+    EXPECT_EQ(shown(), (std::vector<i32>{1, 2, 0}));
 }
 
-// A lamp put where no hole takes it stays in hand and is refused with words: the place's own, else the
-// words every room shares.
-TEST_F(Lamps, ALampPutWhereNoHoleTakesItStaysInHandWithWords) {
+// What the table does not take, a lamp where no hole takes it or a find that is none of its lamps,
+// stays in hand over the table's items with no word and no sound: the table takes the click. Over no
+// item at all the room answers as any room does.
+TEST_F(Lamps, WhatTheTableDoesNotTakeStaysInHandInSilence) {
     put(2, 3);
     const struct {
         const char* what;
+        const char* carried;
         i32 x, y;
-        const char* words;
-    } steps[] = {{"onto the lamp in hole 3", holeX(3) + 5, 105, "CARRIED_NOT_TAKEN"},
-                 {"onto the back button", 25, 265, "CARRIED_NOT_TAKEN"},
-                 {"into the free hole 1 beside it", holeX(1) + 5, 105, nullptr}};
+        bool answered;
+    } steps[] = {{"lamp 1 onto the lamp in hole 3", "LAMP01", holeX(3) + 5, 105, false},
+                 {"lamp 1 onto the back button", "LAMP01", 25, 265, false},
+                 {"the cup onto the free hole 1", "CUP", holeX(1) + 5, 105, false},
+                 {"the cup onto the lamp in hole 3", "CUP", holeX(3) + 5, 105, false},
+                 {"the cup onto the back button", "CUP", 25, 265, false},
+                 {"the cup where no item lies", "CUP", 200, 200, true}};
     for (const auto& s : steps) {
         room->shown.clear();
-        carry(lamp(1));
+        quiet();
+        carry(s.carried);
         click(s.x, s.y);
-        EXPECT_EQ(room->shown, s.words ? Names{s.words} : Names{}) << s.what;
-        EXPECT_EQ(room->GetItemOnCursor(), s.words ? &hallItem(lamp(1)) : nullptr) << s.what;
+        EXPECT_EQ(room->GetItemOnCursor(), &hallItem(s.carried)) << s.what;
+        EXPECT_EQ(!room->shown.empty(), s.answered) << s.what;
+        EXPECT_EQ(played() == Names{"object_click_bad"}, s.answered) << s.what;
     }
-}
-
-// The table refuses a lamp as the room refuses any find: with the words the room gives its places.
-TEST_F(Lamps, ALampRefusedIsAnsweredWithTheRoomsRefusalWords) {
-    put(2, 3);
-    room->refusal = "NOT_HERE";
-    room->shown.clear();
-    carry(lamp(1));
-    clickHole(3);
-    EXPECT_EQ(room->shown, Names{"NOT_HERE"});
-    EXPECT_EQ(room->GetItemOnCursor(), &hallItem(lamp(1)));
+    EXPECT_EQ(shown(), (std::vector<i32>{0, 0, 2}));
 }
 
 TEST_F(Lamps, ALampDraggedFromTheStripGoesIntoTheHoleItIsLetGoOver) {
@@ -247,7 +240,8 @@ TEST_F(LampsCentred, TheHolesAndTheLampsOwnPlacesAreWhereTheyShow) {
     EXPECT_EQ(shown(), (std::vector<i32>{0, 0, 1}));
 }
 
-// Lamps set by hand into other holes leave them: each hole shows its own lamp and no other.
+// Every lamp shows in its own hole; a lamp set by hand into another hole is left there, its picture
+// under the own lamp's.
 TEST_F(Lamps, TheSolveSetsEveryLampHomeAndASecondSolveIsTheBooksOwn) {
     put(2, 1);
     put(3, 2);
@@ -255,7 +249,8 @@ TEST_F(Lamps, TheSolveSetsEveryLampHomeAndASecondSolveIsTheBooksOwn) {
     EXPECT_TRUE(room->IsSolved());
     for (i32 i = 1; i <= Count; ++i) {
         for (i32 j = 1; j <= Count; ++j)
-            EXPECT_EQ(picture(i, j).IsVisible(), i == j) << i << "_IN_" << j;
+            EXPECT_EQ(picture(i, j).IsVisible(), i == j || (i == 2 && j == 1) || (i == 3 && j == 2))
+                << i << "_IN_" << j;
         EXPECT_FALSE(inventory().HasItem(lamp(i)));
     }
     EXPECT_FALSE(room->ProcessAutoActions()) << "the room base has nothing to do";

@@ -18,8 +18,7 @@ class Register : public WordsRoomTest<RegisterProbe> {
 protected:
     void SetUp() override {
         addSound("change_page");
-        open("[GAME]\npagesCount = " + pages + "\nshowAfterReset = " + showAfterReset +
-                 "\nsolvedPage = " + solvedPage + "\n",
+        open("[GAME]\npagesCount = " + pages + "\nshowAfterReset = " + showAfterReset + "\n",
              objects({{"back", 20, 260}, {"next", 360, 260}, {"target", 200, 150}, {"page1", 50, 50}}) +
                  "[page2]\nClass = image\nImage = dot\nX = 50\nY = 50\nColor = 00FFFFFF\n"
                  "[page3]\nClass = image\nImage = dot\nX = 50\nY = 50\nColor = 00FFFFFF\n",
@@ -36,7 +35,7 @@ protected:
             frame(300, 100);
     }
     i16 page() const { return room->m_CurrentPage; }
-    std::string pages = "3", showAfterReset = "1", solvedPage = "0", annScript = "[ROOM]\n";
+    std::string pages = "3", showAfterReset = "1", annScript = "[ROOM]\n";
 };
 
 TEST_F(Register, TheButtonsTurnThePagesOneWayAndTheOther) {
@@ -80,29 +79,25 @@ class RegisterWithACardToFind : public Register {
 protected:
     void SetUp() override {
         annScript = "[ROOM]\nQuestItemsToFind = TARGET\n[TARGET]\nUseTo = NONE\n";
-        solvedPage = "2";
         Register::SetUp();
     }
 };
 
-// The words of a solve name the card's guest: the book opens on that page, and the buttons stop
-// sparkling once the card is found, also when it was taken by hand and a page turned after.
-TEST_F(RegisterWithACardToFind, ASolveOpensThePageOfTheCardAndTheButtonsStopSparkling) {
+// The book's Solve is the room's own: it takes the card up and leaves the book on its page; the
+// buttons sparkle as the turns leave them, the task done or not.
+TEST_F(RegisterWithACardToFind, TheSolveTakesTheCardAndLeavesTheBookAsItIs) {
     EXPECT_TRUE(item("NEXT").HasMagicStars());
     EXPECT_TRUE(room->SolveRoom());
     for (int i = 0; i < 20; ++i)
         frame(300, 100);
     EXPECT_TRUE(item("TARGET").IsInInventory());
-    EXPECT_EQ(page(), 2);
-    EXPECT_EQ(room->m_PageMenu.GetBackground(), &item("PAGE2"));
-    EXPECT_EQ(item("PAGE2").GetColor(), 0xFFFFFFFFu);
-    EXPECT_EQ(item("PAGE1").GetColor(), 0x00FFFFFFu);
-    EXPECT_FALSE(item("BACK").IsDisabled());
-    EXPECT_FALSE(item("NEXT").IsDisabled());
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(room->m_PageMenu.GetBackground(), &item("PAGE1"));
+    EXPECT_TRUE(item("NEXT").HasMagicStars());
     turn(360);
-    EXPECT_EQ(page(), 3);
-    EXPECT_FALSE(item("BACK").HasMagicStars());
-    EXPECT_FALSE(item("NEXT").HasMagicStars());
+    EXPECT_EQ(page(), 2);
+    EXPECT_TRUE(item("BACK").HasMagicStars());
+    EXPECT_TRUE(item("NEXT").HasMagicStars());
 }
 
 class RegisterOfOnePage : public Register {

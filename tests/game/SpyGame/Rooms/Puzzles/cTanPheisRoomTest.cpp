@@ -154,23 +154,22 @@ TEST_F(TableKeepingTheTorch, TheTorchStaysInHandAndNoMessageShows) {
     EXPECT_TRUE(found()) << "lit for good";
 }
 
-// The solve searches as the player would: with the torch at hand, which it spends; without it, it
-// changes nothing.
-TEST_F(Table, TheSolveFindsThePrintWithTheTorchAtHandAndTakesIt) {
-    inventory().RemoveItem("TORCH");
-    EXPECT_FALSE(room->ProcessAutoActions());
+// The desk's Solve is the room's own: it finds nothing in the dark, the torch at hand or not; only
+// the light finds the print.
+TEST_F(Table, TheSolveLeavesThePrintToTheLight) {
+    EXPECT_FALSE(room->SolveRoom());
     EXPECT_FALSE(found());
     EXPECT_FALSE(item("PRINT2").IsVisible());
-    EXPECT_EQ(shown(), Names{});
-    inventory().AddItem(&hallItem("TORCH"));
-    EXPECT_TRUE(room->ProcessAutoActions());
-    EXPECT_TRUE(found());
-    EXPECT_TRUE(item("PRINT2").IsVisible());
-    EXPECT_EQ(shown(), Names{"MSG_FOUND"});
-    EXPECT_FALSE(inventory().HasItem("TORCH"));
+    EXPECT_TRUE(inventory().HasItem("TORCH"));
+    shown();
+    hold("TORCH");
+    EXPECT_FALSE(room->SolveRoom());
+    EXPECT_FALSE(found());
+    EXPECT_TRUE(inventory().HasItem("TORCH"));
 }
 
-// The lifted copy is the find: once it is taken, the print's stars no longer invite a click.
+// The lifted copy is the find, taken up as soon as it shows; the print found keeps the stars the light
+// gave it.
 class TableWithTheLiftToTake : public Table {
 protected:
     void SetUp() override {
@@ -180,12 +179,14 @@ protected:
     }
 };
 
-TEST_F(TableWithTheLiftToTake, ThePrintStopsSparklingOnceTheSolveTakesItsLift) {
+TEST_F(TableWithTheLiftToTake, ThePrintKeepsItsStarsOnceItsLiftIsTaken) {
+    hold("TORCH");
+    frame(210, 160);
+    ASSERT_TRUE(found());
     EXPECT_TRUE(room->SolveRoom());
-    EXPECT_TRUE(found());
     EXPECT_TRUE(item("PRINT2").IsInInventory());
     frame(100, 100);
-    EXPECT_FALSE(item("PRINT").HasMagicStars());
+    EXPECT_TRUE(item("PRINT").HasMagicStars());
 }
 
 TEST_F(Table, TheRecordIsTheLightsByte) {

@@ -168,28 +168,20 @@ TEST_F(VentMazeTest, SolvingShowsBothPlacesAtOnce) {
     EXPECT_FALSE(vent->SolveRoom()) << "both places seen already";
 }
 
-// As a walk to the way out leaves it: on the corner of the cell under the exit's middle, at rest, the
-// light before it still turned the way it last crawled, and silent.
-TEST_F(VentMazeTest, SolvingMidWalkLaysTheFigureToRestAtTheWayOut) {
+// The Solve shows the two places and nothing more: a figure on its way walks on.
+TEST_F(VentMazeTest, SolvingMidWalkLeavesTheFigureOnItsWay) {
     playVent();
     clickAt(125, 55);
     for (int i = 0; i < 3; ++i)
         frame(0, 0);
     ASSERT_TRUE(isPlaying("ventilation_steps"));
-    const f32 lightAngle = ventItem("LIGHT").GetRotation();
+    const SpyPoint before = figureCentre();
     ASSERT_TRUE(vent->SolveRoom());
-    EXPECT_TRUE(vent->GetPath().Empty());
+    EXPECT_FALSE(vent->GetPath().Empty());
     frame(0, 0);
-    frame(0, 0);
-    EXPECT_EQ(figureCentre(), (SpyPoint{520, 50}));
-    EXPECT_EQ(figure(), &ventItem("ANIMATION1IDLEU"));
-    EXPECT_FALSE(isPlaying("ventilation_steps"));
-    EXPECT_NEAR(ventItem("LIGHT").GetRotation(), lightAngle, 1e-6);
-    // Ahead of the figure along that heading, as every step of a walk places it.
-    const double heading = -HalfPi - lightAngle;
-    EXPECT_NEAR(ventItem("LIGHT").GetPos().x, 520 - 45 + std::cos(heading) * 30 + 10, 1e-3);
-    EXPECT_NEAR(ventItem("LIGHT").GetPos().y, 50 - 30 + std::sin(heading) * 30 - 20, 1e-3);
-    EXPECT_FALSE(ventItem("EXIT").IsVisible());
+    EXPECT_NE(figureCentre(), before) << "still crawling";
+    EXPECT_EQ(figure(), &ventItem("ANIMATION1U"));
+    EXPECT_TRUE(isPlaying("ventilation_steps"));
 }
 
 TEST_F(VentMazeTest, TheRecordHoldsItsFieldsInOrderAndAWalkResumesAfterALoad) {

@@ -100,7 +100,7 @@ TEST_F(Zodiac, AWrongFigureComesBackAndTheLastRightOneOpensTheBook) {
     shown();
     clickSlot(1);
     EXPECT_EQ(zodiacSounds(), Names{"zodiak_item_wrong"});
-    EXPECT_EQ(shown(), Names{"ZODIAC_WRONG_PLACE"}) << "the sound alone reads as taken";
+    EXPECT_EQ(shown(), Names{}) << "a wrong place answers with its sound alone";
     EXPECT_TRUE(item("FIG2").IsVisible());
     EXPECT_EQ(item("FIG2").GetColor() >> 24, 255u);
     EXPECT_FALSE(hallItem("INV02").IsVisible());
@@ -136,23 +136,23 @@ TEST_F(Zodiac, AWrongFigureComesBackAndTheLastRightOneOpensTheBook) {
     EXPECT_EQ(room->GetItemManager().GetItemAt(room->GetItemManager().GetItemCount() - 1), &item("FOTOS"));
 }
 
-// A figure drawn over its whole place is taken back by a click on the figure itself; one set right
-// stays whichever of the two is clicked.
-TEST_F(Zodiac, AFigureSetWrongComesBackByAClickOnTheFigure) {
+// Only a click on the place takes a figure back: one on the figure drawn over it is the figure's own
+// click, which the base answers, and the figure stays where it was set, right or wrong.
+TEST_F(Zodiac, AClickOnAFigureSetWrongLeavesItOnItsPlace) {
     carry("INV02");
     hoverSlot(1);
     clickSlot(1);
     frame(300, 250);
+    quiet();
     clickAt(70, 120);
-    EXPECT_FALSE(item("FIG2").IsVisible());
-    EXPECT_FALSE(item("SLOT1").IsVisible());
-    ASSERT_EQ(room->GetItemOnCursor(), &hallItem("INV02"));
-    hoverSlot(2);
-    clickSlot(2);
-    frame(300, 250);
-    clickAt(170, 120);
-    EXPECT_TRUE(item("FIG2").IsVisible()) << "set right";
+    EXPECT_TRUE(item("FIG2").IsVisible());
+    EXPECT_TRUE(item("SLOT1").IsVisible());
     EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    EXPECT_EQ(started(), Names{"object_click_bad"}) << "the room's answer to a click that does nothing";
+    frame(300, 250);
+    clickSlot(1);
+    EXPECT_FALSE(item("FIG2").IsVisible()) << "its place gives it back";
+    EXPECT_EQ(room->GetItemOnCursor(), &hallItem("INV02"));
 }
 
 // A figure dragged from the strip is set where it is let go, as a click sets it; the release of a press
