@@ -94,7 +94,6 @@ protected:
     void UpdateCounter();
     void UpdateGame(f32 dt);
     void UpdateTicket(f32 dt);
-    bool TakeTicket();
     void UpdateRollingCoin(f32 dt);
     void UpdateLamps();
     void SetLabels();

@@ -298,9 +298,10 @@ TEST_F(Machine, TheThemeTypedRightWinsAndTheTicketSlidesOut) {
     EXPECT_LE(item("TICKET").GetPos().y, 250 - 20) << "risen by its width";
     const Names sounds = machineSounds();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "cupojoe_won"), sounds.end());
-    // Left lying in the tray, the ticket is what a solve still takes.
-    EXPECT_TRUE(room->ProcessAutoActions());
-    EXPECT_EQ(room->GetRequestedItem(), &item("TICKET"));
+    // Left lying in the tray, the ticket waits for the player's click: a solve has nothing left to do.
+    EXPECT_FALSE(room->ProcessAutoActions());
+    EXPECT_EQ(room->GetRequestedItem(), nullptr);
+    EXPECT_FALSE(item("TICKET").IsInInventory());
 }
 
 TEST_F(Machine, AWrongThemePutsTheLineBack) {
@@ -317,21 +318,28 @@ TEST_F(Machine, AWrongThemePutsTheLineBack) {
     EXPECT_EQ(shown(), Names{"MSG_WRONGANSWER"});
 }
 
-TEST_F(Machine, TheSolveWinsEvenDuringTheShuffleAndTakesTheTicket) {
+// The solve wins as the machine wins by hand: the ticket slides out and is asked for, and waits in the
+// tray for the player's click.
+TEST_F(Machine, TheSolveWinsEvenDuringTheShuffleAndLeavesTheTicketToTheClick) {
     EXPECT_TRUE(room->ProcessAutoActions());
     EXPECT_TRUE(room->m_bWon);
     EXPECT_EQ(room->m_CurrentTest, 0);
     EXPECT_EQ(line("THEME"), "COFFEE");
     EXPECT_FALSE(room->m_Timer.IsRunning());
-    // Taken as a click takes it: its words come first, then it is handed over, and no word that asks
-    // for it follows.
-    EXPECT_EQ(room->GetRequestedItem(), &item("TICKET"));
+    EXPECT_EQ(room->GetRequestedItem(), nullptr) << "not taken by the solve";
+    EXPECT_TRUE(item("TICKET").IsVisible());
+    for (int i = 0; i < 20 && room->shown.empty(); ++i)
+        frame(5, 5);
+    EXPECT_EQ(shown(), Names{"MSG_HaveACap"});
+    EXPECT_FALSE(item("TICKET").IsInInventory());
+    EXPECT_FALSE(room->ProcessAutoActions()) << "a beaten machine has nothing left for a solve";
+    const SpyPoint at = item("TICKET").GetPos();
+    click(i32(at.x) + 10, i32(at.y) + 10);
+    for (int i = 0; i < 60 && !room->GetRequestedItem(); ++i)
+        frame(5, 5);
+    ASSERT_EQ(room->GetRequestedItem(), &item("TICKET"));
     room->PutPickedItemToInventory();
     EXPECT_TRUE(item("TICKET").IsInInventory());
-    for (int i = 0; i < 20; ++i)
-        frame(5, 5);
-    EXPECT_EQ(shown(), Names{});
-    EXPECT_FALSE(room->ProcessAutoActions()) << "a beaten machine has nothing left for a solve";
 }
 
 TEST_F(Machine, TheRecordKeepsTheMachineShufflingAndWithACoinRolling) {
