@@ -481,19 +481,6 @@ void cCapOJoePuzzleRoom::Win() {
             inventory->RemoveItem("MONEY" + DoubleToString(i));
             inventory->RemoveItem("TOKEN" + DoubleToString(i));
         }
-    TakeBackPaidOutCoins();
-}
-
-// Coins are worth nothing once the machine is beaten: one paid out and still lying beside the slot,
-// or still rolling out to it, goes back into the machine instead of waiting there to be taken.
-void cCapOJoePuzzleRoom::TakeBackPaidOutCoins() {
-    if (m_pRollingCoin && !m_bGoingIn)
-        m_pRollingCoin = nullptr;
-    for (CSpyItem* coin : m_CoinItems)
-        if (coin != m_pRollingCoin && coin->IsVisible() && !coin->IsInInventory()) {
-            coin->SetVisible(false);
-            m_CoinPool.insert(coin);
-        }
 }
 
 void cCapOJoePuzzleRoom::ShowMessageBox(CSpyItem* text) {

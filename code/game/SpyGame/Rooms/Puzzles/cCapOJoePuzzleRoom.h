@@ -103,7 +103,6 @@ protected:
     void PickFromRow();
     bool OverTheSlot(const CSpyItem& carried) const;
     void RollIn(CSpyItem& carried);
-    void TakeBackPaidOutCoins();
     void StartRolling(CSpyItem& drawn, CSpyItem* end);
     const u8* LoadTests(SaveLoadSystem& sys, const u8* pos);
 

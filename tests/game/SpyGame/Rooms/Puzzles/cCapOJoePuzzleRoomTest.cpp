@@ -418,7 +418,9 @@ TEST_F(Machine, OutOfTokensTheConcededGameStartsOverWithFiveCoins) {
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "cupojoe_lost"), sounds.end());
 }
 
-TEST_F(Machine, TheWinTakesEveryCoinAndTokenAndLeavingTakesTheTicket) {
+// The win takes the coins and tokens held; a coin paid out stays where it lies, or rolls out to lie
+// there.
+TEST_F(Machine, TheWinTakesEveryCoinAndTokenHeldAndLeavingTakesTheTicket) {
     shuffle();
     inventory().AddItem(&item("MONEY29"));
     // One coin paid out lies beside the slot, another one still rolls out.
@@ -428,6 +430,7 @@ TEST_F(Machine, TheWinTakesEveryCoinAndTokenAndLeavingTakesTheTicket) {
     click(5, 5);
     CSpyItem* lying = &item("MONEY2");
     ASSERT_TRUE(lying->IsVisible());
+    const SpyPoint lies = lying->GetPos();
     room->GiveBonusCoin();
     CSpyItem* rolling = room->m_pRollingCoin;
     ASSERT_TRUE(rolling);
@@ -436,12 +439,15 @@ TEST_F(Machine, TheWinTakesEveryCoinAndTokenAndLeavingTakesTheTicket) {
     EXPECT_FALSE(inventory().HasItem("TOKEN1"));
     EXPECT_FALSE(inventory().HasItem("TOKEN2"));
     EXPECT_FALSE(inventory().HasItem("MONEY29"));
-    for (CSpyItem* coin : {lying, rolling}) {
-        EXPECT_FALSE(coin->IsVisible()) << coin->GetName() << " back in the machine";
-        EXPECT_TRUE(room->m_CoinPool.count(coin)) << coin->GetName();
-    }
-    EXPECT_EQ(room->m_CoinPool.size(), inMachine + 2);
+    EXPECT_EQ(room->m_CoinPool.size(), inMachine);
+    EXPECT_TRUE(lying->IsVisible());
+    EXPECT_EQ(lying->GetPos().x, lies.x);
+    EXPECT_EQ(room->m_pRollingCoin, rolling);
+    for (int i = 0; i < 40 && room->m_pRollingCoin; ++i)
+        frame(5, 5);
     EXPECT_EQ(room->m_pRollingCoin, nullptr);
+    EXPECT_TRUE(rolling->IsVisible());
+    EXPECT_LE(rolling->GetPos().x, 150 - 20) << "out past the slot's left end";
     // A token dropped after the win is not taken.
     inventory().AddItem(&hallItem("TOKEN1"));
     dropToken();
