@@ -696,8 +696,9 @@ void cCapOJoePuzzleRoom::UpdateLamps() {
 }
 
 void cCapOJoePuzzleRoom::UpdateTicket(f32 dt) {
-    // Taken on its way out, it needs no word that asks for it.
-    if (!m_pTicket || m_pTicket->IsInInventory()) {
+    // A ticket clicked on its way out has left the tray: its slide ends there, and no words ask the
+    // player to take it.
+    if (!m_pTicket || !m_pTicket->IsVisible() || m_pTicket->IsInInventory()) {
         m_bTicketMoving = false;
         return;
     }

@@ -342,6 +342,27 @@ TEST_F(Machine, TheSolveWinsEvenDuringTheShuffleAndLeavesTheTicketToTheClick) {
     EXPECT_TRUE(item("TICKET").IsInInventory());
 }
 
+// Clicked on its way out, the ticket is taken and not asked for: neither while it flies to the strip
+// and its words are read, nor once it is there.
+TEST_F(Machine, ATicketTakenOnItsWayOutIsNotAskedFor) {
+    room->ProcessAutoActions();
+    frame(5, 5);
+    // It rises 10 pixels a frame, out of its slot's front.
+    const SpyPoint at = item("TICKET").GetPos();
+    clickAt(i32(at.x) + 10, i32(at.y) + 5);
+    const SpyPoint taken = item("TICKET").GetPos();
+    for (int i = 0; i < 60 && !room->GetRequestedItem(); ++i)
+        frame(5, 5);
+    ASSERT_EQ(room->GetRequestedItem(), &item("TICKET"));
+    frame(5, 5);
+    room->PutPickedItemToInventory();
+    EXPECT_TRUE(item("TICKET").IsInInventory());
+    for (int i = 0; i < 20; ++i)
+        frame(5, 5);
+    EXPECT_EQ(shown(), Names{});
+    EXPECT_EQ(item("TICKET").GetPos().y, taken.y) << "no longer slid once taken";
+}
+
 TEST_F(Machine, TheRecordKeepsTheMachineShufflingAndWithACoinRolling) {
     expectSameBytesAfterReload();
     shuffle();
