@@ -479,6 +479,16 @@ TEST_F(Machine, TheWinTakesEveryCoinAndTokenHeldAndLeavingTakesTheTicket) {
     EXPECT_FALSE(inventory().HasItem("TICKET"));
 }
 
+// A ticket carried out of the machine goes back to the strip as any find carried out of a room does, and
+// the machine keeps it all the same.
+TEST_F(Machine, LeavingTakesTheTicketCarried) {
+    room->ProcessAutoActions();
+    room->SetItemOnCursor(&item("TICKET"), nullptr);
+    room->Leave();
+    EXPECT_FALSE(inventory().HasItem("TICKET"));
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+}
+
 TEST_F(Machine, AStartNeverShowsALetterItMustNot) {
     for (int run = 0; run < 20; ++run) {
         room->StartTest(1);
