@@ -837,11 +837,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SolvedPicture>& info) { return std::string(info.param.room); });
 
 // A room whose win by a Solve would otherwise change only the notepad, the finds its Solve takes held,
-// and the words that say what the Solve did.
+// and the words that say what the Solve did: the case's, or the room's own.
 struct SolvedWords {
     const char *caseName, *room;
     std::vector<const char*> held;
     const char* words;
+    bool roomsWords = false;
 };
 
 void PrintTo(const SolvedWords& solved, std::ostream* out) {
@@ -864,8 +865,9 @@ TEST_P(SolvedWordsWalk, TellTheWinOfTheSolve) {
     ASSERT_TRUE(walk.solve());
     for (int i = 0; i < 600 && walk.shownText().empty(); ++i)
         walk.frames(1);
+    const char* section = GetParam().roomsWords ? GetParam().room : GetParam().caseName;
     const std::wstring* words =
-        CResManager::getSingleton()->getLocaleServer()->findString(GetParam().words, GetParam().caseName);
+        CResManager::getSingleton()->getLocaleServer()->findString(GetParam().words, section);
     ASSERT_NE(words, nullptr);
     EXPECT_EQ(walk.shownText(), str_toString(*words));
 }
@@ -875,7 +877,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SolvedWords{"Town", "zoom_NetPuzzle", {}, "NET_UNDONE"},
                     SolvedWords{"Town", "zoom_Tiles", {}, "TILES_OPEN"},
                     SolvedWords{"Town", "room_Shower", {}, "SHOWER_RING_TAKEN"},
-                    SolvedWords{"Town", "zoom_CapOJoe", {}, "CAPOJOE_WON"},
+                    SolvedWords{"Town", "zoom_CapOJoe", {}, "MSG_HaveACap", true},
                     SolvedWords{"Town", "zoom_ZodiacBook", {}, "ZODIAC_OPEN"},
                     SolvedWords{"Town", "zoom_Register", {}, "REGISTER_GUEST"},
                     SolvedWords{"Town", "zoom_TornLetter", {}, "LETTER_WHOLE"},

@@ -84,17 +84,12 @@ void buyALetter(CasePlayer& p) {
           [] { return investigation().GetState() == CInvestigation::Playing && holds("MONEY2"); });
 }
 
-// The ticket's words read as it is taken.
-void readTheTicket(CasePlayer& p) {
+// The ticket the machine paid out picked up, its words read.
+void takeTheTicket(CasePlayer& p) {
+    p.clickItem(kMachine, "TICKET");
     p.waitForInvestigation(CInvestigation::ItemPick, 60);
     p.clickOn("PickItem", "Continue");
     p.waitForInvestigation(CInvestigation::Playing, 10);
-}
-
-// The ticket the machine paid out picked up.
-void takeTheTicket(CasePlayer& p) {
-    p.clickItem(kMachine, "TICKET");
-    readTheTicket(p);
 }
 
 void playMachine(CasePlayer& p) {
@@ -281,11 +276,12 @@ void solveLetter(CasePlayer& p) {
 // The zodiac book and the letter's table open only with their things in hand; the appointment book
 // solves with the pencil.
 void solveWords(CasePlayer& p, Shelf shelf) {
-    // The solve takes the ticket as a click on it does, its words shown, and strikes the task. The
-    // coins still on the shelf then have no use: the player is told they go from it.
+    // The solve beats the machine; the ticket it pays out is the player's to pick up, and that strikes
+    // the task. The coins still on the shelf then have no use: the player is told they go from it.
     enterRoom(p, "MACHINE", kMachine, "CAPOJOE_FIRST_ENTER");
     p.solveRoom(kMachine);
-    readTheTicket(p);
+    p.closeMessage("MSG_HaveACap", kMachine);
+    takeTheTicket(p);
     p.closeMessage("CAPOJOE_WON", "Town");
     p.check("the ticket won, the task struck", [] {
         EXPECT_TRUE(item(kMachine, "TICKET")->IsWin());

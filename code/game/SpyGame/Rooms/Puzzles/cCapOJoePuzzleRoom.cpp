@@ -481,19 +481,6 @@ void cCapOJoePuzzleRoom::Win() {
             inventory->RemoveItem("MONEY" + DoubleToString(i));
             inventory->RemoveItem("TOKEN" + DoubleToString(i));
         }
-    TakeBackPaidOutCoins();
-}
-
-// Coins are worth nothing once the machine is beaten: one paid out and still lying beside the slot,
-// or still rolling out to it, goes back into the machine instead of waiting there to be taken.
-void cCapOJoePuzzleRoom::TakeBackPaidOutCoins() {
-    if (m_pRollingCoin && !m_bGoingIn)
-        m_pRollingCoin = nullptr;
-    for (CSpyItem* coin : m_CoinItems)
-        if (coin != m_pRollingCoin && coin->IsVisible() && !coin->IsInInventory()) {
-            coin->SetVisible(false);
-            m_CoinPool.insert(coin);
-        }
 }
 
 void cCapOJoePuzzleRoom::ShowMessageBox(CSpyItem* text) {
@@ -709,8 +696,9 @@ void cCapOJoePuzzleRoom::UpdateLamps() {
 }
 
 void cCapOJoePuzzleRoom::UpdateTicket(f32 dt) {
-    // Taken on its way out, it needs no word that asks for it.
-    if (!m_pTicket || m_pTicket->IsInInventory()) {
+    // A ticket clicked on its way out has left the tray: its slide ends there, and no words ask the
+    // player to take it.
+    if (!m_pTicket || !m_pTicket->IsVisible() || m_pTicket->IsInInventory()) {
         m_bTicketMoving = false;
         return;
     }
@@ -898,29 +886,14 @@ void cCapOJoePuzzleRoom::PickFromRow() {
 // --- Solve, leave, draw -----------------------------------------------------------------------------
 
 bool cCapOJoePuzzleRoom::ProcessAutoActions() {
-    if (m_State != Playing)
+    // A beaten machine has nothing left for a solve: its ticket waits in the tray for the player.
+    if (m_bWon)
         return false;
-    // A machine beaten by hand may still hold its ticket in the tray: then the solve only takes it.
-    const bool beaten = m_bWon;
-    if (!beaten) {
-        if (m_Timer.IsRunning() && m_TargetTest >= 0 && size_t(m_TargetTest) < m_Tests.size())
-            StartTest(m_TargetTest);
-        if (m_bSolutionMode)
-            ToggleSolutionMode();
-        Win();
-    }
-    return TakeTicket() || !beaten;
-}
-
-// The ticket is taken as a click on it takes it: the investigation shows its words, then hands it over.
-// It needs no slide first, nor the words that ask the player to take it.
-bool cCapOJoePuzzleRoom::TakeTicket() {
-    if (!m_pTicket || !m_pTicket->IsVisible() || m_pTicket->IsInInventory() || !m_pPersonage)
-        return false;
-    m_pPersonage->SetFocusedItem(m_pTicket->GetName());
-    if (!m_pPersonage->CanPickFocusedItem() || !PickItem(m_pTicket, false))
-        return false;
-    m_bTicketMoving = false;
+    if (m_Timer.IsRunning() && m_TargetTest >= 0 && size_t(m_TargetTest) < m_Tests.size())
+        StartTest(m_TargetTest);
+    if (m_bSolutionMode)
+        ToggleSolutionMode();
+    Win();
     return true;
 }
 

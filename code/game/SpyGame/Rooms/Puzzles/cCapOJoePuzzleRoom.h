@@ -94,7 +94,6 @@ protected:
     void UpdateCounter();
     void UpdateGame(f32 dt);
     void UpdateTicket(f32 dt);
-    bool TakeTicket();
     void UpdateRollingCoin(f32 dt);
     void UpdateLamps();
     void SetLabels();
@@ -104,7 +103,6 @@ protected:
     void PickFromRow();
     bool OverTheSlot(const CSpyItem& carried) const;
     void RollIn(CSpyItem& carried);
-    void TakeBackPaidOutCoins();
     void StartRolling(CSpyItem& drawn, CSpyItem* end);
     const u8* LoadTests(SaveLoadSystem& sys, const u8* pos);
 

@@ -298,9 +298,10 @@ TEST_F(Machine, TheThemeTypedRightWinsAndTheTicketSlidesOut) {
     EXPECT_LE(item("TICKET").GetPos().y, 250 - 20) << "risen by its width";
     const Names sounds = machineSounds();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "cupojoe_won"), sounds.end());
-    // Left lying in the tray, the ticket is what a solve still takes.
-    EXPECT_TRUE(room->ProcessAutoActions());
-    EXPECT_EQ(room->GetRequestedItem(), &item("TICKET"));
+    // Left lying in the tray, the ticket waits for the player's click: a solve has nothing left to do.
+    EXPECT_FALSE(room->ProcessAutoActions());
+    EXPECT_EQ(room->GetRequestedItem(), nullptr);
+    EXPECT_FALSE(item("TICKET").IsInInventory());
 }
 
 TEST_F(Machine, AWrongThemePutsTheLineBack) {
@@ -317,21 +318,49 @@ TEST_F(Machine, AWrongThemePutsTheLineBack) {
     EXPECT_EQ(shown(), Names{"MSG_WRONGANSWER"});
 }
 
-TEST_F(Machine, TheSolveWinsEvenDuringTheShuffleAndTakesTheTicket) {
+// The solve wins as the machine wins by hand: the ticket slides out and is asked for, and waits in the
+// tray for the player's click.
+TEST_F(Machine, TheSolveWinsEvenDuringTheShuffleAndLeavesTheTicketToTheClick) {
     EXPECT_TRUE(room->ProcessAutoActions());
     EXPECT_TRUE(room->m_bWon);
     EXPECT_EQ(room->m_CurrentTest, 0);
     EXPECT_EQ(line("THEME"), "COFFEE");
     EXPECT_FALSE(room->m_Timer.IsRunning());
-    // Taken as a click takes it: its words come first, then it is handed over, and no word that asks
-    // for it follows.
-    EXPECT_EQ(room->GetRequestedItem(), &item("TICKET"));
+    EXPECT_EQ(room->GetRequestedItem(), nullptr) << "not taken by the solve";
+    EXPECT_TRUE(item("TICKET").IsVisible());
+    for (int i = 0; i < 20 && room->shown.empty(); ++i)
+        frame(5, 5);
+    EXPECT_EQ(shown(), Names{"MSG_HaveACap"});
+    EXPECT_FALSE(item("TICKET").IsInInventory());
+    EXPECT_FALSE(room->ProcessAutoActions()) << "a beaten machine has nothing left for a solve";
+    const SpyPoint at = item("TICKET").GetPos();
+    click(i32(at.x) + 10, i32(at.y) + 10);
+    for (int i = 0; i < 60 && !room->GetRequestedItem(); ++i)
+        frame(5, 5);
+    ASSERT_EQ(room->GetRequestedItem(), &item("TICKET"));
+    room->PutPickedItemToInventory();
+    EXPECT_TRUE(item("TICKET").IsInInventory());
+}
+
+// Clicked on its way out, the ticket is taken and not asked for: neither while it flies to the strip
+// and its words are read, nor once it is there.
+TEST_F(Machine, ATicketTakenOnItsWayOutIsNotAskedFor) {
+    room->ProcessAutoActions();
+    frame(5, 5);
+    // It rises 10 pixels a frame, out of its slot's front.
+    const SpyPoint at = item("TICKET").GetPos();
+    clickAt(i32(at.x) + 10, i32(at.y) + 5);
+    const SpyPoint taken = item("TICKET").GetPos();
+    for (int i = 0; i < 60 && !room->GetRequestedItem(); ++i)
+        frame(5, 5);
+    ASSERT_EQ(room->GetRequestedItem(), &item("TICKET"));
+    frame(5, 5);
     room->PutPickedItemToInventory();
     EXPECT_TRUE(item("TICKET").IsInInventory());
     for (int i = 0; i < 20; ++i)
         frame(5, 5);
     EXPECT_EQ(shown(), Names{});
-    EXPECT_FALSE(room->ProcessAutoActions()) << "a beaten machine has nothing left for a solve";
+    EXPECT_EQ(item("TICKET").GetPos().y, taken.y) << "no longer slid once taken";
 }
 
 TEST_F(Machine, TheRecordKeepsTheMachineShufflingAndWithACoinRolling) {
@@ -410,7 +439,9 @@ TEST_F(Machine, OutOfTokensTheConcededGameStartsOverWithFiveCoins) {
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "cupojoe_lost"), sounds.end());
 }
 
-TEST_F(Machine, TheWinTakesEveryCoinAndTokenAndLeavingTakesTheTicket) {
+// The win takes the coins and tokens held; a coin paid out stays where it lies, or rolls out to lie
+// there.
+TEST_F(Machine, TheWinTakesEveryCoinAndTokenHeldAndLeavingTakesTheTicket) {
     shuffle();
     inventory().AddItem(&item("MONEY29"));
     // One coin paid out lies beside the slot, another one still rolls out.
@@ -420,6 +451,7 @@ TEST_F(Machine, TheWinTakesEveryCoinAndTokenAndLeavingTakesTheTicket) {
     click(5, 5);
     CSpyItem* lying = &item("MONEY2");
     ASSERT_TRUE(lying->IsVisible());
+    const SpyPoint lies = lying->GetPos();
     room->GiveBonusCoin();
     CSpyItem* rolling = room->m_pRollingCoin;
     ASSERT_TRUE(rolling);
@@ -428,12 +460,15 @@ TEST_F(Machine, TheWinTakesEveryCoinAndTokenAndLeavingTakesTheTicket) {
     EXPECT_FALSE(inventory().HasItem("TOKEN1"));
     EXPECT_FALSE(inventory().HasItem("TOKEN2"));
     EXPECT_FALSE(inventory().HasItem("MONEY29"));
-    for (CSpyItem* coin : {lying, rolling}) {
-        EXPECT_FALSE(coin->IsVisible()) << coin->GetName() << " back in the machine";
-        EXPECT_TRUE(room->m_CoinPool.count(coin)) << coin->GetName();
-    }
-    EXPECT_EQ(room->m_CoinPool.size(), inMachine + 2);
+    EXPECT_EQ(room->m_CoinPool.size(), inMachine);
+    EXPECT_TRUE(lying->IsVisible());
+    EXPECT_EQ(lying->GetPos().x, lies.x);
+    EXPECT_EQ(room->m_pRollingCoin, rolling);
+    for (int i = 0; i < 40 && room->m_pRollingCoin; ++i)
+        frame(5, 5);
     EXPECT_EQ(room->m_pRollingCoin, nullptr);
+    EXPECT_TRUE(rolling->IsVisible());
+    EXPECT_LE(rolling->GetPos().x, 150 - 20) << "out past the slot's left end";
     // A token dropped after the win is not taken.
     inventory().AddItem(&hallItem("TOKEN1"));
     dropToken();
@@ -442,6 +477,16 @@ TEST_F(Machine, TheWinTakesEveryCoinAndTokenAndLeavingTakesTheTicket) {
     inventory().AddItem(&item("TICKET"));
     room->Leave();
     EXPECT_FALSE(inventory().HasItem("TICKET"));
+}
+
+// A ticket carried out of the machine goes back to the strip as any find carried out of a room does, and
+// the machine keeps it all the same.
+TEST_F(Machine, LeavingTakesTheTicketCarried) {
+    room->ProcessAutoActions();
+    room->SetItemOnCursor(&item("TICKET"), nullptr);
+    room->Leave();
+    EXPECT_FALSE(inventory().HasItem("TICKET"));
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
 }
 
 TEST_F(Machine, AStartNeverShowsALetterItMustNot) {
