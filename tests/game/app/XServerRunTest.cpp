@@ -17,7 +17,8 @@
 // With a window manager (openbox) and without one, in a puzzle room with an item carried, windowed
 // and full screen: the pointer moved by the X server in steps, the game's mouse follows every step
 // and nothing pulls the pointer back; Alt+Enter both ways keeps the pointer on the point of the
-// picture it showed.
+// picture it showed. A window manager started after the window shows leaves the framed window whole on
+// the screen, and the game's mouse follows the pointer on it.
 #include "GameHome.h"
 #include "RunnerProcess.h"
 #include "VirtualXServer.h"
@@ -790,6 +791,59 @@ TEST(OnAnXServer, AltEnterKeepsThePointerOnItsPointWhenTheWindowManagerIsLate) {
         x, run, "full screen", [&x](const Rect& w) { return coversTheScreen(x, w); }, true);
     switchKeepingThePointer(
         x, run, "1024 x 768 window", [](const Rect& w) { return w.w == BackW && w.h == BackH; }, true);
+}
+
+// A window manager that comes after the window shows frames it where it stands and moves it down under
+// its title bar. On a screen of the window's own size that runs the bottom of the picture off the
+// screen: the window then fits itself into the screen, frame and all, as large as the screen lets it
+// be, centred, with the back buffer's 4:3, and stays so. Where the framed window still fits, it stays
+// where the window manager put it. Either way, once a click on its title bar gives it the keyboard
+// back, the game's mouse follows the pointer over the picture, with the item still carried.
+TEST(OnAnXServer, AWindowManagerComingLateLeavesTheFramedWindowWholeOnTheScreen) {
+    if (!VirtualXServer::installed() || !VirtualXServer::installed("openbox"))
+        GTEST_SKIP() << "Xvfb or openbox is not installed (tools/setup.sh installs them)";
+    for (const Point screen : {Point{BackW, BackH}, Point{1280, 1024}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        VirtualXServer x(screen.x, screen.y);
+        ASSERT_TRUE(x.running()) << "Xvfb did not start";
+        const std::unique_ptr<ScenarioRun> carried = carryUpToTheHandOver(x, kPipette);
+        ScenarioRun& run = *carried;
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        Rect shown;
+        ASSERT_TRUE(x.findWindow(shown));
+        expectTheMouseFollows(x, run, kPipette.from, kPipette.step, 2);
+
+        ASSERT_TRUE(x.startWindowManager()) << "openbox did not start";
+        Rect frame, window;
+        const auto whole = [&] {
+            return x.findFrame(frame) && x.findWindow(window) && frame != window && frame.x >= 0 &&
+                   frame.y >= 0 && frame.x + frame.w <= screen.x && frame.y + frame.h <= screen.y;
+        };
+        ASSERT_TRUE(waitFor(whole, MenuSeconds))
+            << "the framed window at " << frame.x << "," << frame.y << " " << frame.w << "x" << frame.h;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const Rect settled = window;
+        ASSERT_TRUE(whole());
+        EXPECT_EQ(window, settled) << "the window moved on: " << window.x << "," << window.y << " "
+                                   << window.w << "x" << window.h;
+        if (screen.y == BackH) {
+            EXPECT_LE(std::abs(window.w * 3 - window.h * 4), 3) << window.w << "x" << window.h;
+            EXPECT_EQ(frame.y, 0);
+            EXPECT_EQ(frame.h, screen.y);
+            EXPECT_LE(std::abs(2 * frame.x + frame.w - screen.x), 1) << frame.x << " " << frame.w;
+        } else {
+            // Where the window manager put it as it framed it.
+            const Rect framed{shown.x + window.x - frame.x, shown.y + window.y - frame.y, shown.w, shown.h};
+            EXPECT_EQ(window, framed) << window.x << "," << window.y << " " << window.w << "x" << window.h;
+        }
+
+        x.movePointer(frame.x + frame.w / 2, frame.y + (window.y - frame.y) / 2);
+        x.click();
+        ASSERT_TRUE(waitFor([&] { return x.applicationInFront(); }, MenuSeconds))
+            << "a click on the title bar did not give the window the keyboard";
+        expectTheMouseFollows(x, run, kPipette.from, kPipette.step, 10);
+        EXPECT_EQ(run.carried(), kPipette.item) << "the item was let go on the way";
+    }
 }
 
 TEST(OnAnXServerWithoutAWindowManager, TheMouseFollowsThePointerWithThePipetteCarried) {
