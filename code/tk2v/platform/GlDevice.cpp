@@ -228,6 +228,11 @@ Result GlDevice::present() {
         areas ? copyAreas(target, drawable) : copyWhole(target, drawable);
     else
         areas ? swapAreas(target, drawable) : swapWhole(target, drawable);
+    // What GL drew before the swap that showed it the new size stands where the old size put it: drawn
+    // again, so that the picture is whole also where no present follows soon (a window in the
+    // background, which presents only when it is shown again).
+    if (!sameSize)
+        swapWhole(target, drawable);
     // A refused copy leaves nothing to rely on: the next present swaps.
     m_shownSize = m_copiesAreas && !m_windowHeld && sameSize ? Point{} : drawable;
     // A swap of a surface that is never shown (SDL's offscreen driver) hands nothing to the

@@ -793,11 +793,23 @@ TEST(OnAnXServer, AltEnterKeepsThePointerOnItsPointWhenTheWindowManagerIsLate) {
         x, run, "1024 x 768 window", [](const Rect& w) { return w.w == BackW && w.h == BackH; }, true);
 }
 
+// The back buffer as a window of its size shows it on the screen, 0xRRGGBB words.
+std::vector<u32> pictureOnScreen(VirtualXServer& x, const Rect& window) {
+    const std::vector<u32> screen = x.readScreen();
+    std::vector<u32> picture;
+    for (i32 y = window.y; y < window.y + BackH && !screen.empty(); ++y) {
+        const auto row = screen.begin() + std::ptrdiff_t(y) * x.width() + window.x;
+        picture.insert(picture.end(), row, row + BackW);
+    }
+    return picture;
+}
+
 // A window manager that comes after the window shows frames it where it stands and moves it down under
 // its title bar. On a screen of the window's own size that runs the bottom of the picture off the
 // screen: the window then fits itself into the screen, frame and all, as large as the screen lets it
 // be, centred, with the back buffer's 4:3, and stays so. Where the framed window still fits, it stays
-// where the window manager put it. Either way, once a click on its title bar gives it the keyboard
+// where the window manager put it. Either way it shows the picture whole while the window manager
+// keeps the keyboard, and once a click on its title bar gives it the keyboard
 // back, the game's mouse follows the pointer over the picture, with the item still carried.
 TEST(OnAnXServer, AWindowManagerComingLateLeavesTheFramedWindowWholeOnTheScreen) {
     if (!VirtualXServer::installed() || !VirtualXServer::installed("openbox"))
@@ -810,22 +822,30 @@ TEST(OnAnXServer, AWindowManagerComingLateLeavesTheFramedWindowWholeOnTheScreen)
         ScenarioRun& run = *carried;
         ASSERT_FALSE(::testing::Test::HasFailure());
         Rect shown;
-        ASSERT_TRUE(x.findWindow(shown));
+        ASSERT_TRUE(x.findWindow(shown) && shown.w == BackW && shown.h == BackH);
         expectTheMouseFollows(x, run, kPipette.from, kPipette.step, 2);
+        const std::vector<u32> picture = pictureOnScreen(x, shown);
 
         ASSERT_TRUE(x.startWindowManager()) << "openbox did not start";
-        Rect frame, window;
-        const auto whole = [&] {
-            return x.findFrame(frame) && x.findWindow(window) && frame != window && frame.x >= 0 &&
-                   frame.y >= 0 && frame.x + frame.w <= screen.x && frame.y + frame.h <= screen.y;
-        };
-        ASSERT_TRUE(waitFor(whole, MenuSeconds))
-            << "the framed window at " << frame.x << "," << frame.y << " " << frame.w << "x" << frame.h;
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        const Rect settled = window;
-        ASSERT_TRUE(whole());
-        EXPECT_EQ(window, settled) << "the window moved on: " << window.x << "," << window.y << " "
-                                   << window.w << "x" << window.h;
+        // The window manager may give the size and the place in steps: the window counts once it has
+        // stood whole on the screen, unmoved, for a second.
+        Rect frame, window, stood;
+        auto since = std::chrono::steady_clock::now();
+        const bool settled = waitFor(
+            [&] {
+                const auto now = std::chrono::steady_clock::now();
+                const bool whole = x.findFrame(frame) && x.findWindow(window) && frame != window &&
+                                   frame.x >= 0 && frame.y >= 0 && frame.x + frame.w <= screen.x &&
+                                   frame.y + frame.h <= screen.y;
+                if (!whole || window != stood) {
+                    stood = whole ? window : Rect{};
+                    since = now;
+                }
+                return whole && now - since >= std::chrono::seconds(1);
+            },
+            MenuSeconds);
+        ASSERT_TRUE(settled) << "the framed window at " << frame.x << "," << frame.y << " " << frame.w << "x"
+                             << frame.h;
         if (screen.y == BackH) {
             EXPECT_LE(std::abs(window.w * 3 - window.h * 4), 3) << window.w << "x" << window.h;
             EXPECT_EQ(frame.y, 0);
@@ -836,6 +856,12 @@ TEST(OnAnXServer, AWindowManagerComingLateLeavesTheFramedWindowWholeOnTheScreen)
             const Rect framed{shown.x + window.x - frame.x, shown.y + window.y - frame.y, shown.w, shown.h};
             EXPECT_EQ(window, framed) << window.x << "," << window.y << " " << window.w << "x" << window.h;
         }
+
+        // The window has lost the keyboard to the window manager, and the game stands still meanwhile:
+        // the window shows the picture it showed.
+        const std::vector<u32> screenNow = x.readScreen();
+        ASSERT_EQ(screenNow.size(), size_t(screen.x) * size_t(screen.y));
+        EXPECT_LE(mismatchedShare(picture, screenNow, screen.x, window), 0.1);
 
         x.movePointer(frame.x + frame.w / 2, frame.y + (window.y - frame.y) / 2);
         x.click();
