@@ -93,6 +93,8 @@ aGraphServer::~aGraphServer() {
         deleteFont(kSystemFont);
     releaseSpriteAndFonts();
     m_device.reset();
+    if (platform::Window* window = getWindow())
+        window->setRefit({});
     aApplication* app = aApplication::getInstance();
     if (app && app->getGraphServer() == this)
         app->setGraphServer(nullptr);
@@ -119,6 +121,7 @@ bool aGraphServer::createWindow(const char* title) {
     if (!window)
         return false;
     window->setProc(graphWndProc);
+    window->setRefit([this] { refitWindow(); });
     if (app) {
         app->setWindow(std::move(window));
         app->readWorkArea();
@@ -141,6 +144,16 @@ void aGraphServer::placeWindow() {
     platform::Rect rect;
     calcWindowRect(rect);
     window->setWindowed(rect);
+}
+
+// A window manager that frames the window only after it was shown moves it down under its title bar,
+// and the bottom of the picture runs off the screen. The pointer is left where it is: the window has
+// most likely lost the keyboard to the window manager, and a pointer put back on the picture once the
+// player gives it back would jump away from where the player clicked.
+void aGraphServer::refitWindow() {
+    if (aApplication* app = aApplication::getInstance())
+        app->readWorkArea();
+    placeWindow();
 }
 
 void aGraphServer::createDevice() {

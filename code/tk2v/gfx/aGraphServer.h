@@ -88,6 +88,8 @@ private:
     bool createWindow(const char* title);
     // Puts the window into the current form: full screen, or windowed at calcWindowRect.
     void placeWindow();
+    // Places the windowed form again in the usable desktop as it is now.
+    void refitWindow();
     void createDevice();
     void logAdapter();
     // False when the display does not tell its mode.

@@ -228,6 +228,13 @@ Result GlDevice::present() {
         areas ? copyAreas(target, drawable) : copyWhole(target, drawable);
     else
         areas ? swapAreas(target, drawable) : swapWhole(target, drawable);
+    // What GL drew before the swap that showed it the new size stands where the old size put it: drawn
+    // and swapped again at once, no frame of its own, so that the picture is whole also where no
+    // present follows soon (a window in the background presents only when it is shown again).
+    if (!sameSize) {
+        drawWhole(target, drawable);
+        swap();
+    }
     // A refused copy leaves nothing to rely on: the next present swaps.
     m_shownSize = m_copiesAreas && !m_windowHeld && sameSize ? Point{} : drawable;
     // A swap of a surface that is never shown (SDL's offscreen driver) hands nothing to the
@@ -255,6 +262,10 @@ void GlDevice::drawWhole(const Rect& target, Point drawable) {
 void GlDevice::swapWhole(const Rect& target, Point drawable) {
     drawWhole(target, drawable);
     holdToRefreshRate();
+    swap();
+}
+
+void GlDevice::swap() {
     SDL_GL_SwapWindow(sdlWindow(m_window));
     m_windowHeld = m_swapKeeps;
 }

@@ -63,6 +63,8 @@ private:
     // Shows the whole picture by a swap, or by a copy of the window's back buffer; or draws it again only
     // where the last frame was drawn in part, and copies or swaps.
     void swapWhole(const Rect& target, Point drawable);
+    // Swaps at once, off the refresh rate's schedule.
+    void swap();
     void copyWhole(const Rect& target, Point drawable);
     void copyAreas(const Rect& target, Point drawable);
     void swapAreas(const Rect& target, Point drawable);

@@ -232,6 +232,8 @@ void Window::setWindowed(const Rect& client) {
     SDL_SetWindowPosition(sdl(m_window), client.x - m_frame.left + seen.left,
                           client.y - m_frame.top + seen.top);
     m_fullscreen = false;
+    m_placedFrame = m_frame;
+    m_placedWorkArea = workArea();
 }
 
 Rect Window::area() const {
@@ -430,7 +432,10 @@ void Window::translateWindowEvent(const void* raw) {
         return queue(WM_ACTIVATEAPP, 0, 0);
     case SDL_WINDOWEVENT_EXPOSED:
         m_pictureLost = true;
+        keepOnTheDesktop();
         return queue(WM_PAINT, 0, 0);
+    case SDL_WINDOWEVENT_MOVED:
+        return keepOnTheDesktop();
     case SDL_WINDOWEVENT_MAXIMIZED:
         return queue(WM_SIZE, SIZE_MAXIMIZED, makeLParam(size.x, size.y));
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -445,6 +450,7 @@ void Window::translateWindowEvent(const void* raw) {
         // Maximising and minimising report themselves; this is a plain resize.
         if (!(flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
             keepAskedSize(size);
+            keepOnTheDesktop();
             queue(WM_SIZE, SIZE_RESTORED, makeLParam(size.x, size.y));
         }
         return;
@@ -470,6 +476,25 @@ void Window::keepAskedSize(Point size) {
     }
     if (m_undoings++ < kUndoings)
         SDL_SetWindowSize(sdl(m_window), m_askedSize.x, m_askedSize.y);
+}
+
+// A window manager reports the frame it puts around the window as it moves the window into it, and the
+// window is exposed once framed: by then the frame is known here.
+void Window::keepOnTheDesktop() {
+    const u32 flags = SDL_GetWindowFlags(sdl(m_window));
+    if (m_fullscreen || !m_refit || (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+        return;
+    const FrameExtents frame = frameExtents();
+    const Rect work = workArea();
+    if (frame == m_placedFrame && work == m_placedWorkArea)
+        return;
+    m_placedFrame = frame;
+    m_placedWorkArea = work;
+    const Rect client = area();
+    const Rect framed{client.x - frame.left, client.y - frame.top, client.w + frame.left + frame.right,
+                      client.h + frame.top + frame.bottom};
+    if (work.intersect(framed) != framed)
+        m_refit();
 }
 
 void Window::translateMouseMotion(const void* raw) {

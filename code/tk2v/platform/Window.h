@@ -145,6 +145,12 @@ public:
     bool takePictureLost() { return std::exchange(m_pictureLost, false); }
 
     void setProc(WindowProc proc) { m_proc = std::move(proc); }
+    // Asks the owner to place the windowed form again, as it placed it at first, where a change of its
+    // frame or of the usable desktop leaves the window and its frame no longer whole inside that
+    // desktop: a window manager that comes after the window is shown frames it where it stands and
+    // moves it down under its title bar. Asked once for each such change, so that a window the window
+    // manager or the player puts elsewhere is left there.
+    void setRefit(std::function<void()> refit) { m_refit = std::move(refit); }
     // Takes the next message without waiting; false when none is queued.
     bool peek(WindowMessage& out);
     // Waits until a message arrives and takes it.
@@ -168,6 +174,8 @@ private:
     void claimInputFocus();
     // A size other than the one asked for, given to the windowed form, is undone.
     void keepAskedSize(Point size);
+    // Asks for a refit where the frame or the usable desktop changed and the window no longer fits.
+    void keepOnTheDesktop();
     // The frame SDL takes off a position it is given: none until it has seen the window framed.
     FrameExtents sdlFrame() const;
     void queue(u32 id, std::uintptr_t wparam, std::intptr_t lparam) {
@@ -180,6 +188,7 @@ private:
     // Full screen as a borderless window over the display, where no window manager takes the request.
     bool m_coversDisplay = false;
     WindowProc m_proc;
+    std::function<void()> m_refit;
     std::deque<WindowMessage> m_pending;
     bool m_pictureLost = true;
     Point m_askedSize;
@@ -193,6 +202,9 @@ private:
     Rect m_areaWhenAsked; // when it was asked
     bool m_answered = true;
     FrameExtents m_frame;
+    // The frame and the usable desktop the windowed form was last placed or found in.
+    FrameExtents m_placedFrame;
+    Rect m_placedWorkArea;
     // A window manager that answers every undoing with the same size of its own keeps it after a few.
     Point m_refusedSize;
     int m_undoings = 0;

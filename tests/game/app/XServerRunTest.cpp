@@ -18,7 +18,8 @@
 // With a window manager (openbox) and without one, in a puzzle room with an item carried, windowed
 // and full screen: the pointer moved by the X server in steps, the game's mouse follows every step
 // and nothing pulls the pointer back; Alt+Enter both ways keeps the pointer on the point of the
-// picture it showed.
+// picture it showed. A window manager started after the window shows leaves the framed window whole on
+// the screen, and the game's mouse follows the pointer on it.
 #include "GameHome.h"
 #include "RunnerProcess.h"
 #include "VirtualXServer.h"
@@ -792,6 +793,85 @@ TEST(OnAnXServer, AltEnterKeepsThePointerOnItsPointWhenTheWindowManagerIsLate) {
         x, run, "full screen", [&x](const Rect& w) { return coversTheScreen(x, w); }, true);
     switchKeepingThePointer(
         x, run, "1024 x 768 window", [](const Rect& w) { return w.w == BackW && w.h == BackH; }, true);
+}
+
+// The back buffer as a window of its size shows it on the screen, 0xRRGGBB words.
+std::vector<u32> pictureOnScreen(VirtualXServer& x, const Rect& window) {
+    const std::vector<u32> screen = x.readScreen();
+    std::vector<u32> picture;
+    for (i32 y = window.y; y < window.y + BackH && !screen.empty(); ++y) {
+        const auto row = screen.begin() + std::ptrdiff_t(y) * x.width() + window.x;
+        picture.insert(picture.end(), row, row + BackW);
+    }
+    return picture;
+}
+
+// A window manager that comes after the window shows frames it where it stands and moves it down under
+// its title bar. On a screen of the window's own size that runs the bottom of the picture off the
+// screen: the window then fits itself into the screen, frame and all, as large as the screen lets it
+// be, centred, with the back buffer's 4:3, and stays so. Where the framed window still fits, it stays
+// where the window manager put it. Either way it shows the picture whole while the window manager
+// keeps the keyboard, and once a click on its title bar gives it the keyboard
+// back, the game's mouse follows the pointer over the picture, with the item still carried.
+TEST(OnAnXServer, AWindowManagerComingLateLeavesTheFramedWindowWholeOnTheScreen) {
+    if (!VirtualXServer::installed() || !VirtualXServer::installed("openbox"))
+        GTEST_SKIP() << "Xvfb or openbox is not installed (tools/setup.sh installs them)";
+    for (const Point screen : {Point{BackW, BackH}, Point{1280, 1024}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        VirtualXServer x(screen.x, screen.y);
+        ASSERT_TRUE(x.running()) << "Xvfb did not start";
+        const std::unique_ptr<ScenarioRun> carried = carryUpToTheHandOver(x, kPipette);
+        ScenarioRun& run = *carried;
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        Rect shown;
+        ASSERT_TRUE(x.findWindow(shown) && shown.w == BackW && shown.h == BackH);
+        expectTheMouseFollows(x, run, kPipette.from, kPipette.step, 2);
+        const std::vector<u32> picture = pictureOnScreen(x, shown);
+
+        ASSERT_TRUE(x.startWindowManager()) << "openbox did not start";
+        // The window manager may give the size and the place in steps: the window counts once it has
+        // stood whole on the screen, unmoved, for a second.
+        Rect frame, window, stood;
+        auto since = std::chrono::steady_clock::now();
+        const bool settled = waitFor(
+            [&] {
+                const auto now = std::chrono::steady_clock::now();
+                const bool whole = x.findFrame(frame) && x.findWindow(window) && frame != window &&
+                                   frame.x >= 0 && frame.y >= 0 && frame.x + frame.w <= screen.x &&
+                                   frame.y + frame.h <= screen.y;
+                if (!whole || window != stood) {
+                    stood = whole ? window : Rect{};
+                    since = now;
+                }
+                return whole && now - since >= std::chrono::seconds(1);
+            },
+            MenuSeconds);
+        ASSERT_TRUE(settled) << "the framed window at " << frame.x << "," << frame.y << " " << frame.w << "x"
+                             << frame.h;
+        if (screen.y == BackH) {
+            EXPECT_LE(std::abs(window.w * 3 - window.h * 4), 3) << window.w << "x" << window.h;
+            EXPECT_EQ(frame.y, 0);
+            EXPECT_EQ(frame.h, screen.y);
+            EXPECT_LE(std::abs(2 * frame.x + frame.w - screen.x), 1) << frame.x << " " << frame.w;
+        } else {
+            // Where the window manager put it as it framed it.
+            const Rect framed{shown.x + window.x - frame.x, shown.y + window.y - frame.y, shown.w, shown.h};
+            EXPECT_EQ(window, framed) << window.x << "," << window.y << " " << window.w << "x" << window.h;
+        }
+
+        // The window has lost the keyboard to the window manager, and the game stands still meanwhile:
+        // the window shows the picture it showed.
+        const std::vector<u32> screenNow = x.readScreen();
+        ASSERT_EQ(screenNow.size(), size_t(screen.x) * size_t(screen.y));
+        EXPECT_LE(mismatchedShare(picture, screenNow, screen.x, window), 0.1);
+
+        x.movePointer(frame.x + frame.w / 2, frame.y + (window.y - frame.y) / 2);
+        x.click();
+        ASSERT_TRUE(waitFor([&] { return x.applicationInFront(); }, MenuSeconds))
+            << "a click on the title bar did not give the window the keyboard";
+        expectTheMouseFollows(x, run, kPipette.from, kPipette.step, 10);
+        EXPECT_EQ(run.carried(), kPipette.item) << "the item was let go on the way";
+    }
 }
 
 TEST(OnAnXServerWithoutAWindowManager, TheMouseFollowsThePointerWithThePipetteCarried) {

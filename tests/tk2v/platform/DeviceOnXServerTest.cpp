@@ -1,6 +1,7 @@
 // The device on an X server of the test's own (Xvfb) with Mesa's software rasteriser, where a present
 // copies only the areas of the window that changed: after each present the screen holds what a present
-// of the whole picture gives.
+// of the whole picture gives. So does the one present after the window changed its size, as a window
+// in the background gets it when the window system shows it again.
 #include "GfxTestUtil.h"
 #include "XServerWindow.h"
 #include "tk2v/platform/GlDevice.h"
@@ -84,6 +85,47 @@ TEST(DeviceOnAnXServer, APresentOfTheChangedAreasLeavesTheScreenAsAWholePresentD
         ASSERT_EQ(differences(whole, copied), "");
     }
     EXPECT_GE(gl.framesDrawnInPart() - inPart, 20u);
+}
+
+// The window made smaller, and a frame presented once at the new size.
+TEST(DeviceOnAnXServer, TheOnePresentAfterTheWindowChangedItsSizeShowsThePictureWholeInIt) {
+    if (!VirtualXServer::installed())
+        GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs it)";
+    VirtualXServer x(ScreenW, ScreenH);
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    std::unique_ptr<Window> window = windowOnXServer(x, "device test");
+    ASSERT_TRUE(window);
+    if (!sdlOnX11())
+        GTEST_SKIP() << "SDL's video runs on another driver in this process";
+    Result result = E_FAIL;
+    std::unique_ptr<GraphicsDevice> device = createGraphicsDevice(*window, {64, 48, 0}, result);
+    ASSERT_TRUE(device) << std::hex << result;
+    auto scenery = scenery64x48();
+    auto frame = [&] {
+        device->beginScene();
+        SpriteBatch batch(*device);
+        batch.draw(*scenery, at(0, 0, *scenery));
+        device->endScene();
+        ASSERT_EQ(device->present(), S_OK);
+    };
+    frame();
+    for (const Rect client : {Rect{0, 0, 600, 450}, Rect{20, 10, 320, 240}}) {
+        SCOPED_TRACE(std::to_string(client.w) + "x" + std::to_string(client.h));
+        window->setWindowed(client);
+        Rect now;
+        WindowMessage message;
+        for (int n = 0; n < 500 && !(x.findWindow(now) && now == client); ++n) {
+            while (window->peek(message)) {
+            }
+            SDL_Delay(10);
+        }
+        ASSERT_EQ(now, client);
+        frame();
+        const std::vector<u32> once = x.readScreen();
+        exposeWindow(*window);
+        frame();
+        EXPECT_EQ(differences(x.readScreen(), once), "");
+    }
 }
 
 } // namespace

@@ -10,13 +10,16 @@
 
 namespace gfxtest {
 
-// A window over the whole screen of the test's own X server, made through SDL's X11 driver.
-inline std::unique_ptr<platform::Window> windowOnXServer(VirtualXServer& x, const char* title) {
+// A window over the whole screen of the test's own X server, made through SDL's X11 driver; one made
+// hidden waits to be placed and shown.
+inline std::unique_ptr<platform::Window> windowOnXServer(VirtualXServer& x, const char* title,
+                                                         bool visible = true) {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("DISPLAY", x.name().c_str(), 1);
     platform::WindowConfig config;
     config.title = title;
     config.client = {0, 0, x.width(), x.height()};
+    config.visible = visible;
     return platform::Window::create(config);
 }
 
