@@ -202,10 +202,10 @@ bool cDilaryLightsPuzzle::ProcessTableInput(f32 dt) {
         if (shown && GetLampOfPicture(shown))
             return true;
     }
-    CSpyItem* next = IsDrop() ? m_pMoves->ProcessDrop(held, lamp) : m_pMoves->ProcessMouse(dt, held, lamp);
+    CSpyItem* next = m_pMoves->ProcessMouse(dt, held, lamp);
     if (next == held) {
         // A lamp put where no hole takes it stays in hand, and the player is told so.
-        if (held && (button == KEY_PRESSED || IsDrop()))
+        if (held && button == KEY_PRESSED)
             RefuseLampAt(*under);
         return true;
     }
@@ -222,7 +222,7 @@ bool cDilaryLightsPuzzle::ProcessTableInput(f32 dt) {
 void cDilaryLightsPuzzle::RefuseLampAt(const CSpyItem& place) {
     if (m_pPersonage)
         m_pPersonage->SetFocusedItem(place.GetName());
-    RefuseCarriedItem(CarriedRefusalWords());
+    RefuseCarriedItem(FocusedBadUse());
 }
 
 void cDilaryLightsPuzzle::SetItemOnCursor(CSpyItem* item, CSpyItem* roomForm,

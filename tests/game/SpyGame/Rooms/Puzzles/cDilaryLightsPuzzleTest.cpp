@@ -13,11 +13,6 @@ namespace {
 struct LampsProbe : cDilaryLightsPuzzle {
     using cDilaryLightsPuzzle::m_FirstPulse;
     using cDilaryLightsPuzzle::m_SecondPulse;
-    // A room of this kind whose places word their refusal of a find otherwise; none: the table's own.
-    std::string refusal;
-    std::string CarriedRefusalWords() const override {
-        return refusal.empty() ? cDilaryLightsPuzzle::CarriedRefusalWords() : refusal;
-    }
 };
 
 // A table of three holes, HOLE1 to HOLE3, 20 x 20 at x = 50, 150, 250 and y = 100; the picture of
@@ -150,39 +145,35 @@ TEST_F(Lamps, ALampInAnotherLampsHoleIsAnsweredWithTheHolesWords) {
     }
 }
 
-// A lamp put where no hole takes it stays in hand and is refused with words: the place's own, else the
-// words every room shares.
-TEST_F(Lamps, ALampPutWhereNoHoleTakesItStaysInHandWithWords) {
+// A lamp put where no hole takes it stays in hand and is refused as any find: the place's words (these
+// places have none) and the bad sound.
+TEST_F(Lamps, ALampPutWhereNoHoleTakesItStaysInHandWithTheBadSound) {
     put(2, 3);
+    quiet();
     const struct {
         const char* what;
         i32 x, y;
-        const char* words;
-    } steps[] = {{"onto the lamp in hole 3", holeX(3) + 5, 105, "CARRIED_NOT_TAKEN"},
-                 {"onto the back button", 25, 265, "CARRIED_NOT_TAKEN"},
-                 {"into the free hole 1 beside it", holeX(1) + 5, 105, nullptr}};
+        bool stays;
+    } steps[] = {{"onto the lamp in hole 3", holeX(3) + 5, 105, true},
+                 {"onto the back button", 25, 265, true},
+                 {"into the free hole 1 beside it", holeX(1) + 5, 105, false}};
     for (const auto& s : steps) {
         room->shown.clear();
         carry(lamp(1));
         click(s.x, s.y);
-        EXPECT_EQ(room->shown, s.words ? Names{s.words} : Names{}) << s.what;
-        EXPECT_EQ(room->GetItemOnCursor(), s.words ? &hallItem(lamp(1)) : nullptr) << s.what;
+        EXPECT_EQ(room->shown, Names{}) << s.what << ": no words of its own";
+        EXPECT_EQ(played(), s.stays ? Names{"object_click_bad"} : Names{"bulb_setup"}) << s.what;
+        EXPECT_EQ(room->GetItemOnCursor(), s.stays ? &hallItem(lamp(1)) : nullptr) << s.what;
     }
 }
 
-// The table refuses a lamp as the room refuses any find: with the words the room gives its places.
-TEST_F(Lamps, ALampRefusedIsAnsweredWithTheRoomsRefusalWords) {
-    put(2, 3);
-    room->refusal = "NOT_HERE";
-    room->shown.clear();
-    carry(lamp(1));
-    clickHole(3);
-    EXPECT_EQ(room->shown, Names{"NOT_HERE"});
-    EXPECT_EQ(room->GetItemOnCursor(), &hallItem(lamp(1)));
-}
-
-TEST_F(Lamps, ALampDraggedFromTheStripGoesIntoTheHoleItIsLetGoOver) {
+// A lamp dragged from the strip and let go over a hole stays in hand: a press there sets it in.
+TEST_F(Lamps, ALampDraggedFromTheStripGoesIntoAHoleOnlyByAPress) {
     dropAt(holeX(3) + 5, 105, [&] { carry(lamp(2)); });
+    EXPECT_EQ(shown(), (std::vector<i32>{0, 0, 0}));
+    EXPECT_EQ(room->GetItemOnCursor(), &hallItem(lamp(2)));
+    EXPECT_EQ(played(), Names{});
+    clickAt(holeX(3) + 5, 105);
     EXPECT_EQ(shown(), (std::vector<i32>{0, 0, 2}));
     EXPECT_EQ(room->GetItemOnCursor(), nullptr);
     EXPECT_EQ(played(), Names{"bulb_setup"});
