@@ -200,6 +200,14 @@ void lightTheDrain(CasePlayer& p) {
     p.add("the ring shown in the drain", 5, [] { return !item(kShower, "RING")->IsLocked(); });
 }
 
+// The ring the torch showed, taken to the Clues board: the shower room is looked round.
+void takeTheRing(CasePlayer& p) {
+    p.clickItem(kShower, "RING");
+    takeToTheBoard(p, "RING");
+    p.add("the shower room looked round", 10, [] { return eventDone("ShowerTaskDone"); });
+    p.closeMessage("SHOWER_RING_TAKEN", "Town");
+}
+
 // The radio switched off and on again; the drain too dark until the torch lights it; the ring in it
 // read and not kept. The desk spends the torch: with it in hand and the drain still dark, the desk
 // stays shut and says so.
@@ -212,7 +220,7 @@ void playShower(CasePlayer& p) {
     p.clickItem(kShower, "RADIO_OFF");
     p.add("the radio on again", 5, radioPlays);
     p.clickItem(kShower, "DRAIN");
-    p.add("the drain too dark", 5, [] { return messageShows("DRAIN_DARK", kShower, false); });
+    p.add("the drain's rim too dark", 5, [] { return messageShows("DRAIN_RIM_DARK", kShower, false); });
     takeTheTorch(p);
     leaveShower(p);
     refusedEntry(p, kHub, "TABLE", "TABLE_LOCKED");
@@ -223,10 +231,7 @@ void playShower(CasePlayer& p) {
         EXPECT_TRUE(holds("TORCH"));
         EXPECT_EQ(investigation().GetCurrentRoomPtr()->GetHintCandidates(), std::vector<std::string>{"RING"});
     });
-    p.clickItem(kShower, "RING");
-    takeToTheBoard(p, "RING");
-    p.add("the shower room looked round", 10, [] { return eventDone("ShowerTaskDone"); });
-    p.closeMessage("SHOWER_RING_TAKEN", "Town");
+    takeTheRing(p);
     p.check("the ring read and not kept", [] {
         EXPECT_FALSE(holds("RING"));
         EXPECT_TRUE(personage().IsRoomTaskListDone(kShower));
@@ -466,6 +471,7 @@ void carryTheTorch(CasePlayer& p) {
     enterShower(p);
     takeTheTorch(p);
     lightTheDrain(p);
+    takeTheRing(p);
     leaveShower(p);
     enterRoom(p, "TABLE", kTable, "TABLE_FIRST_ENTER");
     takeFromStrip(p, "TORCH");
