@@ -549,7 +549,8 @@ public:
             return held && held->GetName() == "KEY";
         });
         clickItem("room_Study", "SAFE");
-        add("what the open safe holds in sight", 10, [] { return item("room_Study", "LETTER")->IsVisible(); });
+        add("what the open safe holds in sight", 10,
+            [] { return item("room_Study", "LETTER")->IsVisible(); });
         clickItem("room_Study", "FINGERPRINT", 10);
         waitForInvestigation(CInvestigation::EvidencePick, 60);
     }

@@ -1,7 +1,8 @@
 // A walk over the places of each demo case, and a spot of each room where no item lies, with a find
 // from elsewhere in hand: the find carried there from the strip by a click, and dragged there from the
-// strip. A place that leaves the find in hand says so in words; silence would leave the player guessing,
-// except where a room's own rules keep such a find to themselves.
+// strip. A place clicked that leaves the find in hand says so in words (the place's own words of a wrong
+// use), except where a room's own rules keep such a find to themselves; a click where no item lies is
+// answered with the bad sound alone, and a drag let go is no click: nothing answers it.
 #include "CaseWalkKit.h"
 #include "game/SpyGame/CDialogMessage.h"
 #include "game/SpyGame/CDialogSpyGamePanel.h"
@@ -129,14 +130,13 @@ private:
 
 // Where a room's own rules keep a find brought to it to themselves: the rose's leaf ignores whatever has
 // no place on it; the word machine answers only a click over its coin slot (its ends, and the lamps'
-// panel around it, hold a find over the slot), as any room answers it there, and nothing let go from a
-// drag.
-bool keptQuiet(const std::string& room, const std::string& place, bool drag) {
+// panel around it, hold a find over the slot), as any room answers it there.
+bool keptQuiet(const std::string& room, const std::string& place) {
     if (room == "zoom_GardenRose")
         return place == "LEAF";
     static const std::set<std::string> slot{"MONEY_HOLE", "MONEY_HOLE_LEFT", "MONEY_HOLE_RIGHT",
                                             "ENTER_TOKEN"};
-    return room == "zoom_CapOJoe" && (drag || !slot.count(place));
+    return room == "zoom_CapOJoe" && !slot.count(place);
 }
 
 // The rooms of one case, or every `shards`-th of them from `shard` on.
@@ -148,8 +148,9 @@ protected:
     }
 
     // Each place of the room shown when the walk comes in, and a spot of it where no item lies, the
-    // find brought there as `drag` says: one that leaves the find in hand, in the room, says so, unless
-    // the room keeps it quiet. The number of places that said so.
+    // find brought there as `drag` says: a place clicked that leaves the find in hand, in the room, says
+    // so, unless the room keeps it quiet; the spot and a drag say nothing. The number of places that
+    // said so.
     int walkRoom(Walk& walk, const std::string& room, const std::string& find, bool drag) {
         std::vector<std::string> places{""};
         const CSpyItemManager& items = walk.room()->GetItemManager();
@@ -178,8 +179,12 @@ protected:
             if (walk.roomName() != room ||
                 walk.room()->GetItemOnCursor() != &walk.item(m_data.finds.at(find)))
                 continue;
-            if (keptQuiet(room, name, drag)) {
-                EXPECT_EQ(walk.shownText(), "") << "the room keeps the find it does not take to itself";
+            if (drag) {
+                EXPECT_EQ(walk.shownText(), "") << "a drag let go is no click";
+                continue;
+            }
+            if (name.empty() || keptQuiet(room, name)) {
+                EXPECT_EQ(walk.shownText(), "") << "no words where no item lies, or the room keeps it";
                 continue;
             }
             ++refusals;

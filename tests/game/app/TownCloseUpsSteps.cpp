@@ -208,8 +208,8 @@ void takeTheRing(CasePlayer& p) {
     p.closeMessage("SHOWER_RING_TAKEN", "Town");
 }
 
-// The radio switched off and on again; the drain too dark until the torch lights it; the ring in it
-// read and not kept. The desk spends the torch: with it in hand and the drain still dark, the desk
+// The radio switched off and on again; the drain's rim pointing to its dark middle; the ring in it
+// read and not kept. The desk spends the torch: with it in hand and the ring still in the drain, the desk
 // stays shut and says so.
 void playShower(CasePlayer& p) {
     enterShower(p);
@@ -220,7 +220,8 @@ void playShower(CasePlayer& p) {
     p.clickItem(kShower, "RADIO_OFF");
     p.add("the radio on again", 5, radioPlays);
     p.clickItem(kShower, "DRAIN");
-    p.add("the drain's rim too dark", 5, [] { return messageShows("DRAIN_RIM_DARK", kShower, false); });
+    p.add("the drain's rim points to its middle", 5,
+          [] { return messageShows("DRAIN_ABOUT", kShower, false); });
     takeTheTorch(p);
     leaveShower(p);
     refusedEntry(p, kHub, "TABLE", "TABLE_LOCKED");
