@@ -1,8 +1,9 @@
 // A walk over the places of each demo case, and a spot of each room where no item lies, with a find
 // from elsewhere in hand: the find carried there from the strip by a click, and dragged there from the
-// strip. A place clicked that leaves the find in hand says so in words (the place's own words of a wrong
-// use), except where a room's own rules keep such a find to themselves; a click where no item lies is
-// answered with the bad sound alone, and a drag let go is no click: nothing answers it.
+// strip. A place (an item the room's data writes) clicked that leaves the find in hand says so in words
+// (the place's own words of a wrong use), except where a room's own rules keep such a find to
+// themselves; a click where no item lies is answered with the bad sound alone, and a drag let go is no
+// click: nothing answers it.
 #include "CaseWalkKit.h"
 #include "game/SpyGame/CDialogMessage.h"
 #include "game/SpyGame/CDialogSpyGamePanel.h"
@@ -27,6 +28,8 @@ using casewalk::Shard;
 // items) by name with where they lie, and the finds each room uses (an item there takes it).
 struct CaseData {
     std::vector<std::string> rooms;
+    // The items the rooms' items.ini write: the places; an object drawn without one is scenery.
+    std::set<Key> places;
     std::map<Key, std::string> leadsTo;
     std::map<std::string, Key> finds;
     std::map<std::string, std::set<std::string>> usedIn;
@@ -37,6 +40,7 @@ CaseData caseDataOf(const std::string& folder) {
     data.rooms = casewalk::roomsOf(folder);
     casewalk::forEachItem(
         folder, [&data](const std::string& room, const std::string& name, const casewalk::ItemValue& value) {
+            data.places.insert({room, name});
             const std::string kind = value("Class");
             if ((kind == "Door" || kind == "ZoomRoom") && !value("UseRoom").empty())
                 data.leadsTo[{room, name}] = value("UseRoom");
@@ -155,7 +159,8 @@ protected:
         std::vector<std::string> places{""};
         const CSpyItemManager& items = walk.room()->GetItemManager();
         for (size_t n = 0; n < items.GetItemCount(); ++n)
-            if (items.GetItemAt(n)->IsVisible() && items.GetItemAt(n)->GetName() != find)
+            if (items.GetItemAt(n)->IsVisible() && items.GetItemAt(n)->GetName() != find &&
+                m_data.places.count({room, items.GetItemAt(n)->GetName()}))
                 places.push_back(items.GetItemAt(n)->GetName());
         int refusals = 0;
         for (const std::string& name : places) {
