@@ -29,8 +29,7 @@ bool fullScreen() {
 
 std::vector<std::string> playerNames() {
     std::vector<std::string> names;
-    for (const Profile& p :
-         dynamic_cast<cMain*>(aApplication::getInstance())->getProfilesManager().getProfiles())
+    for (const Profile& p : dynamic_cast<cMain*>(aApplication::getInstance())->getProfilesManager().getProfiles())
         names.push_back(p.name);
     return names;
 }
@@ -51,8 +50,7 @@ void altEnter(Scenario& player) {
 
 // Alt+Enter twice, from full screen, with a name half typed: the display switches to the window and
 // back, and the name box still holds the name, with no player made.
-void switchTwiceWhileTyping(Scenario& player, const std::wstring& typed,
-                            const std::vector<std::string>& players) {
+void switchTwiceWhileTyping(Scenario& player, const std::wstring& typed, const std::vector<std::string>& players) {
     for (const bool toFullScreen : {false, true}) {
         altEnter(player);
         player.add("switched, still asking for the name", 2, [=] {
