@@ -29,8 +29,6 @@ inline const std::string ROOM_COMMON_TEXT_FILE = "language:Text/Room_common.txt"
 inline const std::string SOLVE_NOTHING_LEFT_TEXT = "SOLVE_NOTHING_LEFT";
 // Their words that what is left of the room's task is a click on something in sight, the player's own.
 inline const std::string SOLVE_CLICK_LEFT_TEXT = "SOLVE_CLICK_LEFT";
-// Their words that the place clicked takes nothing of what the player carries, which stays in hand.
-inline const std::string CARRIED_NOT_TAKEN_TEXT = "CARRIED_NOT_TAKEN";
 inline const std::string SHARED_ROOMS_FOLDER = "investigations:_SharedRooms/";
 inline const std::string SHARED_ROOMS_TEXT_FOLDER = "language:Investigations/_SharedRooms/";
 

@@ -250,22 +250,6 @@ bool CSpyItem::GroupMatches(const std::string& group, bool (*holds)(const CSpyIt
                        [&](const CSpyItem* item) { return item->m_def.group != group || holds(*item); });
 }
 
-bool CSpyItem::LockWaitsFor(const CSpyItem& find) const {
-    if (FindDependence(m_def.dependInvisibleItem) == &find)
-        return true;
-    const std::string& group = m_def.dependInvisibleGroup;
-    const auto* members = group.empty() || !m_items ? nullptr : m_items->GetGroupItems(group);
-    if (members && find.m_def.group == group &&
-        std::find(members->begin(), members->end(), &find) != members->end())
-        return true;
-    const CSpyItem* access = GetAccessItem();
-    if (!access || access->m_def.usedItem.empty())
-        return false;
-    std::string room, used;
-    SplitFullItemName(access->m_def.usedItem, room, used);
-    return used == find.GetName();
-}
-
 bool CSpyItem::CanUnlock() {
     if (m_state.disabled || !m_state.requirementMet)
         return false;

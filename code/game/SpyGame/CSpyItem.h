@@ -112,17 +112,6 @@ public:
     virtual u32 GetFramesCount() const;
     virtual void SetFrame(u32 index);
     virtual bool CanAutoPick() const;
-    // Whether the lock waits for the find: for it to be taken up (the invisible dependence names it or
-    // its group) or to be used on the item the access dependence names.
-    bool LockWaitsFor(const CSpyItem& find) const;
-    // Whether a lock of dependences was written for the item, open now or not.
-    bool HasDependences() const { return m_def.hasDependences; }
-    // The item the access dependence names, or null.
-    CSpyItem* GetAccessItem() const { return FindDependence(m_def.dependAccessItem); }
-    // Whether the item needs the named item applied and has taken it.
-    bool HasTaken(const std::string& itemName) const {
-        return !m_def.usedItem.empty() && m_def.usedItem == itemName && m_state.requirementMet;
-    }
 
     const std::string& GetName() const { return m_def.name; }
     const std::string& GetISpyGroup() const { return m_def.iSpyGroup; }

@@ -549,8 +549,8 @@ public:
             return held && held->GetName() == "KEY";
         });
         clickItem("room_Study", "SAFE");
-        add("a hint for what the open safe holds", 10,
-            [] { return item("room_Study", "LETTER")->IsVisible() && investigation().CanGiveHint(); });
+        add("what the open safe holds in sight", 10,
+            [] { return item("room_Study", "LETTER")->IsVisible(); });
         clickItem("room_Study", "FINGERPRINT", 10);
         waitForInvestigation(CInvestigation::EvidencePick, 60);
     }
@@ -558,6 +558,8 @@ public:
     // The print in the box, then the card the safe holds, and the way on told.
     void takeTheCard() {
         add("the print in the box", 5, [] { return item("Evidence_box", "FINGERPRINT")->IsVisible(); });
+        // The hint list is made anew by the print's pick: it holds the card the safe still holds.
+        check("a hint for the card", [] { EXPECT_TRUE(investigation().CanGiveHint()); });
         clickItem("room_Study", "LETTER", 10);
         waitForInvestigation(CInvestigation::InvCard, 60);
         clickOn("InvCard", "Continue");

@@ -1,10 +1,11 @@
 // A walk over every place of the puzzle cases that waits for a find, as the cases' data makes them:
 // each find absent, held in the strip, carried onto the place from the strip by a click, and dragged
 // there from the strip; over every place that shows locked, clicked with an empty hand; and town
-// rooms solved, what they show and say then, saved and continued.
+// rooms solved, what they show and say then, saved and continued. A find carried is used only where
+// its rule names the place clicked and the place takes it; anywhere else it is refused and stays in
+// hand, and a drag let go is no click.
 #include "CaseWalkKit.h"
 #include "game/CResManager.h"
-#include "game/GameConstants.h"
 #include "game/SpyGame/CInventory.h"
 #include "game/SpyGame/CPersonage.h"
 #include "tk2v/file/aLocaleServer.h"
@@ -293,10 +294,10 @@ private:
 };
 
 // What a computer's screen shows after a click: its shown items, the words and whether anything is
-// carried; and the words every room shares that a find is not taken.
+// carried.
 struct Screen {
     std::set<std::string> shown;
-    std::string words, notTaken;
+    std::string words;
     bool carried = false;
 };
 
@@ -397,34 +398,34 @@ protected:
         }
     }
 
-    // With the find held as `how` says: the place opens, or is taken up; an item that takes the find
-    // uses it carried (or, in a room that works with the tool itself, leaves it in hand without a word
-    // of refusal), and asks for it to be carried while it lies in the strip. Carried or
-    // dragged, the find ends where the place leaves it held: back in the strip, or taken by the room it
-    // opened.
-    Answer expectHeldAnswer(Walk& walk, const Need& need, How how, std::optional<bool> keptWhenHeld) {
+    // With the find held as `how` says. Held in the strip (an empty hand): the place opens, or is taken
+    // up; an item that only takes the find applied asks for it to be carried. Carried: only an item
+    // that the find's rule names, and that takes it, uses it; any other place refuses it and it stays
+    // in hand. Dragged and let go: nothing happens, the find stays in hand (what a drag says, nothing,
+    // is the refused finds' walk's to check, where the room's own words have settled).
+    Answer expectHeldAnswer(Walk& walk, const Need& need, How how) {
+        const bool named = walk.personage().GetItemUseTo(need.find) == need.place;
         const Answer answer = click(walk, need, how);
         const std::string says = std::string(nameOf(how)) + ": says \"" + answer.words + "\"";
         const CSpyItem& find = walk.item(m_finds.at(need.find));
-        if (onlyTakes(need) && how == How::EmptyHanded) {
+        if (how == How::EmptyHanded && onlyTakes(need)) {
             EXPECT_FALSE(answer.used) << says;
             EXPECT_TRUE(answer.inStrip) << says;
-        } else if (onlyTakes(need)) {
+        } else if (how == How::EmptyHanded) {
+            if (m_items.at(need.place).isPlace())
+                EXPECT_TRUE(answer.opened) << "not opened, " << says;
+            else
+                EXPECT_TRUE(answer.takenUp || answer.used) << "not taken, " << says;
+        } else if (how == How::Carried && named && need.takes) {
+            // A room that works the find as its own tool (the sand's brush) leaves it in hand.
             EXPECT_TRUE(answer.used || (answer.carried && answer.words.empty())) << "not used, " << says;
             if (answer.used) {
                 EXPECT_FALSE(answer.carried) << says;
                 EXPECT_EQ(answer.inStrip, find.IsNotVanishOnApply()) << says;
             }
         } else {
-            if (m_items.at(need.place).isPlace())
-                EXPECT_TRUE(answer.opened) << "not opened, " << says;
-            else
-                EXPECT_TRUE(answer.takenUp || answer.used) << "not taken, " << says;
-            EXPECT_FALSE(answer.carried) << says;
-            if (keptWhenHeld) {
-                EXPECT_EQ(answer.inStrip, *keptWhenHeld)
-                    << "the find is not where the held one went, " << says;
-            }
+            EXPECT_FALSE(answer.opened || answer.takenUp || answer.used) << says;
+            EXPECT_TRUE(answer.carried) << says;
         }
         return answer;
     }
@@ -496,15 +497,13 @@ protected:
         walk.frames(3);
         screen.shown = shownItems(walk);
         screen.words = walk.shownText();
-        screen.notTaken = str_toString(CResManager::getSingleton()->GetString(CARRIED_NOT_TAKEN_TEXT, room));
         screen.carried = walk.room()->GetItemOnCursor() != nullptr;
         return screen;
     }
 
     // Each place of the shard clicked with a find carried that it does not wait for, all it waits for
-    // in the strip: it opens, and the find carried is back in the strip; or, where `wordsRefuse`, it
-    // may answer with its words instead, the find still carried.
-    void expectOpensWithAnotherFindCarried(const std::vector<Key>& places, bool wordsRefuse = false) {
+    // in the strip: it does not open, the find stays in hand, and the place says so in its words.
+    void expectRefusesAnotherFindCarried(const std::vector<Key>& places) {
         for (size_t i = size_t(GetParam().shard); i < places.size(); i += size_t(GetParam().shards)) {
             const Key& place = places[i];
             const auto other = std::find_if(m_finds.begin(), m_finds.end(), [&](const auto& find) {
@@ -524,54 +523,43 @@ protected:
             walk.clickAt(*cell);
             walk.hideMessage();
             walk.clickAt(*at);
-            // A door back leads wherever the player came from.
-            const std::string& to = m_items.at(place).useRoom;
-            const std::string words = walk.shownText();
-            if (wordsRefuse && !words.empty() && walk.roomName() == place.first) {
-                EXPECT_EQ(walk.room()->GetItemOnCursor(), &walk.item(other->second))
-                    << "says \"" << words << "\"";
-                continue;
-            }
-            EXPECT_TRUE(to == "_BACK" ? walk.leaves(place.first) : walk.cameTo(to))
-                << "says \"" << words << "\"";
-            EXPECT_TRUE(walk.inStrip(other->second));
+            walk.frames(3);
+            EXPECT_EQ(walk.roomName(), place.first) << "it opened";
+            EXPECT_EQ(walk.room()->GetItemOnCursor(), &walk.item(other->second));
+            EXPECT_NE(walk.shownText(), "") << "refused without a word";
         }
     }
 };
 
 // Each need of the case as its data makes it, with its find absent, held in the strip, carried onto
 // the place from the strip by a click and dragged there from the strip, each in a game of its own.
-TEST_P(HeldFindsWalk, EveryPlaceThatWaitsForAFindTakesItHeldCarriedOrDragged) {
+TEST_P(HeldFindsWalk, EveryPlaceThatWaitsForAFindTakesItHeldAndOnlyItsRulesPlaceTakesItCarried) {
     ASSERT_FALSE(m_needs.empty());
     for (size_t i = size_t(GetParam().shard); i < m_needs.size(); i += size_t(GetParam().shards)) {
         const Need& need = m_needs[i];
         SCOPED_TRACE(need.name());
         expectAbsentAnswer(need);
-        std::optional<bool> keptWhenHeld;
         for (How how : {How::EmptyHanded, How::Carried, How::Dragged}) {
             Walk walk(*m_case, m_items, m_finds);
             walk.giveAllBut(m_needs, need.place, need.find);
             walk.giveFor(need);
             ASSERT_TRUE(walk.enter(m_needs, need.place.first)) << "the room is not reached";
-            const Answer answer = expectHeldAnswer(walk, need, how, keptWhenHeld);
-            if (how == How::EmptyHanded)
-                keptWhenHeld = answer.inStrip;
+            expectHeldAnswer(walk, need, how);
         }
     }
 }
 
-// What a Solve left in its room: the room's won items, the strip, whether a find is carried and
-// whether the room's lines are struck.
+// What a Solve left in its room: the room's won items, the strip with what is in hand, and whether the
+// room's lines are struck.
 struct AfterSolve {
-    std::set<std::string> won, strip;
-    bool carried = false, linesStruck = false;
+    std::set<std::string> won, held;
+    bool linesStruck = false;
     bool operator==(const AfterSolve&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const AfterSolve& after) {
-    return out << "won:" << listed(after.won) << "; strip:" << listed(after.strip) << "; "
-               << (after.carried ? "carrying" : "empty-handed")
-               << (after.linesStruck ? ", lines struck" : "");
+    return out << "won:" << listed(after.won) << "; held:" << listed(after.held)
+               << (after.linesStruck ? "; lines struck" : "");
 }
 
 // Each room where the case's data uses a find, with the find: room, find.
@@ -612,27 +600,25 @@ TEST_P(HeldFindsWalk, AFindCarriedOutOfItsRoomIsBackInTheStrip) {
     EXPECT_GT(carriedOut, 0) << "no find was carried out of a room";
 }
 
-// A place whose lock waits for finds, with all of them in the strip, opens to a click with another
-// find carried, and the find carried is back in the strip: it never answers with its words of what
-// its lock waits for while the strip holds it all.
-TEST_P(HeldFindsWalk, AnOpenPlaceOpensWithAnotherFindCarried) {
+// A place whose lock waits for finds, with all of them in the strip, refuses another find carried onto
+// it, in its words: what the player holds is used only where its rule names.
+TEST_P(HeldFindsWalk, AnOpenPlaceRefusesAnotherFindCarried) {
     std::vector<Key> places;
     for (const Need& need : m_needs)
         if (need.lock && m_items.at(need.place).isPlace() &&
             std::find(places.begin(), places.end(), need.place) == places.end())
             places.push_back(need.place);
-    expectOpensWithAnotherFindCarried(places);
+    expectRefusesAnotherFindCarried(places);
 }
 
-// Every door of the case answers a click with a find carried: one with words to refuse the find says
-// them and leaves it carried; one without opens as to an empty hand, the find back in the strip.
-TEST_P(HeldFindsWalk, EveryDoorAnswersAClickWithAFindCarried) {
+// Every door of the case refuses a click with a find carried, in its words, and leaves it carried.
+TEST_P(HeldFindsWalk, EveryDoorRefusesAClickWithAFindCarried) {
     std::vector<Key> doors;
     for (const auto& [key, item] : m_items)
         if (item.kind == "Door")
             doors.push_back(key);
     ASSERT_FALSE(doors.empty());
-    expectOpensWithAnotherFindCarried(doors, true);
+    expectRefusesAnotherFindCarried(doors);
 }
 
 // Every door, close-up and place with a lock, in its room reached with only what the way there waits
@@ -666,7 +652,8 @@ TEST_P(HeldFindsWalk, EveryLockedPlaceAnswersAClickWithWords) {
 }
 
 // A room's Solve with a find its data uses there carried does what it does with the find in the
-// strip, and leaves nothing carried: for every room that shows Solve and every find used in it.
+// strip: for every room that shows Solve and every find used in it. A Solve that changes nothing
+// leaves the find in hand, where the held one stays in the strip.
 TEST_P(HeldFindsWalk, ASolveWithAFindCarriedDoesWhatItDoesWithTheFindHeld) {
     const std::vector<Key> uses = usesOf(m_needs, m_items);
     ASSERT_FALSE(uses.empty());
@@ -698,8 +685,9 @@ TEST_P(HeldFindsWalk, ASolveWithAFindCarriedDoesWhatItDoesWithTheFindHeld) {
                 if (items.GetItemAt(n)->IsWin())
                     after.won.insert(items.GetItemAt(n)->GetName());
             for (const CSpyItem* inStrip : walk.strip())
-                after.strip.insert(inStrip->GetName());
-            after.carried = walk.room()->GetItemOnCursor() != nullptr;
+                after.held.insert(inStrip->GetName());
+            if (const CSpyItem* inHand = walk.room()->GetItemOnCursor())
+                after.held.insert(inHand->GetName());
             after.linesStruck = walk.personage().IsRoomTaskListDone(room);
             if (!carry)
                 held = after;
@@ -709,21 +697,21 @@ TEST_P(HeldFindsWalk, ASolveWithAFindCarriedDoesWhatItDoesWithTheFindHeld) {
     }
 }
 
-// A place without a lock, clicked with a find carried that nothing of it waits for, opens as to an
-// empty hand, the find back in the strip, or answers with words of its own, the find still carried.
-TEST_P(HeldFindsWalk, APlaceWithoutALockOpensOrAnswersAnyFindCarried) {
+// A place without a lock, clicked with a find carried that nothing of it waits for, refuses it in its
+// words, the find still carried.
+TEST_P(HeldFindsWalk, APlaceWithoutALockRefusesAnyFindCarried) {
     std::vector<Key> places;
     for (const auto& [key, item] : m_items)
         if (item.isPlace() && item.invisibleItem.empty() && item.invisibleGroup.empty() &&
             item.accessItem.empty())
             places.push_back(key);
-    expectOpensWithAnotherFindCarried(places, true);
+    expectRefusesAnotherFindCarried(places);
 }
 
 // The computers' buttons answer an empty hand: each button of the main menu, and of the screen that
-// its first button opens, clicked with a find carried onto it (by a click or a drag) leaves the screen
-// as it stood and the find in hand, with the words every room shares, for every find used in the
-// computer and one that is not.
+// its first button opens, clicked with a find carried onto it (or a drag let go there) leaves the
+// screen as it stood and the find in hand; a click is refused in the button's words, and a drag says
+// nothing. For every find used in the computer and one that is not.
 TEST_P(HeldFindsWalk, AComputerButtonLeavesAFindCarriedInHand) {
     static const std::set<std::string> computers = {"VictimIdPuzzleRoom", "VictimId2PuzzleRoom",
                                                     "CrimeSearcherRoom"};
@@ -745,8 +733,7 @@ TEST_P(HeldFindsWalk, AComputerButtonLeavesAFindCarriedInHand) {
                         const Screen screen = pressButton(room, before, button, find, how);
                         EXPECT_EQ(screen.shown, idle);
                         EXPECT_TRUE(screen.carried);
-                        EXPECT_NE(screen.notTaken, "");
-                        EXPECT_EQ(screen.words, screen.notTaken);
+                        EXPECT_EQ(screen.words.empty(), how == How::Dragged) << screen.words;
                     }
                     ++pressed;
                 }

@@ -1,7 +1,9 @@
 // A walk over the places of each demo case, and a spot of each room where no item lies, with a find
 // from elsewhere in hand: the find carried there from the strip by a click, and dragged there from the
-// strip. A place that leaves the find in hand says so in words; silence would leave the player guessing,
-// except where a room's own rules keep such a find to themselves.
+// strip. A place (an item the room's data writes) clicked that leaves the find in hand says so in words
+// (the place's own words of a wrong use), except where a room's own rules keep such a find to
+// themselves; a click where no item lies is answered with the bad sound alone, and a drag let go is no
+// click: nothing answers it.
 #include "CaseWalkKit.h"
 #include "game/SpyGame/CDialogMessage.h"
 #include "game/SpyGame/CDialogSpyGamePanel.h"
@@ -27,6 +29,8 @@ using casewalk::Shard;
 // items) by name with where they lie, and the finds each room uses (an item there takes it).
 struct CaseData {
     std::vector<std::string> rooms;
+    // The items the rooms' items.ini write: the places; an object drawn without one is scenery.
+    std::set<Key> places;
     std::map<Key, std::string> leadsTo;
     std::map<std::string, Key> finds;
     std::map<std::string, std::set<std::string>> usedIn;
@@ -37,6 +41,7 @@ CaseData caseDataOf(const std::string& folder) {
     data.rooms = casewalk::roomsOf(folder);
     casewalk::forEachItem(
         folder, [&data](const std::string& room, const std::string& name, const casewalk::ItemValue& value) {
+            data.places.insert({room, name});
             const std::string kind = value("Class");
             if ((kind == "Door" || kind == "ZoomRoom") && !value("UseRoom").empty())
                 data.leadsTo[{room, name}] = value("UseRoom");
@@ -128,20 +133,18 @@ private:
     const CaseData& m_data;
 };
 
-// Where a room's own rules keep a find brought to it to themselves: the rose's leaf ignores whatever has
+// Where a room's own rules keep a find brought to it to themselves: the lamp table takes every click on
+// its items and leaves a find that is none of its own in hand there; the rose's leaf ignores whatever has
 // no place on it; the word machine answers only a click over its coin slot (its ends, and the lamps'
-// panel around it, hold a find over the slot), as any room answers it there, and nothing let go from a
-// drag.
-bool keptQuiet(const CRoomBase& room, const std::string& place, bool drag) {
-    // The lamp table takes every click on its items and leaves a find that is none of its own in hand
-    // there; over no item it answers as every room does.
-    if (!place.empty() && room.GetClassName() == cDilaryLightsPuzzle::GetClassStaticName())
+// panel around it, hold a find over the slot), as any room answers it there.
+bool keptQuiet(const CRoomBase& room, const std::string& place) {
+    if (room.GetClassName() == cDilaryLightsPuzzle::GetClassStaticName())
         return true;
     if (room.GetName() == "zoom_GardenRose")
         return place == "LEAF";
     static const std::set<std::string> slot{"MONEY_HOLE", "MONEY_HOLE_LEFT", "MONEY_HOLE_RIGHT",
                                             "ENTER_TOKEN"};
-    return room.GetName() == "zoom_CapOJoe" && (drag || !slot.count(place));
+    return room.GetName() == "zoom_CapOJoe" && !slot.count(place);
 }
 
 // The rooms of one case, or every `shards`-th of them from `shard` on.
@@ -153,13 +156,15 @@ protected:
     }
 
     // Each place of the room shown when the walk comes in, and a spot of it where no item lies, the
-    // find brought there as `drag` says: one that leaves the find in hand, in the room, says so, unless
-    // the room keeps it quiet. The number of places that said so.
+    // find brought there as `drag` says: a place clicked that leaves the find in hand, in the room, says
+    // so, unless the room keeps it quiet; the spot and a drag say nothing. The number of places that
+    // said so.
     int walkRoom(Walk& walk, const std::string& room, const std::string& find, bool drag) {
         std::vector<std::string> places{""};
         const CSpyItemManager& items = walk.room()->GetItemManager();
         for (size_t n = 0; n < items.GetItemCount(); ++n)
-            if (items.GetItemAt(n)->IsVisible() && items.GetItemAt(n)->GetName() != find)
+            if (items.GetItemAt(n)->IsVisible() && items.GetItemAt(n)->GetName() != find &&
+                m_data.places.count({room, items.GetItemAt(n)->GetName()}))
                 places.push_back(items.GetItemAt(n)->GetName());
         int refusals = 0;
         for (const std::string& name : places) {
@@ -183,8 +188,12 @@ protected:
             if (walk.roomName() != room ||
                 walk.room()->GetItemOnCursor() != &walk.item(m_data.finds.at(find)))
                 continue;
-            if (keptQuiet(*walk.room(), name, drag)) {
-                EXPECT_EQ(walk.shownText(), "") << "the room keeps the find it does not take to itself";
+            if (drag) {
+                EXPECT_EQ(walk.shownText(), "") << "a drag let go is no click";
+                continue;
+            }
+            if (name.empty() || keptQuiet(*walk.room(), name)) {
+                EXPECT_EQ(walk.shownText(), "") << "no words where no item lies, or the room keeps it";
                 continue;
             }
             ++refusals;

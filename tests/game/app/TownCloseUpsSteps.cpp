@@ -200,8 +200,16 @@ void lightTheDrain(CasePlayer& p) {
     p.add("the ring shown in the drain", 5, [] { return !item(kShower, "RING")->IsLocked(); });
 }
 
-// The radio switched off and on again; the drain too dark until the torch lights it; the ring in it
-// read and not kept. The desk spends the torch: with it in hand and the drain still dark, the desk
+// The ring the torch showed, taken to the Clues board: the shower room is looked round.
+void takeTheRing(CasePlayer& p) {
+    p.clickItem(kShower, "RING");
+    takeToTheBoard(p, "RING");
+    p.add("the shower room looked round", 10, [] { return eventDone("ShowerTaskDone"); });
+    p.closeMessage("SHOWER_RING_TAKEN", "Town");
+}
+
+// The radio switched off and on again; the drain's rim pointing to its dark middle; the ring in it
+// read and not kept. The desk spends the torch: with it in hand and the ring still in the drain, the desk
 // stays shut and says so.
 void playShower(CasePlayer& p) {
     enterShower(p);
@@ -210,7 +218,8 @@ void playShower(CasePlayer& p) {
     p.add("the radio's words", 5, [] { return messageShows("RADIO_ABOUT", kShower, false); });
     p.check("the radio playing on", [] { EXPECT_TRUE(radioPlays()); });
     p.clickItem(kShower, "DRAIN");
-    p.add("the drain too dark", 5, [] { return messageShows("DRAIN_DARK", kShower, false); });
+    p.add("the drain's rim points to its middle", 5,
+          [] { return messageShows("DRAIN_ABOUT", kShower, false); });
     takeTheTorch(p);
     leaveShower(p);
     refusedEntry(p, kHub, "TABLE", "TABLE_LOCKED");
@@ -221,10 +230,7 @@ void playShower(CasePlayer& p) {
         EXPECT_TRUE(holds("TORCH"));
         EXPECT_EQ(investigation().GetCurrentRoomPtr()->GetHintCandidates(), std::vector<std::string>{"RING"});
     });
-    p.clickItem(kShower, "RING");
-    takeToTheBoard(p, "RING");
-    p.add("the shower room looked round", 10, [] { return eventDone("ShowerTaskDone"); });
-    p.closeMessage("SHOWER_RING_TAKEN", "Town");
+    takeTheRing(p);
     p.check("the ring read and not kept", [] {
         EXPECT_FALSE(holds("RING"));
         EXPECT_TRUE(personage().IsRoomTaskListDone(kShower));
@@ -480,6 +486,7 @@ void carryTheTorch(CasePlayer& p) {
     enterShower(p);
     takeTheTorch(p);
     lightTheDrain(p);
+    takeTheRing(p);
     leaveShower(p);
     enterRoom(p, "TABLE", kTable, "TABLE_FIRST_ENTER");
     takeFromStrip(p, "TORCH");

@@ -107,9 +107,6 @@ public:
     virtual bool CheckItemsFoundInOrigPlace(const std::string& group);
     virtual bool IsActive() const { return m_State >= RoomRequested && m_State <= Playing; }
     virtual void HandleCursorItemInput(f32 dt);
-    // Whether the room works the carried item itself, as a tool whose click is no use of it on an
-    // item: a click with it that nothing takes is then the room's to answer, not the shared words'.
-    virtual bool WorksCarriedItem() const { return false; }
     virtual bool ApplyCursorItemToItem();
     virtual void HandleInput(f32 dt);
     virtual bool OnClickUseItem();
@@ -191,45 +188,24 @@ protected:
                             std::set<std::pair<std::string, std::string>>& applied);
     // A click on the item with the cursor empty, once the item is the one under the cursor.
     void ClickItem(CSpyItem& item);
-    // The carried item used on the target as where the player holds it counts: true when it was.
-    bool UseCarriedItemOn(CSpyItem& target);
-    // Whether the target waits for the carried find itself: its lock waits for it, it took it already,
-    // or it is a door or close-up that its rule (`use`) names or that leads into the room where its
-    // rule uses it.
-    bool WaitsForCarriedItem(const CSpyItem& target, const std::pair<std::string, std::string>& use) const;
-    // Whether the target is a place that takes a click with any find carried as an empty hand's: its
-    // lock is open, or it has none and no words for a find brought to it.
-    bool OpensToAnyFind(const CSpyItem& target) const;
     // The carried find back into the strip, as a click on the strip puts it; anything else that is
     // carried stays. True when it went back.
     bool PutCarriedFindBack();
-    // Notes where a press of the left button starts; a release in this frame of a press that started
-    // outside the room, over the panel's strip, is the end of a drag onto the room.
-    void NotePressStart();
-    bool IsDrop() const;
-    // A click here, or a drag from the strip let go here: either uses the carried item where it is.
-    bool ClickedOrDropped() const;
-    // The carried find refused where the pointer is, with that place's words of a wrong use (none over
-    // no item); answered once the frame's input is over.
+    // The carried item refused where the pointer is, with the focused place's words of a wrong use
+    // (none over no item) and the carried item's bad sound; answered once the frame's input is over.
     void RefuseCarriedItem(std::string words);
+    // This frame's refusal, unless the room took the carried item or said words of its own after it.
+    void AnswerRefusal();
     // The personage's words of a wrong use of the focused item.
     std::string FocusedBadUse() const;
-    // Says them at once, for a click with an empty hand that the focused place turns down.
-    void SayFocusedBadUse();
-    // What the focused place says to the carried item it does not take: its words of a wrong use, where
-    // they are written for that item; none leaves the answer to the words every room shares.
-    virtual std::string CarriedRefusalWords() const { return FocusedBadUse(); }
-    // This frame's refusal, when the find is still carried and the room said nothing after it (a puzzle
-    // may take the find once the base has refused it): the place's words of a wrong use, else, unless
-    // the room works the item itself, the words every room shares that nothing here takes it; and the
-    // carried item's sound of it.
-    void AnswerRefusal();
     aSound* BadApplySound() const;
     // The current personage's bad-use text of the first item whose win is still to come, out of sight
     // or locked, and that has one; else the shared words that a click in sight is left to the player,
     // where the room's task waits for one; empty when there is nothing.
     virtual std::string StillNeededText() const;
     bool HasClickLeftInSight(const CPersonage& personage) const;
+    // The room's solve, with a carried find lying in the strip for it: true when it changed something.
+    bool SolveWithCarriedFindHeld();
     // Render: the input server's mouse mode that the mouse position asks for.
     void ChooseMouseMode();
     void RenderPickEffects();
@@ -283,8 +259,7 @@ protected:
     bool m_bSharedMouseInside = true;
     bool m_bSharedMouseOutside = true;
     CSpyItem* m_pCursorItem = nullptr;
-    bool m_bPressFromOutside = false;
-    // The find refused in this frame, and the refusing place's own words for it.
+    // The item refused in this frame, and the refusing place's words for it.
     CSpyItem* m_pRefusedFind = nullptr;
     std::string m_RefusalWords;
     CSpyItem* m_pEntryItem = nullptr;

@@ -1,5 +1,6 @@
 #include "game/GameConstants.h"
 #include "game/SpyGame/CDialogSpyGamePanel.h"
+#include "game/SpyGame/CInventory.h"
 #include "game/SpyGame/CPersonage.h"
 #include "game/SpyGame/CPersonagesManager.h"
 #include "game/SpyGame/CRoomItemLookup.h"
@@ -100,7 +101,6 @@ u32 CRoomBase::FrameMove(f32 dt, bool paused) {
         if (m_HintTime >= HintSeconds)
             StopHint();
     }
-    NotePressStart();
     if (m_State == Playing)
         AutoPickNextItem();
     if (m_State == Playing && !IsMouseOverPanel()) {
@@ -112,9 +112,6 @@ u32 CRoomBase::FrameMove(f32 dt, bool paused) {
             HandleInput(dt);
         }
     }
-    // The list is ticked by a look as well as by a pick, and items show when another's lock opens:
-    // the hint follows both from frame to frame.
-    CollectHintItems();
     return m_State;
 }
 
@@ -192,7 +189,7 @@ void CRoomBase::ClickItem(CSpyItem& item) {
     if (personage)
         personage->SetFocusedItem(item.GetName());
     if (item.IsLocked()) {
-        SayFocusedBadUse();
+        ShowMessage(FocusedBadUse());
         return;
     }
     if (personage && personage->CanPickFocusedItem()) {
@@ -217,16 +214,21 @@ void CRoomBase::ClickItem(CSpyItem& item) {
 
 void CRoomBase::HandleCursorItemInput(f32) {
     CSpyItem* item = m_pItemUnderCursor;
-    // A drag from the strip let go here is used, or refused, as a click here.
     if (!item) {
-        if (ClickedOrDropped() && MouseInActiveRect())
+        if (Clicked() && MouseInActiveRect())
             RefuseCarriedItem({});
         return;
     }
     if (m_pPersonage)
         m_pPersonage->SetFocusedItem(item->GetName());
-    if (ClickedOrDropped() && !UseCarriedItemOn(*item))
-        RefuseCarriedItem(CarriedRefusalWords());
+    if (!Clicked())
+        return;
+    if (m_pPersonage &&
+        m_pPersonage->GetItemUseTo(m_pCursorItem->GetName()) ==
+            CPersonage::ItemKey(m_Name, item->GetName()) &&
+        ApplyCursorItemToItem())
+        return;
+    RefuseCarriedItem(FocusedBadUse());
 }
 
 aSound* CRoomBase::BadApplySound() const {
@@ -238,70 +240,19 @@ std::string CRoomBase::FocusedBadUse() const {
     return m_pPersonage ? m_pPersonage->GetFocusedItemBadUse() : std::string();
 }
 
-void CRoomBase::SayFocusedBadUse() {
-    ShowMessage(FocusedBadUse());
-}
-
 void CRoomBase::RefuseCarriedItem(std::string words) {
     m_RefusalWords = std::move(words);
     m_pRefusedFind = m_pCursorItem;
 }
 
-// A refusal without a word would leave the player guessing whether the click was seen.
+// A room that takes the carried item with a click after the base refused it (a hole of the crab's, a
+// slot of the box) would otherwise answer its own success with refusal words and the bad sound.
 void CRoomBase::AnswerRefusal() {
     CSpyItem* refused = std::exchange(m_pRefusedFind, nullptr);
     if (!refused || refused != m_pCursorItem)
         return;
-    if (!m_RefusalWords.empty())
-        ShowMessage(m_RefusalWords);
-    else if (!WorksCarriedItem())
-        ShowMessage(CARRIED_NOT_TAKEN_TEXT);
+    ShowMessage(m_RefusalWords);
     Play(BadApplySound());
-}
-
-// Where the player holds a find counts as much as where it lies: a carried find is used on what its
-// rule names, or on the item that the target's lock waits for it to be used on; and a target that
-// waits for the find itself, or a place whose lock is open (which an empty hand goes through), takes
-// the click as made with the find back in the strip: such a place's words are those of what its lock
-// waits for, which would say the player lacks what lies in the strip. A place without a lock does the
-// same unless it has words of its own for a find brought to it: a refusal would say nothing.
-bool CRoomBase::UseCarriedItemOn(CSpyItem& target) {
-    if (!m_pPersonage)
-        return false;
-    const CPersonage::ItemKey use = m_pPersonage->GetItemUseTo(m_pCursorItem->GetName());
-    if (use == CPersonage::ItemKey(m_Name, target.GetName()) && ApplyCursorItemToItem())
-        return true;
-    // What lies in the lock's item (a ring in a dark drain) is clicked on its way to the lock.
-    if (CSpyItem* access = target.GetAccessItem();
-        access && access->GetRoomName() == m_Name && use == CPersonage::ItemKey(m_Name, access->GetName())) {
-        m_pItemUnderCursor = access;
-        m_pPersonage->SetFocusedItem(access->GetName());
-        if (ApplyCursorItemToItem())
-            return true;
-        m_pItemUnderCursor = &target;
-        m_pPersonage->SetFocusedItem(target.GetName());
-    }
-    if (target.IsLocked() || !(WaitsForCarriedItem(target, use) || OpensToAnyFind(target)))
-        return false;
-    PutCarriedFindBack();
-    ClickItem(target);
-    return true;
-}
-
-bool CRoomBase::OpensToAnyFind(const CSpyItem& target) const {
-    if (!IsDoorOrZoom(target))
-        return false;
-    const CPersonage::CItemInfo* info = m_pPersonage->FindItemInfo({m_Name, target.GetName()});
-    return target.HasDependences() || !info || info->m_BadUse.empty();
-}
-
-bool CRoomBase::WaitsForCarriedItem(const CSpyItem& target, const CPersonage::ItemKey& use) const {
-    if (!m_pCursorItem->IsQuestItem())
-        return false;
-    if (target.LockWaitsFor(*m_pCursorItem) || target.HasTaken(m_pCursorItem->GetName()))
-        return true;
-    return IsDoorOrZoom(target) && (use == CPersonage::ItemKey(m_Name, target.GetName()) ||
-                                    (!use.first.empty() && use.first == TargetRoom(target)));
 }
 
 bool CRoomBase::PutCarriedFindBack() {
@@ -313,19 +264,6 @@ bool CRoomBase::PutCarriedFindBack() {
     if (!personage->GetInventory().HasItem(carried->GetName()))
         personage->GetInventory().AddItem(carried);
     return true;
-}
-
-void CRoomBase::NotePressStart() {
-    if (Clicked())
-        m_bPressFromOutside = !MouseInActiveRect() || IsMouseOverPanel();
-}
-
-bool CRoomBase::IsDrop() const {
-    return m_bPressFromOutside && LeftButton() == KEY_RELEASED;
-}
-
-bool CRoomBase::ClickedOrDropped() const {
-    return Clicked() || IsDrop();
 }
 
 bool CRoomBase::ApplyCursorItemToItem() {
@@ -493,18 +431,42 @@ bool CRoomBase::ProcessAutoActions() {
     return changed;
 }
 
-// A solve that could do nothing is refused as a use is, with the bad sound: in the personage's words of
-// what the room still waits for, or, with nothing waited for, in the words every room shares that
-// nothing is left for a solve. Silence would leave the player's confirmed solve unanswered.
+// A confirmed solve that could do nothing says so: in the personage's words of what the room still
+// waits for, or, with nothing waited for, in the words every room shares that nothing is left for it.
 bool CRoomBase::SolveRoom() {
-    // What the player carries is held as much as what lies in the strip: the solve finds it there.
-    PutCarriedFindBack();
-    if (ProcessAutoActions())
+    if (SolveWithCarriedFindHeld())
         return true;
     const std::string needed = StillNeededText();
     ShowMessage(needed.empty() ? SOLVE_NOTHING_LEFT_TEXT : needed);
-    Play(m_Sounds[SoundOnBadClick]);
     return false;
+}
+
+// A find on the pointer is out of the strip, where a room's solve takes what it uses: a solve that lays
+// the find in its place would leave it in hand as well. It lies in the strip, and the hand is empty,
+// while the room solves. A solve that changes something leaves it where the solve left it (in the strip,
+// or used); one that changes nothing leaves it in hand as it was, the strip scrolled as it was.
+bool CRoomBase::SolveWithCarriedFindHeld() {
+    CSpyItem* carried = m_pCursorItem;
+    CPersonage* personage = CurrentPersonage();
+    if (!carried || !carried->IsQuestItem() || !personage)
+        return ProcessAutoActions();
+    CInventory& strip = personage->GetInventory();
+    const CInventory before = strip;
+    const bool added = !strip.HasItem(carried->GetName());
+    if (added)
+        strip.AddItem(carried);
+    m_pCursorItem = nullptr;
+    const bool changed = ProcessAutoActions();
+    if (m_pCursorItem)
+        return changed;
+    m_pCursorItem = carried;
+    if (changed || (added && !strip.RemoveItem(carried->GetName()))) {
+        SetItemOnCursor(nullptr, nullptr);
+    } else if (strip.GetItems() == before.GetItems()) {
+        strip = before;
+        strip.UpdateLayout();
+    }
+    return changed;
 }
 
 std::string CRoomBase::StillNeededText() const {

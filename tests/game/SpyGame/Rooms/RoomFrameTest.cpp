@@ -152,19 +152,20 @@ TEST_F(CarriedItem, TheRightTargetTakesItTheWrongOneRefusesIt) {
     frame(20, 20);
     EXPECT_EQ(item("KEY").GetPos(), (SpyPoint{20, 20}));
     EXPECT_EQ(hall->GetItemUnderCursor(), nullptr);
+    // A click on no item is answered with the bad sound alone.
     clickAt(20, 20);
-    EXPECT_EQ(hall->shown, (std::vector<std::string>{"CARRIED_NOT_TAKEN"}));
+    EXPECT_EQ(hall->shown, std::vector<std::string>{});
     EXPECT_EQ(played(), (Sounds{"object_click_bad"}));
 
     frame(205, 15);
     clickAt(205, 15);
-    EXPECT_EQ(hall->shown, (std::vector<std::string>{"CARRIED_NOT_TAKEN", "NOT_THAT"}));
+    EXPECT_EQ(hall->shown, (std::vector<std::string>{"NOT_THAT"}));
     EXPECT_EQ(played(), (Sounds{"object_click_bad"}));
     EXPECT_EQ(hall->GetItemOnCursor(), &item("KEY"));
 
     frame(105, 15);
     clickAt(105, 15);
-    EXPECT_EQ(hall->shown, (std::vector<std::string>{"CARRIED_NOT_TAKEN", "NOT_THAT", "OPENED"}));
+    EXPECT_EQ(hall->shown, (std::vector<std::string>{"NOT_THAT", "OPENED"}));
     EXPECT_EQ(played(), Sounds{});
     EXPECT_EQ(hall->GetItemOnCursor(), nullptr);
     EXPECT_FALSE(panel.GetWidget("BlockWidget")->IsVisible(true));
@@ -275,91 +276,59 @@ protected:
     std::deque<CSpyItem*> strip() { return ann->GetInventory().GetItems(); }
 };
 
-// Carried onto a place that waits for it, a find opens the place as a click with it in the strip does,
-// and goes back into the strip.
-TEST_F(HeldFinds, APlaceThatWaitsForTheCarriedFindOpensWithItAndGivesItBack) {
+// A carried find is used only on what its rule names, and only when that takes it: a place that waits for
+// the find to open, or leads to where it is used, or that its rule names but that takes nothing, refuses
+// it with the place's words (none for some) and the bad sound, and the find stays carried.
+TEST_F(HeldFinds, APlaceThatWaitsForTheCarriedFindRefusesItAsAnyPlace) {
     hold({"TWIG", "KEYS", "LAMP1", "LAMP2", "CARD"});
-    const struct {
-        const char* find;
-        i32 x, y;
-        const char* room;
-        const char* why;
-    } rows[] = {{"TWIG", 55, 15, "Crab", "its lock waited for the find to be taken up"},
-                {"KEYS", 105, 15, "Shed", "it leads to where the find is used"},
-                {"LAMP1", 265, 15, "Table", "its lock waited for the find's group"},
-                {"CARD", 15, 65, "Computer", "the find's rule names it"}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.why);
-        carry(row.find);
-        frame(row.x, row.y);
-        EXPECT_EQ(clickAt(row.x, row.y), u32(CRoomBase::ZoomRoomRequested));
-        EXPECT_EQ(hall->GetRequestedZoomRoom(), row.room);
-        EXPECT_EQ(hall->GetItemOnCursor(), nullptr);
-        EXPECT_EQ(strip().back(), &item(row.find));
-        EXPECT_EQ(strip().size(), 5u);
-        hall->Enter("Demo", nullptr);
-    }
-    EXPECT_EQ(hall->shown, std::vector<std::string>{});
-    EXPECT_EQ(played(), Sounds{});
-}
-
-// What waits for something else, or for nothing the find is for, refuses it with its words and the
-// bad sound, and the find stays carried.
-TEST_F(HeldFinds, WhatWaitsForSomethingElseRefusesTheCarriedFind) {
-    hold({"KEYS", "LAMP1"});
+    frame(300, 200);
     const struct {
         const char* find;
         i32 x, y;
         const char* words;
-    } rows[] = {
-        {"LAMP1", 265, 15, "LAMPS_LOCKED"}, {"KEYS", 345, 15, "NOT_OUT"}, {"KEYS", 305, 15, "NOT_THAT"}};
+        const char* why;
+    } rows[] = {{"TWIG", 55, 15, "BEACH_LOCKED", "its lock waited for the find to be taken up"},
+                {"KEYS", 105, 15, "", "it leads to where the find is used"},
+                {"LAMP1", 265, 15, "LAMPS_LOCKED", "its lock waited for the find's group"},
+                {"CARD", 15, 65, "", "the find's rule names it, but it takes nothing"},
+                {"KEYS", 345, 15, "NOT_OUT", "a door that waits for nothing"},
+                {"KEYS", 305, 15, "NOT_THAT", "an item that waits for nothing"}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.words);
+        SCOPED_TRACE(row.why);
+        hall->shown.clear();
         carry(row.find);
         frame(row.x, row.y);
         EXPECT_EQ(clickAt(row.x, row.y), u32(CRoomBase::Playing));
-        EXPECT_EQ(hall->shown.back(), row.words);
+        EXPECT_EQ(hall->shown, *row.words ? std::vector<std::string>{row.words} : std::vector<std::string>{});
         EXPECT_EQ(played(), (Sounds{"object_click_bad"}));
         EXPECT_EQ(hall->GetItemOnCursor(), &item(row.find));
+        EXPECT_EQ(strip().size(), 4u);
         hall->SetItemOnCursor(nullptr, nullptr);
         hold({row.find});
     }
 }
 
-// The ring lies in the dark drain: the torch carried onto it lights the drain, and comes back; once the
-// drain is lit the torch carried onto the ring takes the ring up.
-TEST_F(HeldFinds, TheTorchOnTheRingInTheDarkDrainLightsTheDrainThenTakesTheRing) {
+// The ring lies over the dark drain that the torch lights: the torch carried onto the ring is the ring's
+// to answer, not the drain's under it.
+TEST_F(HeldFinds, TheTorchOnTheRingOverTheDarkDrainIsRefusedByTheRing) {
     clickAt(105, 65);
     EXPECT_EQ(hall->shown, std::vector<std::string>{"DRAIN_DARK"});
     hold({"TORCH"});
     carry("TORCH");
     frame(105, 65);
+    quiet();
     clickAt(105, 65);
-    EXPECT_EQ(hall->shown.back(), "LIT");
-    EXPECT_EQ(hall->GetItemOnCursor(), nullptr);
-    EXPECT_EQ(strip(), (std::deque<CSpyItem*>{&item("TORCH")}));
+    EXPECT_EQ(hall->shown, (std::vector<std::string>{"DRAIN_DARK", "DRAIN_DARK"}));
+    EXPECT_EQ(played(), (Sounds{"object_click_bad"}));
+    EXPECT_EQ(hall->GetItemOnCursor(), &item("TORCH"));
     frame(300, 200);
-    EXPECT_FALSE(item("RING").IsLocked());
-
-    carry("TORCH");
-    frame(105, 65);
-    clickAt(105, 65);
-    EXPECT_FALSE(item("RING").IsVisible()) << "taken up";
-    EXPECT_EQ(strip(), (std::deque<CSpyItem*>{&item("TORCH")}));
-    EXPECT_EQ(hall->GetItemOnCursor(), nullptr);
-
-    // The lit drain, which took the torch already, is looked at with the torch as without it.
-    carry("TORCH");
-    frame(103, 62);
-    clickAt(103, 62);
-    EXPECT_EQ(hall->shown.back(), "DRAIN_ABOUT");
-    EXPECT_EQ(strip(), (std::deque<CSpyItem*>{&item("TORCH")}));
+    EXPECT_TRUE(item("RING").IsLocked()) << "the drain took nothing";
+    EXPECT_TRUE(item("RING").IsVisible());
 }
 
-// A find dragged from the strip and let go over a place is used there as a click uses it; let go where
-// nothing takes it, it stays carried and is refused as a click would be. A press and release inside the
-// room is a click.
-TEST_F(HeldFinds, ADragFromTheStripLetGoOverAPlaceIsUsedThere) {
+// A find dragged from the strip and let go over a place is no click there: it stays carried, and nothing
+// is said or heard. A press and release inside the room is a click.
+TEST_F(HeldFinds, ADragFromTheStripLetGoOverAPlaceIsNoClick) {
     hold({"KEYS"});
     const Input press{.down = {0}}, held{}, release{.up = {0}};
     frame(600, 400, press);
@@ -368,11 +337,12 @@ TEST_F(HeldFinds, ADragFromTheStripLetGoOverAPlaceIsUsedThere) {
     frame(305, 15, held);
     EXPECT_EQ(frame(305, 15, release), u32(CRoomBase::Playing));
     EXPECT_EQ(hall->GetItemOnCursor(), &item("KEYS"));
-    EXPECT_EQ(hall->shown, std::vector<std::string>{"NOT_THAT"});
-    EXPECT_EQ(played(), Sounds{"object_click_bad"});
+    EXPECT_EQ(hall->shown, std::vector<std::string>{});
+    EXPECT_EQ(played(), Sounds{});
 
     clickAt(305, 15);
-    EXPECT_EQ(hall->shown, (std::vector<std::string>{"NOT_THAT", "NOT_THAT"}));
+    EXPECT_EQ(hall->shown, std::vector<std::string>{"NOT_THAT"});
+    EXPECT_EQ(played(), Sounds{"object_click_bad"});
     frame(105, 15);
     EXPECT_EQ(hall->GetItemOnCursor(), &item("KEYS")) << "a click's release is no drop";
 
@@ -381,38 +351,26 @@ TEST_F(HeldFinds, ADragFromTheStripLetGoOverAPlaceIsUsedThere) {
     frame(600, 400, press);
     carry("KEYS");
     frame(105, 15, held);
-    EXPECT_EQ(frame(105, 15, release), u32(CRoomBase::ZoomRoomRequested));
-    EXPECT_EQ(hall->GetRequestedZoomRoom(), "Shed");
-    EXPECT_EQ(strip(), (std::deque<CSpyItem*>{&item("KEYS")}));
+    EXPECT_EQ(frame(105, 15, release), u32(CRoomBase::Playing));
+    EXPECT_EQ(hall->GetItemOnCursor(), &item("KEYS"));
+    EXPECT_EQ(strip(), std::deque<CSpyItem*>{});
 }
 
-// A find that nothing takes stays carried, and the refusal has words whether the find was clicked there
-// or dropped from the strip: the place's own, else, for a place without any (the twig lying there, the
-// floor where no item lies), the words every room shares.
-TEST_F(HeldFinds, ARefusedFindIsAnsweredWithThePlacesWordsElseTheSharedOnes) {
-    const Input press{.down = {0}}, held{}, release{.up = {0}};
+// A find that nothing takes stays carried and is answered with the place's words and the bad sound; a
+// place without words (the twig lying there) and the floor where no item lies, with the bad sound alone.
+TEST_F(HeldFinds, ARefusedFindIsAnsweredWithThePlacesWordsAndTheBadSound) {
     const struct {
-        bool drop;
         i32 x, y;
         const char* words;
-    } rows[] = {{false, 305, 15, "NOT_THAT"},           {true, 305, 15, "NOT_THAT"},
-                {false, 15, 15, "CARRIED_NOT_TAKEN"},   {true, 15, 15, "CARRIED_NOT_TAKEN"},
-                {false, 300, 200, "CARRIED_NOT_TAKEN"}, {true, 300, 200, "CARRIED_NOT_TAKEN"}};
+    } rows[] = {{305, 15, "NOT_THAT"}, {15, 15, ""}, {300, 200, ""}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(std::string(row.drop ? "dropped: " : "clicked: ") + row.words);
+        SCOPED_TRACE(std::string("at ") + std::to_string(row.x) + "," + std::to_string(row.y));
         hall->shown.clear();
         hold({"KEYS"});
-        if (row.drop) {
-            frame(600, 400, press);
-            carry("KEYS");
-            frame(row.x, row.y, held);
-            frame(row.x, row.y, release);
-        } else {
-            carry("KEYS");
-            frame(row.x, row.y);
-            clickAt(row.x, row.y);
-        }
-        EXPECT_EQ(hall->shown, std::vector<std::string>{row.words});
+        carry("KEYS");
+        frame(row.x, row.y);
+        clickAt(row.x, row.y);
+        EXPECT_EQ(hall->shown, *row.words ? std::vector<std::string>{row.words} : std::vector<std::string>{});
         EXPECT_EQ(played(), Sounds{"object_click_bad"});
         EXPECT_EQ(hall->GetItemOnCursor(), &item("KEYS"));
         hall->SetItemOnCursor(nullptr, nullptr);
@@ -433,23 +391,26 @@ protected:
     }
 };
 
-// The hint points at what the list still wants and the room shows, frame by frame: not at the plate
-// once it was looked at, and at the prize once the box it lies in has opened.
-TEST_F(HintList, TheHintFollowsTheTicksOfTheListAndWhatTheRoomShows) {
+// The list the hint picks from is made anew at a pick, at a refresh for the personage and when a saved
+// room is loaded, not from frame to frame: the plate looked at, and the prize shown a frame after the
+// box took the key, wait for the next refresh.
+TEST_F(HintList, TheHintListIsMadeAnewAtAPickOrARefreshNotEveryFrame) {
     EXPECT_EQ(hall->GetHintCandidates(), std::vector<std::string>{"PLATE"});
     clickAt(15, 15);
     frame(300, 200);
     EXPECT_EQ(hall->shown, std::vector<std::string>{"PLATE_ABOUT"});
-    EXPECT_FALSE(hall->CanShowHint()) << "the plate was looked at, and nothing else is in sight";
+    EXPECT_EQ(hall->GetHintCandidates(), std::vector<std::string>{"PLATE"}) << "until the next refresh";
 
     clickAt(205, 15);
     ASSERT_EQ(hall->GetItemOnCursor(), &item("KEY"));
     frame(105, 15);
     clickAt(105, 15);
+    EXPECT_EQ(hall->GetHintCandidates(), std::vector<std::string>{}) << "made anew by the use's refresh";
     for (int i = 0; i < 3; ++i)
         frame(300, 200);
     ASSERT_TRUE(item("PRIZE").IsVisible());
-    EXPECT_TRUE(hall->CanShowHint());
+    EXPECT_FALSE(hall->CanShowHint()) << "the prize showed after the use's refresh";
+    hall->RefreshForPersonage();
     EXPECT_EQ(hall->GetHintCandidates(), std::vector<std::string>{"PRIZE"});
 }
 
@@ -487,13 +448,13 @@ protected:
     }
 };
 
-// A solve that can do nothing answers as a refused use does: the words of the first item still to be
-// won, out of sight or locked, that has any, and the bad sound; once nothing is waited for, the words
-// every room shares that nothing is left for it.
+// A solve that can do nothing says so, without a sound: the words of the first item still to be won,
+// out of sight or locked, that has any; once nothing is waited for, the words every room shares that
+// nothing is left for it.
 TEST_F(SolveAnswer, ASolveThatChangesNothingSaysWhatTheRoomStillWaitsFor) {
     EXPECT_FALSE(hall->SolveRoom());
     EXPECT_EQ(hall->shown, (std::vector<std::string>{"NEEDS_KEY"}));
-    EXPECT_EQ(played(), (Sounds{"object_click_bad"}));
+    EXPECT_EQ(played(), Sounds{});
 
     ann->GetInventory().AddItem(&item("KEY"));
     EXPECT_TRUE(hall->SolveRoom());
@@ -505,7 +466,24 @@ TEST_F(SolveAnswer, ASolveThatChangesNothingSaysWhatTheRoomStillWaitsFor) {
     EXPECT_FALSE(hall->SolveRoom());
     EXPECT_EQ(hall->shown, (std::vector<std::string>{"NEEDS_KEY", "SOLVE_NOTHING_LEFT"}))
         << "the prize is won";
-    EXPECT_EQ(played(), (Sounds{"object_click_bad"}));
+    EXPECT_EQ(played(), Sounds{});
+}
+
+// A solve that can do nothing changes nothing: a find carried stays in hand, and the strip shows what it
+// showed, scrolled as it was.
+TEST_F(SolveAnswer, ASolveThatChangesNothingLeavesTheCarriedFindInHand) {
+    CInventory& strip = ann->GetInventory();
+    for (const char* name : {"VASE", "MEDAL", "BOX", "PRIZE", "VASE", "MEDAL"})
+        strip.AddItem(&item(name));
+    hall->SetItemOnCursor(&item("KEY"), nullptr);
+    item("BOX").SetDisabled(true);
+    const std::deque<CSpyItem*> before = strip.GetItems();
+    const u32 firstVisible = strip.GetFirstVisible();
+    ASSERT_LT(firstVisible + strip.GetVisibleCells(), before.size() + 1) << "adding one more would scroll";
+    EXPECT_FALSE(hall->SolveRoom());
+    EXPECT_EQ(hall->GetItemOnCursor(), &item("KEY"));
+    EXPECT_EQ(strip.GetItems(), before);
+    EXPECT_EQ(strip.GetFirstVisible(), firstVisible);
 }
 
 // A solve takes what is carried as what is held: the key on the cursor opens the box.

@@ -111,11 +111,6 @@ void cAppointmentBookRoom::HandleCursorItemInput(f32 dt) {
         StopPen();
 }
 
-// The pencil rubs the page: a press with it is the rubbing's.
-bool cAppointmentBookRoom::WorksCarriedItem() const {
-    return m_pCursorItem && m_pCursorItem->GetName() == Pencil;
-}
-
 void cAppointmentBookRoom::Rub(f32 dt) {
     const aInputServer* input = aApplication::inputServer();
     i32 mx = 0, my = 0;

@@ -28,7 +28,6 @@ public:
                          std::optional<SpyPoint> grabOffset = std::nullopt) override;
     bool ProcessAutoActions() override;
     void HandleCursorItemInput(f32 dt) override;
-    bool WorksCarriedItem() const override;
     void RenderItems() override;
     void StopAmbient() override;
 

@@ -165,13 +165,12 @@ void cAssembleInviationRoom::HandleCursorItemInput(f32 dt) {
     CRoomBase::HandleCursorItemInput(dt);
     const aInputServer* input = aApplication::inputServer();
     CSpyItem* piece = CarriedPiece();
-    if (!input || !piece)
+    if (!input || !piece || !input->anyMouseButtonPressed())
         return;
     if (input->mouseButtons[1] == KEY_PRESSED) {
         piece->SetRotation(piece->GetRotation() + QuarterTurn);
         Play(RotateSound);
-    } else if (ClickedOrDropped()) {
-        // A piece dragged from the strip is let go where a click would put it down.
+    } else if (input->mouseButtons[0] == KEY_PRESSED) {
         DropPiece(*piece);
         if (AllPiecesLocked())
             OnCompleted();

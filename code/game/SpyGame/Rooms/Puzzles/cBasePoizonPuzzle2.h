@@ -34,8 +34,6 @@ public:
                          std::optional<SpyPoint> grabOffset = std::nullopt) override;
     bool ProcessAutoActions() override;
     void HandleCursorItemInput(f32 dt) override;
-    // The pipette fills at the vial and pours at the dish when the button goes up.
-    bool WorksCarriedItem() const override { return pipetteInHand != 0; }
     void HandleInput(f32 dt) override;
     bool OnClickUseItem() override;
     void StopAmbient() override;

@@ -167,7 +167,7 @@ CSpyItem* cChineseBoxPuzzleRoom::ElementPlaceUnderCursor() const {
 void cChineseBoxPuzzleRoom::HandleCursorItemInput(f32 dt) {
     CRoomBase::HandleCursorItemInput(dt);
     CSpyItem* carried = m_pCursorItem;
-    if (!ClickedOrDropped() || !carried)
+    if (LeftButtonState() != KEY_PRESSED || !carried)
         return;
     const bool disk = m_DiskPlaces.Put(carried, true) != nullptr;
     if (!disk && !m_ElementPlaces.Put(carried, ElementPlaceUnderCursor()))

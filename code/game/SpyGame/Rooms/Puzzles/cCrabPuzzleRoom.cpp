@@ -260,7 +260,7 @@ void cCrabPuzzleRoom::Turn(f32 dt) {
 // A press on the crab's hole, or with the twig's tip in it: with the twig and one hole left, the catch.
 void cCrabPuzzleRoom::ClickHole(CSpyItem* under) {
     CrabHole* hole = m_pCurrentHole;
-    if (m_Solved || !ClickedOrDropped() || !hole || !hole->holeItem ||
+    if (m_Solved || LeftButtonState() != KEY_PRESSED || !hole || !hole->holeItem ||
         (under != hole->holeItem && FindItemAtStickTip() != hole->holeItem))
         return;
     const bool twig = IsCarrying("TWIG");

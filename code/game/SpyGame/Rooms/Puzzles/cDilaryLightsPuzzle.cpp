@@ -199,7 +199,7 @@ bool cDilaryLightsPuzzle::ProcessTableInput(f32 dt) {
         if (shown && GetLampOfPicture(shown))
             return true;
     }
-    CSpyItem* next = IsDrop() ? m_pMoves->ProcessDrop(held, lamp) : m_pMoves->ProcessMouse(dt, held, lamp);
+    CSpyItem* next = m_pMoves->ProcessMouse(dt, held, lamp);
     if (next == held)
         return true;
     if (next && lamp && !m_pMoves->GetDragState().displaced) {

@@ -111,7 +111,7 @@ void cGardenRoseRoom::Reset() {
 void cGardenRoseRoom::HandleCursorItemInput(f32 dt) {
     // The leaf takes the bugs itself: a click on it is never a use of the carried item, and a thing
     // without a place there stays in hand without a word.
-    if (m_pLeaf && m_pItemUnderCursor == m_pLeaf && ClickedOrDropped())
+    if (m_pLeaf && m_pItemUnderCursor == m_pLeaf && LeftButtonState() == KEY_PRESSED)
         PutBugOnLeaf(m_pCursorItem);
     else
         CRoomBase::HandleCursorItemInput(dt);

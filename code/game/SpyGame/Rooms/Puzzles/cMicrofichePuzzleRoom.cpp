@@ -286,8 +286,7 @@ bool cMicrofichePuzzleRoom::HandleDrag(f32 dt) {
         if (!held)
             return false;
     }
-    CSpyItem* next = IsDrop() ? m_Moves.ProcessDrop(held, m_pItemUnderCursor)
-                              : m_Moves.ProcessMouse(dt, held, m_pItemUnderCursor);
+    CSpyItem* next = m_Moves.ProcessMouse(dt, held, m_pItemUnderCursor);
     if (next == held)
         return false;
     if (next && !m_Pairs.GetInventoryObject(next->GetName())) {

@@ -106,7 +106,7 @@ void cVictimIdPuzzleRoom::UpdatePuzzle(f32) {
 
 void cVictimIdPuzzleRoom::PlaceFingerprintCard() {
     if (!WaitsForFingerprintCard() || !m_pItemUnderCursor || m_pItemUnderCursor == m_pEscape ||
-        !ClickedOrDropped())
+        LeftButtonState() != KEY_PRESSED)
         return;
     SetItemOnCursor(nullptr, nullptr);
     Show(m_pEnterFingerprints, false);

@@ -213,7 +213,7 @@ void cZodiacBookPuzzleRoom::HandleCursorItemInput(f32 dt) {
     }
     if (m_Slots[size_t(hovered)] != m_pHoveredSlot)
         ShowPreview(size_t(hovered), number);
-    if (m_pHoveredSlot && m_pHoveredFigure && m_pCursorItem && ClickedOrDropped())
+    if (m_pHoveredSlot && m_pHoveredFigure && m_pCursorItem && LeftPressed())
         PlaceFigure(size_t(hovered));
 }
 

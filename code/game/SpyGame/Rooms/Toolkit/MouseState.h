@@ -15,13 +15,6 @@ inline aKeyState LeftButtonState() {
     return MouseButtonState(0);
 }
 
-// The left button went down or came up in this frame: a click, or the end of a drag that the owner
-// may take as a click where it ends.
-inline bool LeftButtonChanged() {
-    const aKeyState button = LeftButtonState();
-    return button == KEY_PRESSED || button == KEY_RELEASED;
-}
-
 inline std::pair<i32, i32> MousePosition() {
     i32 x = 0, y = 0;
     if (const aInputServer* input = aApplication::inputServer())

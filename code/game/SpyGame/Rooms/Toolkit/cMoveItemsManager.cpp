@@ -286,7 +286,8 @@ void cMoveItemsManager::Reset() {
 }
 
 CSpyItem* cMoveItemsManager::ProcessMouse(f32, CSpyItem* held, CSpyItem* under) {
-    NoteCarried(held);
+    m_Drag.lastAction = ActionNone;
+    m_pCarried = IsMovable(held, true) && !held->IsLocked() ? held : nullptr;
     if (LeftButtonState() != KEY_PRESSED)
         return held;
     if (m_pCarried)
@@ -297,16 +298,6 @@ CSpyItem* cMoveItemsManager::ProcessMouse(f32, CSpyItem* held, CSpyItem* under) 
         return under;
     }
     return held;
-}
-
-CSpyItem* cMoveItemsManager::ProcessDrop(CSpyItem* held, CSpyItem* under) {
-    NoteCarried(held);
-    return m_pCarried ? DropCarried(held, under) : held;
-}
-
-void cMoveItemsManager::NoteCarried(CSpyItem* held) {
-    m_Drag.lastAction = ActionNone;
-    m_pCarried = IsMovable(held, true) && !held->IsLocked() ? held : nullptr;
 }
 
 CSpyItem* cMoveItemsManager::DropCarried(CSpyItem* held, CSpyItem* under) {

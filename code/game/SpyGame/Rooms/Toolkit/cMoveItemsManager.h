@@ -104,9 +104,6 @@ public:
     void Reset();
     // The frame's mouse step: returns the item the room holds from now on (null once dropped).
     CSpyItem* ProcessMouse(f32 dt, CSpyItem* held, CSpyItem* under);
-    // The held item let go here at the end of a drag that the owner knows began outside the room:
-    // put as a press puts it. Returns the item to hold next.
-    CSpyItem* ProcessDrop(CSpyItem* held, CSpyItem* under);
     void Render(aGDI* gdi);
     // Draws the item in the preview colour even while it is hidden.
     void RenderItem(CSpyItem* item);
@@ -148,7 +145,6 @@ private:
     // The first target by name whose area or place holds the item's position.
     Targets::const_iterator TargetUnder(const CSpyItem* item) const;
     Targets::const_iterator FreeTargetUnderCarried() const;
-    void NoteCarried(CSpyItem* held);
     CSpyItem* DropCarried(CSpyItem* held, CSpyItem* under);
     void Put(CSpyItem* item, const std::string& name, const Target& target, CSpyItem* displaced);
     void Take(CSpyItem* item);

@@ -4,7 +4,7 @@
 #include "game/SpyGame/Rooms/Toolkit/MouseState.h"
 
 CSpyItem* cPlaceByName::Put(CSpyItem* carried, bool anywhere) {
-    if (!carried || !LeftButtonChanged())
+    if (!carried || LeftButtonState() != KEY_PRESSED)
         return nullptr;
     CSpyItem* target = Find(carried->GetName());
     if (!target)

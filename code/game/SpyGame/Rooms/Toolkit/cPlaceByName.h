@@ -9,8 +9,7 @@ class CSpyItem;
 class cPlaceByName {
 public:
     void RegisterTarget(const std::string& name, CSpyItem* item) { m_Targets[name] = item; }
-    // On the frame the button goes down or up (the owner tells which release is a drop onto the
-    // room): the room item the carried piece became, else null.
+    // On the frame the button goes down: the room item the carried piece became, else null.
     CSpyItem* Put(CSpyItem* carried, bool anywhere);
     // The room item registered for that piece name; null for none.
     CSpyItem* Find(const std::string& name) const;

@@ -22,7 +22,7 @@ bool cPlaceInSlot::IsInSlotArea(const CSpyItem* slot, i32 x, i32 y) const {
 }
 
 CSpyItem* cPlaceInSlot::Put(CSpyItem* carried, CSpyItem* under) {
-    if (!carried || !under || !LeftButtonChanged())
+    if (!carried || !under || LeftButtonState() != KEY_PRESSED)
         return nullptr;
     const auto slots = m_Slots.find(carried->GetName());
     if (slots == m_Slots.end())

@@ -23,8 +23,7 @@ public:
 
     // The slot takes the piece named `name`; a slot may be listed under several names.
     void RegisterPiece(const std::string& name, CSpyItem* slot, const Place& value);
-    // On the frame the button goes down or up (the owner tells which release is a drop onto the
-    // room): the room item the carried piece became, else null.
+    // On the frame the button goes down: the room item the carried piece became, else null.
     CSpyItem* Put(CSpyItem* carried, CSpyItem* under);
     // The pointer (screen) lies, room-local, in the slot's size at its marker's place.
     bool IsInSlotArea(const CSpyItem* slot, i32 x, i32 y) const;

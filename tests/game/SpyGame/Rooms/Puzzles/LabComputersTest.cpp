@@ -330,7 +330,7 @@ TEST_F(LabComputersTest, TheIdentificationComputerRunsTheFingerprintSearchUnderI
     room->SetItemOnCursor(card, nullptr);
     press("ESCAPE");
     EXPECT_EQ(room->GetItemOnCursor(), card) << "not laid in over the way out";
-    EXPECT_EQ(messages(), std::vector<std::string>{"CARRIED_NOT_TAKEN"});
+    EXPECT_EQ(messages(), std::vector<std::string>{}) << "the way out has no words for it";
     // Laid in the scanner, the card starts the search in the same frame.
     frame(255, 105);
     clickAt(255, 105);
@@ -358,7 +358,7 @@ TEST_F(LabComputersTest, TheIdentificationComputerRunsTheFingerprintSearchUnderI
 }
 
 // The fingerprint window takes the prints card over its OK as over its slot; a button clicked with the
-// card carried is not pressed, and the card stays in hand with the words every room shares.
+// card carried is not pressed, and the card stays in hand with the button's words, here none.
 TEST_F(LabComputersTest, ThePrintsCardCarriedOntoTheWindowsOKIsLaidInTheScannerAndOntoAButtonStaysInHand) {
     auto* room = open<cVictimIdPuzzleRoom>("zoom_VictimId");
     CSpyItem* card = give("FINGERPRINTS");
@@ -368,7 +368,7 @@ TEST_F(LabComputersTest, ThePrintsCardCarriedOntoTheWindowsOKIsLaidInTheScannerA
     press("BTN_VICTIMID");
     EXPECT_EQ(room->GetItemOnCursor(), card);
     EXPECT_FALSE(shown("BTN_CHECK_ID_DATA_BASE")) << "the report menu stays shut";
-    EXPECT_EQ(messages(), std::vector<std::string>{"CARRIED_NOT_TAKEN"});
+    EXPECT_EQ(messages(), std::vector<std::string>{});
     room->SetItemOnCursor(nullptr, nullptr);
     press("BTN_VICTIMID");
     press("BTN_CHECK_ID_DATA_BASE");
@@ -381,7 +381,9 @@ TEST_F(LabComputersTest, ThePrintsCardCarriedOntoTheWindowsOKIsLaidInTheScannerA
     EXPECT_EQ(messages(), std::vector<std::string>{}) << "taken, not refused";
 }
 
-TEST_F(LabComputersTest, ThePrintsCardDraggedFromTheStripIsLaidInTheScanner) {
+// A drag from the strip let go over the scanner is no click: the card stays in hand until a press lays
+// it in.
+TEST_F(LabComputersTest, ThePrintsCardDraggedFromTheStripIsLaidInTheScannerOnlyByAPress) {
     auto* room = open<cVictimIdPuzzleRoom>("zoom_VictimId");
     press("BTN_VICTIMID");
     press("BTN_CHECK_ID_DATA_BASE");
@@ -390,6 +392,9 @@ TEST_F(LabComputersTest, ThePrintsCardDraggedFromTheStripIsLaidInTheScanner) {
         ann->GetInventory().RemoveItem("FINGERPRINTS");
         room->SetItemOnCursor(card, nullptr);
     });
+    EXPECT_EQ(room->GetItemOnCursor(), card);
+    EXPECT_FALSE(shown("FINGERPRINTS_FIND"));
+    clickAt(255, 105);
     EXPECT_EQ(room->GetItemOnCursor(), nullptr);
     EXPECT_TRUE(shown("FINGERPRINTS_FIND"));
 }

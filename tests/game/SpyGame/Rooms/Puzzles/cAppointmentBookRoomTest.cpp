@@ -71,7 +71,8 @@ TEST_F(AppointmentBookStrokes, OnlyThePencilRubsAndOnlyInsideThePage) {
     frame(120, 110);
     EXPECT_EQ(painted(), 0);
     EXPECT_EQ(started(), Names{"object_click_bad"}) << "the room's own answer to a drop without a use";
-    EXPECT_EQ(shown(), Names{"CARRIED_NOT_TAKEN"}) << "the cup stays in hand and the player is told so";
+    EXPECT_EQ(shown(), Names{}) << "the page has no words for the cup";
+    EXPECT_EQ(room->GetItemOnCursor(), &hallItem("CUP"));
     frame(120, 110, {.up = {0}});
     carry("STAKANSKARAND");
     EXPECT_FALSE(room->m_bSharedMouseInside) << "the pen is drawn in place of the pointer";

@@ -131,9 +131,9 @@ TEST_F(Letter, APieceDroppedOffTheTableIsPutBackOnItAndCanBeTakenAgain) {
     EXPECT_EQ(letterSounds(), Names{"letter_assemble_grab"});
 }
 
-// A piece dragged from the strip is set down where it is let go, as a click sets it; the release of a
-// press that took a piece from the table sets nothing down.
-TEST_F(Letter, APieceDraggedFromTheStripIsSetDownWhereItIsLetGo) {
+// A piece dragged from the strip and let go stays in hand: a press sets it down; the release of a press
+// that took a piece from the table sets nothing down either.
+TEST_F(Letter, APieceDraggedFromTheStripIsSetDownOnlyByAPress) {
     const auto dragTo = [&](CSpyItem* piece, f32 x, f32 y) {
         dropAt(i32(x) + 10, i32(y) + 10, [&] {
             inventory().RemoveItem(pairOf(piece));
@@ -143,9 +143,13 @@ TEST_F(Letter, APieceDraggedFromTheStripIsSetDownWhereItIsLetGo) {
     };
     CSpyItem* first = loose()[0];
     dragTo(first, 300, 200);
+    EXPECT_EQ(room->GetItemOnCursor(), &hallItem(pairOf(first)));
+    EXPECT_EQ(letterSounds(), Names{});
+    clickAt(310, 210);
     EXPECT_EQ(room->GetItemOnCursor(), nullptr);
     EXPECT_EQ(first->GetPos(), (SpyPoint{300, 200}));
     EXPECT_EQ(letterSounds(), Names{"letter_assemble_placeback"});
+    frame(310, 210);
     clickAt(310, 210);
     frame(310, 210);
     EXPECT_EQ(room->GetItemOnCursor(), &hallItem(pairOf(first))) << "still held after the release";
@@ -154,6 +158,9 @@ TEST_F(Letter, APieceDraggedFromTheStripIsSetDownWhereItIsLetGo) {
 
     for (CSpyItem* piece : loose()) {
         dragTo(piece, piece->GetOrigPos().x, piece->GetOrigPos().y);
+        EXPECT_FALSE(piece->IsDisabled()) << piece->GetName();
+        clickAt(i32(piece->GetOrigPos().x) + 10, i32(piece->GetOrigPos().y) + 10);
+        frame(i32(piece->GetOrigPos().x) + 10, i32(piece->GetOrigPos().y) + 10);
         EXPECT_TRUE(piece->IsDisabled()) << piece->GetName();
         EXPECT_EQ(room->GetItemOnCursor(), nullptr);
     }

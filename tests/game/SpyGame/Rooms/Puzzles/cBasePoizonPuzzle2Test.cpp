@@ -244,10 +244,9 @@ TEST_F(Bench, TheDishAnswersTheEmptyPipetteAndAnotherFindWithItsWords) {
     const struct {
         bool pipette, drop;
         const char* words;
-    } rows[] = {{false, false, "DISH_PIPETTE_EMPTY"},
-                {false, true, "DISH_PIPETTE_EMPTY"},
-                {true, false, "DISH_PIPETTE_EMPTY"}};
+    } rows[] = {{false, false, "DISH_PIPETTE_EMPTY"}, {false, true, ""}, {true, false, "DISH_PIPETTE_EMPTY"}};
     for (const auto& row : rows) {
+        // A drag from the strip let go over the dish is no click there: nothing is said.
         SCOPED_TRACE(row.words + std::string(row.drop ? " dropped" : " clicked"));
         click(benchItem("B1"));
         const auto take = [&] {
@@ -263,7 +262,7 @@ TEST_F(Bench, TheDishAnswersTheEmptyPipetteAndAnotherFindWithItsWords) {
             bench->shown.clear();
             clickAt(x, y);
         }
-        EXPECT_EQ(bench->shown, Names{row.words});
+        EXPECT_EQ(bench->shown, *row.words ? Names{row.words} : Names{});
         EXPECT_EQ(bench->GetItemOnCursor(), row.pipette ? &benchItem("PIPETKA") : &find);
         bench->shown.clear();
         bench->SetItemOnCursor(nullptr, nullptr);

@@ -275,7 +275,7 @@ TEST_F(Machine, ACarriedThingCountsOnlyAsAClickOverTheSlotWhileLettersAreForSale
     expectIgnored("CUP", "anything else clicked away from the slot");
     click(175, 252);
     EXPECT_EQ(room->GetItemOnCursor(), &hallItem("CUP"));
-    EXPECT_EQ(shown(), Names{"CARRIED_NOT_TAKEN"}) << "anything else over the slot";
+    EXPECT_EQ(shown(), Names{}) << "anything else over the slot: the slot has no words for it";
 }
 
 TEST_F(Machine, TheThemeTypedRightWinsAndTheTicketSlidesOut) {

@@ -152,9 +152,9 @@ TEST_F(Box, PartsComeFromTheInventoryAtARandomStep) {
     EXPECT_EQ(item("ELEMENT2").GetPos(), (SpyPoint{150, 150}));
 }
 
-// A part dragged from the strip goes in where it is let go, as a click puts it; the release of a press
-// made in the room puts nothing.
-TEST_F(Box, APartDraggedFromTheStripGoesInWhereItIsLetGo) {
+// A part goes in where the button goes down: let go over its place at the end of a drag, from the room
+// or from the strip, it stays in hand.
+TEST_F(Box, APartGoesInOnlyWhereTheButtonGoesDown) {
     carry("PIN");
     frame(300, 250, {.down = {0}});
     frame(165, 165);
@@ -167,9 +167,15 @@ TEST_F(Box, APartDraggedFromTheStripGoesInWhereItIsLetGo) {
     quiet();
 
     dropAt(165, 165, [&] { carry("PIN"); });
+    EXPECT_FALSE(item("ELEMENT2").IsVisible());
+    EXPECT_EQ(room->GetItemOnCursor(), &hallItem("PIN"));
+    clickAt(165, 165);
     EXPECT_TRUE(item("ELEMENT2").IsVisible());
     EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    frame(300, 250);
     dropAt(300, 250, [&] { carry("JADE"); });
+    EXPECT_FALSE(item("DISK2").IsVisible());
+    clickAt(300, 250);
     EXPECT_TRUE(item("DISK2").IsVisible()) << "the jade disk goes in anywhere on the box";
     EXPECT_EQ(room->GetItemOnCursor(), nullptr);
 }

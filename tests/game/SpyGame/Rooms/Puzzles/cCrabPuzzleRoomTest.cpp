@@ -204,14 +204,14 @@ TEST_F(CrabRoomTest, TheTwigInTheCrabsHoleWithAHoleStillOpenChasesTheCrabOff) {
     EXPECT_EQ(room->GetItemOnCursor(), &brought("TWIG"));
 }
 
-// The twig is refused where the crab is not, as any find: in the words every room shares, with the bad
-// sound, and it stays in hand.
+// The twig is refused where the crab is not, as any find: with the bad sound, and the words of the place,
+// here none, and it stays in hand.
 TEST_F(CrabRoomTest, TheTwigWhereNoHoleOfTheCrabsTakesItIsRefusedAsAnyFind) {
     openBeach();
     carry(brought("TWIG"));
     frame(20, 250);
     clickAt(20, 250);
-    EXPECT_EQ(shown(), std::vector<std::string>{"CARRIED_NOT_TAKEN"});
+    EXPECT_EQ(shown(), std::vector<std::string>{});
     EXPECT_EQ(played(), std::vector<std::string>{"object_click_bad"});
     EXPECT_EQ(room->GetItemOnCursor(), &brought("TWIG"));
 }
@@ -264,18 +264,21 @@ TEST_F(CrabRoomTest, TheCatchTheShakeAndTheRelease) {
     EXPECT_EQ(shown(), std::vector<std::string>{}) << "a solved beach takes no clicks";
 }
 
-// A thing dragged from the strip to a hole is taken as a click there takes it: the twig catches the
-// crab in the last hole, and a blocker that does not fit gets the hole's words.
-TEST_F(CrabRoomTest, AThingDraggedFromTheStripToAHoleIsTakenAsAClick) {
+// A thing dragged from the strip and let go over a hole is no click there: a blocker that does not fit
+// stays in hand without a word, and the twig catches the crab in the last hole only with a press.
+TEST_F(CrabRoomTest, AThingDraggedFromTheStripToAHoleIsTakenOnlyByAPress) {
     openBeach();
     dropAt(holePoint(1).x, holePoint(1).y, [&] { carry(brought("APPLE")); });
-    EXPECT_EQ(shown(), std::vector<std::string>{"CRAB_HOLE_PROBKA"});
+    EXPECT_EQ(shown(), std::vector<std::string>{});
     EXPECT_EQ(room->GetItemOnCursor(), &brought("APPLE"));
     room->SetItemOnCursor(nullptr, nullptr);
 
     blockFour();
     room->Enter("Demo", nullptr);
     dropAt(290, 160, [&] { carry(brought("TWIG")); });
+    EXPECT_EQ(room->GetItemOnCursor(), &brought("TWIG"));
+    EXPECT_TRUE(at("CRAB").IsVisible());
+    clickAt(290, 160);
     EXPECT_EQ(room->GetItemOnCursor(), &at("PALKA1"));
     EXPECT_FALSE(at("CRAB").IsVisible());
     EXPECT_EQ(shown(), std::vector<std::string>{}) << "the twig taken is no refusal";

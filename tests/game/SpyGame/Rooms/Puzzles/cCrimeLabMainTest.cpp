@@ -94,7 +94,7 @@ TEST_F(Lab, SamplesOneAfterTheOtherThroughTheirResultScreensToTheReport) {
     EXPECT_EQ(bench->shown, Names{"MESSAGE_WIN2"});
     EXPECT_EQ(flow(), (Flow{0, 0, 2}));
     EXPECT_TRUE(benchItem("REPORT").IsVisible());
-    EXPECT_TRUE(bench->CanShowHint()) << "the report on the room's list is there to hint at";
+    EXPECT_FALSE(bench->CanShowHint()) << "the report shows after the hint list was last made";
     EXPECT_TRUE(bench->testDone);
     bench->shown.clear();
     click(benchItem("B1"));

@@ -148,14 +148,15 @@ TEST_F(Lamps, ALampInAnotherLampsHoleGetsNoWords) {
 
 // What the table does not take, a lamp where no hole takes it or a find that is none of its lamps,
 // stays in hand over the table's items with no word and no sound: the table takes the click. Over no
-// item at all the room answers as any room does.
+// item at all the room answers as any room does, with the bad sound alone.
 TEST_F(Lamps, WhatTheTableDoesNotTakeStaysInHandInSilence) {
     put(2, 3);
+    quiet();
     const struct {
         const char* what;
         const char* carried;
         i32 x, y;
-        bool answered;
+        bool sounded;
     } steps[] = {{"lamp 1 onto the lamp in hole 3", "LAMP01", holeX(3) + 5, 105, false},
                  {"lamp 1 onto the back button", "LAMP01", 25, 265, false},
                  {"the cup onto the free hole 1", "CUP", holeX(1) + 5, 105, false},
@@ -168,14 +169,19 @@ TEST_F(Lamps, WhatTheTableDoesNotTakeStaysInHandInSilence) {
         carry(s.carried);
         click(s.x, s.y);
         EXPECT_EQ(room->GetItemOnCursor(), &hallItem(s.carried)) << s.what;
-        EXPECT_EQ(!room->shown.empty(), s.answered) << s.what;
-        EXPECT_EQ(played() == Names{"object_click_bad"}, s.answered) << s.what;
+        EXPECT_EQ(room->shown, Names{}) << s.what;
+        EXPECT_EQ(played() == Names{"object_click_bad"}, s.sounded) << s.what;
     }
     EXPECT_EQ(shown(), (std::vector<i32>{0, 0, 2}));
 }
 
-TEST_F(Lamps, ALampDraggedFromTheStripGoesIntoTheHoleItIsLetGoOver) {
+// A lamp dragged from the strip and let go over a hole stays in hand: a press there sets it in.
+TEST_F(Lamps, ALampDraggedFromTheStripGoesIntoAHoleOnlyByAPress) {
     dropAt(holeX(3) + 5, 105, [&] { carry(lamp(2)); });
+    EXPECT_EQ(shown(), (std::vector<i32>{0, 0, 0}));
+    EXPECT_EQ(room->GetItemOnCursor(), &hallItem(lamp(2)));
+    EXPECT_EQ(played(), Names{});
+    clickAt(holeX(3) + 5, 105);
     EXPECT_EQ(shown(), (std::vector<i32>{0, 0, 2}));
     EXPECT_EQ(room->GetItemOnCursor(), nullptr);
     EXPECT_EQ(played(), Names{"bulb_setup"});

@@ -105,9 +105,13 @@ TEST_F(RoseRoomTest, EachBugSitsOnItsPlaceAndWeighsTheLeafDownUntilTheLastStarts
     EXPECT_FALSE(at("LEAF_SHADOW").IsVisible());
 }
 
-TEST_F(RoseRoomTest, ABugDraggedFromTheStripSitsWhereAClickPutsIt) {
+// A bug dragged from the strip and let go over the leaf stays in hand: a press sets it there.
+TEST_F(RoseRoomTest, ABugDraggedFromTheStripSitsOnlyWhereAPressPutsIt) {
     openRose();
     dropAt(102, 66, [&] { carry(at("BUG1")); });
+    EXPECT_EQ(room->GetItemOnCursor(), &at("BUG1"));
+    EXPECT_EQ(played(), std::vector<std::string>{});
+    clickAt(102, 66);
     EXPECT_EQ(room->GetItemOnCursor(), nullptr);
     EXPECT_EQ(at("BUG1").GetPos(), (SpyPoint{106, 72}));
     EXPECT_EQ(played(), std::vector<std::string>{"leaves_bug_put"});

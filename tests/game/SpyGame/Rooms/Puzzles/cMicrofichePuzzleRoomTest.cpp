@@ -248,11 +248,15 @@ TEST_F(MicroficheTest, ADropCountsAboveAndLeftOfTheCell) {
     EXPECT_TRUE(film(1, 1).IsVisible());
 }
 
-TEST_F(MicroficheTest, ACardDraggedFromTheStripLaysItsFilmWhereItIsLetGo) {
+// A card dragged from the strip and let go over a cell stays in hand: a press there lays its film.
+TEST_F(MicroficheTest, ACardDraggedFromTheStripLaysItsFilmOnlyWhereAPressLaysIt) {
     projectedFilmHome();
     const SpyPoint to = home(1, 1);
     dropAt(i32(to.x) + 1, i32(to.y) + 1,
            [&] { room->SetItemOnCursor(inventory().RemoveItem("CARD11"), nullptr); });
+    ASSERT_NE(room->GetItemOnCursor(), nullptr);
+    EXPECT_EQ(room->GetItemOnCursor()->GetName(), "CARD11");
+    clickAt(i32(to.x) + 1, i32(to.y) + 1);
     EXPECT_EQ(room->GetItemOnCursor(), nullptr);
     EXPECT_EQ(film(1, 1).GetPos(), home(1, 1));
     EXPECT_TRUE(film(1, 1).IsVisible());

@@ -155,9 +155,9 @@ TEST_F(Zodiac, AClickOnAFigureSetWrongLeavesItOnItsPlace) {
     EXPECT_EQ(room->GetItemOnCursor(), &hallItem("INV02"));
 }
 
-// A figure dragged from the strip is set where it is let go, as a click sets it; the release of a press
-// made in the room sets nothing.
-TEST_F(Zodiac, AFigureDraggedFromTheStripIsSetWhereItIsLetGo) {
+// A figure is set where the button goes down: let go over a slot at the end of a drag, from the room or
+// from the strip, it stays in hand.
+TEST_F(Zodiac, AFigureIsSetOnlyWhereTheButtonGoesDown) {
     carry("INV01");
     frame(20, 250, {.down = {0}});
     hoverSlot(1);
@@ -169,6 +169,9 @@ TEST_F(Zodiac, AFigureDraggedFromTheStripIsSetWhereItIsLetGo) {
     quiet();
 
     dropAt(53, 103, [&] { carry("INV01"); });
+    EXPECT_EQ(room->GetItemOnCursor(), &hallItem("INV01"));
+    EXPECT_FALSE(item("FIG1").IsVisible());
+    clickAt(53, 103);
     EXPECT_EQ(room->GetItemOnCursor(), nullptr);
     EXPECT_TRUE(item("FIG1").IsVisible());
     EXPECT_EQ(zodiacSounds(), Names{"zodiak_item_right"});
