@@ -8,6 +8,7 @@
 #include "tk2v/platform/Window.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 using namespace platform;
@@ -41,21 +42,32 @@ std::string differences(const std::vector<u32>& a, const std::vector<u32>& b) {
            " .. " + std::to_string(right) + "," + std::to_string(bottom);
 }
 
+// A 64 x 48 device in a window over the whole screen of an X server of the test's own.
+class DeviceOnAnXServer : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!VirtualXServer::installed())
+            GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs it)";
+        x = std::make_unique<VirtualXServer>(ScreenW, ScreenH);
+        ASSERT_TRUE(x->running()) << "Xvfb did not start";
+        window = windowOnXServer(*x, "device test");
+        ASSERT_TRUE(window);
+        if (!sdlOnX11())
+            GTEST_SKIP() << "SDL's video runs on another driver in this process";
+        Result result = E_FAIL;
+        device = createGraphicsDevice(*window, {64, 48, 0}, result);
+        ASSERT_TRUE(device) << std::hex << result;
+    }
+
+    std::unique_ptr<VirtualXServer> x;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GraphicsDevice> device;
+};
+
 // Frames of a 64 x 48 back buffer shown scaled (filtered) in a window over the whole screen, each moving a
 // glass square and a small opaque one a little and clearing a small viewport to another colour: most
 // presents are drawn in part.
-TEST(DeviceOnAnXServer, APresentOfTheChangedAreasLeavesTheScreenAsAWholePresentDoes) {
-    if (!VirtualXServer::installed())
-        GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs it)";
-    VirtualXServer x(ScreenW, ScreenH);
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    std::unique_ptr<Window> window = windowOnXServer(x, "device test");
-    ASSERT_TRUE(window);
-    if (!sdlOnX11())
-        GTEST_SKIP() << "SDL's video runs on another driver in this process";
-    Result result = E_FAIL;
-    std::unique_ptr<GraphicsDevice> device = createGraphicsDevice(*window, {64, 48, 0}, result);
-    ASSERT_TRUE(device) << std::hex << result;
+TEST_F(DeviceOnAnXServer, APresentOfTheChangedAreasLeavesTheScreenAsAWholePresentDoes) {
     auto& gl = dynamic_cast<GlDevice&>(*device);
     ASSERT_TRUE(gl.copiesAreas()) << device->adapterInfo().renderer;
     auto scenery = scenery64x48(), glass = glass8x8();
@@ -77,29 +89,18 @@ TEST(DeviceOnAnXServer, APresentOfTheChangedAreasLeavesTheScreenAsAWholePresentD
     for (int f = 0; f < 40; ++f) {
         SCOPED_TRACE(f);
         frame(f);
-        const std::vector<u32> copied = x.readScreen();
+        const std::vector<u32> copied = x->readScreen();
         // The same frame again, kept as it stands, but the window's pixels lost: presented whole.
         exposeWindow(*window);
         frame(f);
-        const std::vector<u32> whole = x.readScreen();
+        const std::vector<u32> whole = x->readScreen();
         ASSERT_EQ(differences(whole, copied), "");
     }
     EXPECT_GE(gl.framesDrawnInPart() - inPart, 20u);
 }
 
 // The window made smaller, and a frame presented once at the new size.
-TEST(DeviceOnAnXServer, TheOnePresentAfterTheWindowChangedItsSizeShowsThePictureWholeInIt) {
-    if (!VirtualXServer::installed())
-        GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs it)";
-    VirtualXServer x(ScreenW, ScreenH);
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    std::unique_ptr<Window> window = windowOnXServer(x, "device test");
-    ASSERT_TRUE(window);
-    if (!sdlOnX11())
-        GTEST_SKIP() << "SDL's video runs on another driver in this process";
-    Result result = E_FAIL;
-    std::unique_ptr<GraphicsDevice> device = createGraphicsDevice(*window, {64, 48, 0}, result);
-    ASSERT_TRUE(device) << std::hex << result;
+TEST_F(DeviceOnAnXServer, TheOnePresentAfterTheWindowChangedItsSizeShowsThePictureWholeInIt) {
     auto scenery = scenery64x48();
     auto frame = [&] {
         device->beginScene();
@@ -114,17 +115,17 @@ TEST(DeviceOnAnXServer, TheOnePresentAfterTheWindowChangedItsSizeShowsThePicture
         window->setWindowed(client);
         Rect now;
         WindowMessage message;
-        for (int n = 0; n < 500 && !(x.findWindow(now) && now == client); ++n) {
+        for (int n = 0; n < 500 && !(x->findWindow(now) && now == client); ++n) {
             while (window->peek(message)) {
             }
             SDL_Delay(10);
         }
         ASSERT_EQ(now, client);
         frame();
-        const std::vector<u32> once = x.readScreen();
+        const std::vector<u32> once = x->readScreen();
         exposeWindow(*window);
         frame();
-        EXPECT_EQ(differences(x.readScreen(), once), "");
+        EXPECT_EQ(differences(x->readScreen(), once), "");
     }
 }
 
