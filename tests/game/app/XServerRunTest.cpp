@@ -900,7 +900,8 @@ TEST(OnAnXServer, TheWordMachinesThemeTakesCapitalsTypedWithShift) {
         demo::writeCaseStartSave(GameHome::savesFolder(dataHome) + "RVH_Tester.save", "Town");
     });
     ASSERT_TRUE(run.waitForLine("step handed over", StartSeconds)) << run.lastLine();
-    ASSERT_EQ(run.latest("theme"), "CO  EE");
+    // The watched values are first reported a frame after the hand-over.
+    ASSERT_TRUE(run.waitForLatest("theme", "CO  EE", MenuSeconds)) << run.lastLine();
     x.typeText("F", 12);
     ASSERT_TRUE(run.waitForLatest("theme", "COF EE", MenuSeconds)) << run.lastLine();
     x.typeKey(XK_Right);
