@@ -1,5 +1,7 @@
 #include "game/Notice.h"
 
+#include "tk2v/file/file.h"
+
 #include <cerrno>
 
 std::string NoticeReason(int systemError) {
@@ -27,6 +29,9 @@ std::string NoticeReason(int systemError) {
     }
 }
 
-std::string FolderNoticeReason(int systemError, bool isFile) {
-    return isFile ? "NOTICE_WHY_IS_A_FILE" : NoticeReason(systemError);
+std::string FolderNoticeReason(const std::string& folder) {
+    const std::string path = folder.substr(0, folder.size() - 1);
+    if (file_existsPlain(path) && !file_dirExistsPlain(path))
+        return "NOTICE_WHY_IS_A_FILE";
+    return NoticeReason(file_dirWriteError(folder));
 }

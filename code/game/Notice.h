@@ -39,5 +39,6 @@ inline const std::string NOTICE_OLD_SAVE_KEPT = "NOTICE_OLD_SAVE_KEPT";
 // Why a write failed, in words a player can act on: the text key for the system's error number (an
 // errno value; 0 when the system gave none).
 std::string NoticeReason(int systemError);
-// Why nothing can be written into a folder; `isFile`: a file stands at the folder's own path.
-std::string FolderNoticeReason(int systemError, bool isFile);
+// Why nothing can be written into the plain folder (a file name ending in a separator): a file at its
+// own path, or the system's reason.
+std::string FolderNoticeReason(const std::string& folder);

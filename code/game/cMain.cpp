@@ -89,12 +89,9 @@ u32 cMain::init(const char* name, void* instance, const char* cmdLine, const cha
 }
 
 void cMain::postStorageNotices() {
-    for (const std::string& folder : getUnwritableFolders()) {
-        const bool isFile = file_existsPlain(folder.substr(0, folder.size() - 1));
+    for (const std::string& folder : getUnwritableFolders())
         m_gameFlow->PostNotice({folder == getSavedGamesFolder() ? NOTICE_SAVES_FOLDER : NOTICE_DATA_FOLDER,
-                                aFileServer::resolve(folder),
-                                FolderNoticeReason(file_dirWriteError(folder), isFile)});
-    }
+                                aFileServer::resolve(folder), FolderNoticeReason(folder)});
     // A data folder that takes no files has been told, the log among what it cannot keep.
     const auto& unwritable = getUnwritableFolders();
     if (!isLogOpen() &&

@@ -508,7 +508,13 @@ int dirWriteError(const std::string& resolved) {
         struct stat st;
         if (::stat(folder.c_str(), &st) == 0)
             return ENOTDIR;
-        return errno != 0 ? errno : ENOENT;
+        if (errno != ENOENT)
+            return errno != 0 ? errno : ENOENT;
+        // A folder that is missing because it could not be made: why its parent takes no new folder.
+        const size_t sep = lastSeparator(folder);
+        const int parent =
+            sep == std::string::npos || sep == 0 ? 0 : dirWriteError(folder.substr(0, sep + 1));
+        return parent != 0 ? parent : ENOENT;
     }
     return ::access(path.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }

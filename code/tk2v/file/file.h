@@ -46,7 +46,8 @@ bool file_dirExistsEx(const std::string& name, bool alsoInPacks);
 // The plain folder exists and new files can be made in it.
 bool file_dirWritablePlain(const std::string& name);
 // Why new files cannot be made in the plain folder, as an errno value (ENOTDIR: a file stands at its
-// path or on the way there); 0 when they can.
+// path or on the way there; a missing folder: why its nearest existing folder takes no new one, else
+// ENOENT); 0 when they can.
 int file_dirWriteError(const std::string& name);
 // Why the plain file cannot be opened for writing, as an errno value (EISDIR: a folder stands in its
 // place); 0 when it can, or when it is missing and its folder takes new files.
