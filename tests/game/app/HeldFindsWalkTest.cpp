@@ -731,7 +731,11 @@ TEST_P(HeldFindsWalk, APlaceWithoutALockRefusesAnyFindCarried) {
 // The words of a wrong use of an item of the room that are its own, by item: not empty and not the
 // words any place may say.
 std::map<std::string, std::string> ownRefusals(Walk& walk, const std::string& room) {
-    static const std::set<std::string> shared = {"CARRIED_NOT_TAKEN", "NOTHING_COMES_OF_IT"};
+    // The words any place may say, and those that tell what a place takes rather than what it waits
+    // for (the dish a drop of the pipette, a computer's button what lies in the strip): true before
+    // and after.
+    static const std::set<std::string> shared = {"CARRIED_NOT_TAKEN", "NOTHING_COMES_OF_IT",
+                                                 "COMPUTER_READS_THE_STRIP", "DISH_PIPETTE_EMPTY"};
     std::map<std::string, std::string> words;
     const CSpyItemManager& items = walk.room()->GetItemManager();
     for (size_t n = 0; n < items.GetItemCount(); ++n) {
