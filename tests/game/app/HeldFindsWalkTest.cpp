@@ -360,6 +360,8 @@ protected:
             ADD_FAILURE() << (at ? "the find is not in the strip" : "no point of the place is reached");
             return answer;
         }
+        // The story follows the finds given, a step a frame, before the player's click.
+        walk.frames(5);
         walk.hideMessage();
         if (how == How::Carried) {
             walk.clickAt(*cell);
@@ -502,8 +504,10 @@ protected:
     }
 
     // Each place of the shard clicked with a find carried that it does not wait for, all it waits for
-    // in the strip: it does not open, the find stays in hand, and the place says so in its words.
-    void expectRefusesAnotherFindCarried(const std::vector<Key>& places) {
+    // in the strip: it does not open, the find stays in hand, and the place says so in its words. A
+    // place `shutFirst` is clicked shut with an empty hand before its finds are given, and once open
+    // refuses in other words than those: they told what it waited for, which it has now.
+    void expectRefusesAnotherFindCarried(const std::vector<Key>& places, bool shutFirst = false) {
         for (size_t i = size_t(GetParam().shard); i < places.size(); i += size_t(GetParam().shards)) {
             const Key& place = places[i];
             const auto other = std::find_if(m_finds.begin(), m_finds.end(), [&](const auto& find) {
@@ -513,11 +517,23 @@ protected:
             ASSERT_NE(other, m_finds.end());
             SCOPED_TRACE(place.first + ":" + place.second + " with " + other->first + " carried");
             Walk walk(*m_case, m_items, m_finds);
-            walk.giveAllBut(m_needs, place, "");
+            if (!shutFirst)
+                walk.giveAllBut(m_needs, place, "");
             walk.give(other->first);
             ASSERT_TRUE(walk.enter(m_needs, place.first)) << "the room is not reached";
+            std::optional<platform::Point> at = walk.pointOf(place);
+            std::string shutWords;
+            if (shutFirst && at) {
+                walk.hideMessage();
+                walk.clickAt(*at);
+                shutWords = walk.shownText();
+                ASSERT_NE(shutWords, "") << "silent while shut";
+                walk.giveAllBut(m_needs, place, "");
+                walk.frames(3);
+                ASSERT_FALSE(walk.item(place).IsLocked()) << "still shut with all it waits for";
+                at = walk.pointOf(place);
+            }
             const std::optional<platform::Point> cell = walk.stripPointOf(other->first);
-            const std::optional<platform::Point> at = walk.pointOf(place);
             if (!cell || !at)
                 continue; // laid out on entry, or the place is not shown
             walk.clickAt(*cell);
@@ -527,6 +543,9 @@ protected:
             EXPECT_EQ(walk.roomName(), place.first) << "it opened";
             EXPECT_EQ(walk.room()->GetItemOnCursor(), &walk.item(other->second));
             EXPECT_NE(walk.shownText(), "") << "refused without a word";
+            if (shutFirst) {
+                EXPECT_NE(walk.shownText(), shutWords) << "open, it still says what it waited for";
+            }
         }
     }
 };
@@ -601,14 +620,15 @@ TEST_P(HeldFindsWalk, AFindCarriedOutOfItsRoomIsBackInTheStrip) {
 }
 
 // A place whose lock waits for finds, with all of them in the strip, refuses another find carried onto
-// it, in its words: what the player holds is used only where its rule names.
+// it, in its words: what the player holds is used only where its rule names; and no longer in the
+// words it said shut.
 TEST_P(HeldFindsWalk, AnOpenPlaceRefusesAnotherFindCarried) {
     std::vector<Key> places;
     for (const Need& need : m_needs)
         if (need.lock && m_items.at(need.place).isPlace() &&
             std::find(places.begin(), places.end(), need.place) == places.end())
             places.push_back(need.place);
-    expectRefusesAnotherFindCarried(places);
+    expectRefusesAnotherFindCarried(places, true);
 }
 
 // Every door of the case refuses a click with a find carried, in its words, and leaves it carried.
@@ -706,6 +726,59 @@ TEST_P(HeldFindsWalk, APlaceWithoutALockRefusesAnyFindCarried) {
             item.accessItem.empty())
             places.push_back(key);
     expectRefusesAnotherFindCarried(places);
+}
+
+// The words of a wrong use of an item of the room that are its own, by item: not empty and not the
+// words any place may say.
+std::map<std::string, std::string> ownRefusals(Walk& walk, const std::string& room) {
+    // The words any place may say, and those that tell what a place takes rather than what it waits
+    // for (the dish a drop of the pipette, a computer's button what lies in the strip): true before
+    // and after.
+    static const std::set<std::string> shared = {"CARRIED_NOT_TAKEN", "NOTHING_COMES_OF_IT",
+                                                 "COMPUTER_READS_THE_STRIP", "DISH_PIPETTE_EMPTY"};
+    std::map<std::string, std::string> words;
+    const CSpyItemManager& items = walk.room()->GetItemManager();
+    for (size_t n = 0; n < items.GetItemCount(); ++n) {
+        const std::string name = items.GetItemAt(n)->GetName();
+        const CPersonage::CItemInfo* info = walk.personage().FindItemInfo({room, name});
+        if (info && !info->m_BadUse.empty() && !shared.count(info->m_BadUse))
+            words[name] = info->m_BadUse;
+    }
+    return words;
+}
+
+// A room's Solve, with what the room uses held: an item in sight once the story has followed the
+// Solve, that answered a wrong use in words of its own before it, answers in other words now. Those
+// told what it waited for, which it has now (the words of a place that opens with a find taken up
+// are the open place's walk's).
+TEST_P(HeldFindsWalk, ASolvedRoomLeavesNoItemSayingWhatItWaitedFor) {
+    const std::vector<std::string> rooms = casewalk::roomsOf(casewalk::caseFolder(*m_case));
+    for (size_t i = size_t(GetParam().shard); i < rooms.size(); i += size_t(GetParam().shards)) {
+        const std::string& room = rooms[i];
+        SCOPED_TRACE(room);
+        Walk walk(*m_case, m_items, m_finds);
+        for (const Need& need : m_needs)
+            if (need.takes ? need.place.first == room : m_items.at(need.place).useRoom == room)
+                walk.giveFor(need);
+        ASSERT_TRUE(walk.enter(m_needs, room)) << "the room is not reached";
+        if (!walk.room()->GetPropertys().SolveButtonShown)
+            continue;
+        const std::map<std::string, std::string> before = ownRefusals(walk, room);
+        walk.hideMessage();
+        ASSERT_TRUE(walk.solve());
+        // The story follows a step a frame, its words put out of the way as they come.
+        for (int n = 0; n < 20; ++n) {
+            walk.hideMessage();
+            walk.frames(5);
+        }
+        const std::map<std::string, std::string> after = ownRefusals(walk, room);
+        for (const auto& [name, words] : before) {
+            const auto still = after.find(name);
+            EXPECT_FALSE(walk.item({room, name}).IsVisible() && still != after.end() &&
+                         still->second == words)
+                << name << " still says " << words;
+        }
+    }
 }
 
 // The computers' buttons answer an empty hand: each button of the main menu, and of the screen that

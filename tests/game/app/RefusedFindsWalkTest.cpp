@@ -63,7 +63,9 @@ public:
         for (const auto& [name, home] : data.finds)
             if (!inventory().HasItem(name))
                 inventory().AddItem(&item(home));
-        settle();
+        // The story answers what was handed over an event a frame, and a press in such a frame is
+        // not the room's: every one of them is over before the walk goes anywhere.
+        settle(30);
     }
 
     // A find that does not lie in the room, one that the room does not use where there is one: where
