@@ -732,8 +732,8 @@ TEST_P(HeldFindsWalk, APlaceWithoutALockRefusesAnyFindCarried) {
 // words any place may say.
 std::map<std::string, std::string> ownRefusals(Walk& walk, const std::string& room) {
     // The words any place may say, and those that tell what a place takes rather than what it waits
-    // for (the dish a drop of the pipette, a computer's button what lies in the strip): true before
-    // and after.
+    // for (the dish a drop of the pipette, a computer's button what lies in the strip), and an item's
+    // own description: true before and after.
     static const std::set<std::string> shared = {"CARRIED_NOT_TAKEN", "NOTHING_COMES_OF_IT",
                                                  "COMPUTER_READS_THE_STRIP", "DISH_PIPETTE_EMPTY"};
     std::map<std::string, std::string> words;
@@ -741,7 +741,8 @@ std::map<std::string, std::string> ownRefusals(Walk& walk, const std::string& ro
     for (size_t n = 0; n < items.GetItemCount(); ++n) {
         const std::string name = items.GetItemAt(n)->GetName();
         const CPersonage::CItemInfo* info = walk.personage().FindItemInfo({room, name});
-        if (info && !info->m_BadUse.empty() && !shared.count(info->m_BadUse))
+        if (info && !info->m_BadUse.empty() && !shared.count(info->m_BadUse) &&
+            info->m_BadUse != info->m_About)
             words[name] = info->m_BadUse;
     }
     return words;
@@ -823,6 +824,45 @@ INSTANTIATE_TEST_SUITE_P(PuzzleCases, HeldFindsWalk,
                                          Shard{"Town", 2, 6}, Shard{"Town", 3, 6}, Shard{"Town", 4, 6},
                                          Shard{"Town", 5, 6}),
                          casewalk::shardName);
+
+class LabWalk : public CaseWalk {
+protected:
+    void SetUp() override { load("Lab"); }
+};
+
+// The bench's report, once the test shows it, is read by the story whatever the click brings: a find
+// carried onto it shows its words, and stays in hand.
+TEST_F(LabWalk, AFindCarriedOntoTheBenchsReportReadsIt) {
+    const Key report{"zoom_CrimeLabMain", "REPORT"};
+    Walk walk(*m_case, m_items, m_finds);
+    for (const Need& need : m_needs)
+        if (need.takes ? need.place.first == report.first : m_items.at(need.place).useRoom == report.first)
+            walk.giveFor(need);
+    walk.give("ID_CARD");
+    ASSERT_TRUE(walk.enter(m_needs, report.first));
+    walk.hideMessage();
+    ASSERT_TRUE(walk.solve());
+    // The result screen's continue shows the report.
+    for (int n = 0; n < 20 && !walk.item(report).IsVisible(); ++n) {
+        walk.hideMessage();
+        walk.frames(5);
+        if (walk.item({report.first, "CONTINUE_ON"}).IsVisible())
+            if (const std::optional<platform::Point> on = walk.pointOf({report.first, "CONTINUE_ON"}))
+                walk.clickAt(*on);
+    }
+    walk.hideMessage();
+    ASSERT_TRUE(walk.item(report).IsVisible());
+    const std::optional<platform::Point> cell = walk.stripPointOf("ID_CARD"), at = walk.pointOf(report);
+    ASSERT_TRUE(cell && at);
+    walk.clickAt(*cell);
+    walk.hideMessage();
+    walk.clickAt(*at);
+    const std::wstring* words =
+        CResManager::getSingleton()->getLocaleServer()->findString("REPORT_ABOUT", "zoom_CrimeLabMain");
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(walk.shownText(), str_toString(*words));
+    EXPECT_EQ(walk.room()->GetItemOnCursor(), &walk.item(m_finds.at("ID_CARD")));
+}
 
 class TownWalk : public CaseWalk {
 protected:
